@@ -1,0 +1,96 @@
+// Level completion: the win sequence with its timeline, and the step to the next level.
+#include "app/game/game.h"
+#include "app/game/widgets.h"
+#include "app/levels/words.h"
+
+using namespace game_widgets;
+
+namespace {
+constexpr float kPopStep = 0.1f;
+constexpr float kStarsDelay = 0.8f;
+constexpr float kNextButtonDelay = 2.0f;
+constexpr int kStars = 5;
+constexpr int kLevelBonus = 5;
+}  // namespace
+
+void Game::winDialog() {
+  // One win per level: a second run would make a second row and second stars, of which the
+  // next-level step would destroy only the newer set.
+  if (winCanvas->active) return;
+
+  audioS->playOneShot(correctSound);
+  audioS->playOneShot(starsSound);
+  scheduler_.invoke(kNextButtonDelay, [this] { setNextButton(); });
+  scheduler_.invoke(kStarsDelay, [this] { createStars(); });
+  winCanvas->active = true;
+
+  float d = kPopStep;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    Widget& letter = platform::instantiate(*correctTextPrefab, *correctWordPanelPrefab);
+    correctWordBtns[i] = &letter;
+    setText(*letter.findText(), std::u16string(1, correctWordChar[i]));
+    scheduler_.start(spawnBtns(d, &letter));
+    d += kPopStep;
+  }
+}
+
+void Game::createStars() {
+  float d = kPopStep;
+  for (int i = 0; i < kStars; ++i) {
+    star1 = &platform::instantiate(*star, *starsPanel);
+    stars[i] = star1;
+    scheduler_.start(spawnStars(d, star1));
+    d += kPopStep;
+  }
+}
+
+void Game::setNextButton() { nextButton->active = true; }
+
+platform::Step Game::spawnBtns(float time, Widget* btn) {
+  co_await platform::WaitSeconds{time};
+  btn->findAnimator()->setBool("start", true);
+}
+
+platform::Step Game::spawnStars(float time, Widget* starObject) {
+  co_await platform::WaitSeconds{time};
+  starObject->findAnimator()->setBool("start", true);
+}
+
+void Game::NextButton() {
+  playClick();
+  if (interstitial->isLoaded()) interstitial->show();
+
+  levelIndex += 1;
+  imagePosition += 4;
+  coins += kLevelBonus;
+  level += 1;
+  services_.prefs.setInt("coins", coins);
+
+  clearBoard();
+  setTags();
+  if (level == static_cast<int>(Words::answers.size()) + 1) {
+    finishCanvas->active = true;
+    return;
+  }
+  FillBtnsWithText();
+}
+
+void Game::clearBoard() {
+  nextButton->active = false;
+  winCanvas->active = false;
+  for (auto* group : {&newTxtBtns, &stars, &correctWordBtns}) {
+    for (Widget* object : *group) {
+      if (object) object->destroy();
+    }
+  }
+  // The destroyed slots must not be reached again, even when no level setup follows.
+  newTxtBtns.clear();
+  newBtns.clear();
+  texts.clear();
+  stars.clear();
+  correctWordBtns.clear();
+  for (Widget* letterButton : btns) {
+    setInteractable(*letterButton, true);
+    setImage(*letterButton, kAvailableSprite);
+  }
+}

@@ -1,0 +1,182 @@
+// The game-screen controller: owner of all game and board state. The scene fills in the
+// widget fields, then calls create() and start(); from then on Game only reacts to taps on
+// the controls bound to its public handlers, to the delayed steps it scheduled, to the
+// per-frame hook and to advertising events.
+//
+// Handlers are defined in topic files: startup.cpp, level_setup.cpp, letter_moves.cpp,
+// completion.cpp, hints.cpp, resume.cpp (app/game), shell.cpp (app/shell), ads.cpp
+// (app/services).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/persistence/data.h"
+#include "platform/ads.h"
+#include "platform/engine.h"
+#include "platform/scheduler.h"
+#include "platform/services.h"
+#include "platform/widget.h"
+
+class Game {
+ public:
+  using Widget = platform::SceneObject;
+
+  Game(platform::Services& services, platform::Scheduler& scheduler);
+  ~Game();
+
+  // ---- Hooks called by the scene, in this order -------------------------------------------
+  void create(Widget& self);  // takes the audio source on the controller's own object
+  void start();               // the start-up sequence
+  void frameUpdate();         // applies the sound switch to both audio sources
+
+  // ---- Public handlers, bound to controls by the scene ---------------------------------------
+  void NextButton();
+  void helpButton();
+  void helpYesButton();
+  void helpNoButton();
+  void rewardedVideoButton();
+  void RewardedYYerButton();
+  void RewardedNoButton();
+  void rewardedVideo();
+  void openPauseCanvas();
+  void closePauseCanvas();
+  void soundEnableButton();
+  void rateYes();
+  void rateNo();
+  void Insta();
+  void followInsta();
+  void arrowBack();
+  void closeApp();
+
+  // ---- Advertising events ----------------------------------------------------------------------
+  void HandleOnAdClosed(const void* sender, const platform::EventArgs& args);
+  void HandleUserEarnedReward(const void* sender, const platform::Reward& args);
+  void HandleRewardedAdClosed(const void* sender, const platform::EventArgs& args);
+
+  // ---- Progress (coins from the preference store, the rest from the save record) ---------------
+  bool instaFirstTime = false;
+  int levelIndex = 0;
+  int imagePosition = 0;
+  int coins = 50;
+  int level = 1;
+
+  // ---- Rating prompt ------------------------------------------------------------------------
+  int isRated = 0;
+  int rateDays = 0;
+
+  // ---- Current level and modes ------------------------------------------------------------
+  bool isHelpStarted = false;
+  bool soundEnabled = true;
+  std::u16string correctWord;
+  std::u16string alphabet;
+  std::u16string playerWord;
+  const int LETTER_CLICK_ID = 1;
+  std::vector<char16_t> alphabetChar;
+  std::vector<char16_t> correctWordChar;
+
+  // ---- Letter buttons -----------------------------------------------------------------------
+  // b[k] is the field b(k+1): the letter dealt onto btn(k+1) by the last level setup.
+  std::array<std::optional<std::u16string>, 14> b;
+  std::array<Widget*, 14> btn{};  // btn1..btn14, filled in by the scene
+  std::vector<Widget*> btns;
+  // tag[k] is the field tag(k+1): the tag of btn(k+1), kept for the save record.
+  std::array<std::string, 14> tag;
+  std::vector<std::string> tags;
+
+  // ---- Answer slots and per-level widgets -------------------------------------------------------
+  Widget* newTextPanel = nullptr;
+  const Widget* newTextPrefab = nullptr;
+  const Widget* correctTextPrefab = nullptr;
+  Widget* correctWordPanelPrefab = nullptr;
+  const Widget* star = nullptr;
+  Widget* starsPanel = nullptr;
+  std::vector<Widget*> texts;
+  std::vector<Widget*> newTxtBtns;
+  std::vector<Widget*> stars;
+  Widget* star1 = nullptr;
+  std::vector<Widget*> correctWordBtns;
+  std::vector<Widget*> newBtns;
+
+  // ---- Labels, panels and controls (filled in by the scene) ---------------------------------
+  platform::Animator* rateAnimator = nullptr;
+  platform::Animator* helpCanvasAnimator = nullptr;
+  platform::Animator* rewardedCanvasAnimator = nullptr;
+  platform::Animator* pauseAnimator = nullptr;
+  Widget* winCanvas = nullptr;
+  Widget* nextButton = nullptr;
+  Widget* levelText = nullptr;
+  Widget* coinsText = nullptr;
+  Widget* rewardedCanvas = nullptr;
+  Widget* helpCanvas = nullptr;
+  Widget* askImage = nullptr;
+  Widget* rateCanvas = nullptr;
+  Widget* finishCanvas = nullptr;
+  Widget* pauseCanvas = nullptr;
+  Widget* helpB = nullptr;
+  Widget* adB = nullptr;
+  Widget* soundImageButton = nullptr;
+  Widget* InstaCanvas = nullptr;
+  std::array<Widget*, 4> t{};  // the clue labels t1..t4
+
+  // ---- Audio --------------------------------------------------------------------------------
+  platform::AudioSource* audioS = nullptr;
+  platform::AudioClip correctSound;
+  platform::AudioClip starsSound;
+  platform::AudioSource* audioButton = nullptr;
+
+  // ---- Advertising --------------------------------------------------------------------------
+  std::shared_ptr<platform::InterstitialAd> interstitial;
+  std::shared_ptr<platform::RewardedAd> rewardedAd;
+  std::shared_ptr<platform::BannerView> bannerView;
+
+  // The services this controller reaches the world through.
+  platform::Services& services() { return services_; }
+  const platform::Services& services() const { return services_; }
+
+ private:
+  // startup.cpp
+  void FillWithTextIfExists();
+  // level_setup.cpp
+  void setTags();
+  void FillBtnsWithText();
+  platform::Step startBtnAnim(float t, Widget* b);
+  void buildSlots();  // steps shared by level setup and resume: labels, slots, clues
+  // letter_moves.cpp
+  void buttonClick(Widget* b);
+  void newBtnClick(Widget* b);
+  int slotPosition(const Widget* slot) const;
+  void checkAnswer(bool logMismatch);
+  // hints.cpp
+  void revealSlot(Widget* slot);
+  // completion.cpp
+  void winDialog();
+  void createStars();
+  void setNextButton();
+  platform::Step spawnBtns(float time, Widget* btn);
+  platform::Step spawnStars(float time, Widget* starObject);
+  void clearBoard();  // destroys the level's widgets and makes every letter button available
+  // resume.cpp
+  void Play();
+  void resume(const Data& record);
+  bool boardSpellsAnswer(const Data& record) const;
+  // shell.cpp
+  platform::Step deactiveSettingCanvas(Widget* canvas);
+  void closeWithAnimation(Widget* canvas, platform::Animator* animator);
+  // ads.cpp
+  void RequestBanner();
+  void RequestInter();
+  void RequestRewardBasedVideo();
+
+  void save() const;
+  void playClick();
+
+  platform::Services& services_;
+  platform::Scheduler& scheduler_;
+  // Lifetime token for advertising subscriptions: an ad that outlives this controller
+  // delivers its events to nobody.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};

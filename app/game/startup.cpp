@@ -1,0 +1,116 @@
+// Construction, the creation hook and the start-up sequence of the game screen.
+#include <cstdint>
+
+#include "app/game/game.h"
+#include "app/game/widgets.h"
+#include "app/levels/words.h"
+#include "app/persistence/save_system.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr float kButtonAppearStep = 0.08f;
+constexpr const char* kFillerAlphabet = "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЭЮЯ";
+
+// Progress that the game can show: a level of the catalogue, or one past the last after the
+// final level, with the three position fields in step. Anything else cannot have been
+// written by the game and would index outside the catalogue.
+bool usableProgress(const Data& data) {
+  const auto levels = static_cast<int>(Words::answers.size());
+  return data.levelIndex >= 0 && data.levelIndex <= levels &&
+         static_cast<std::int64_t>(data.imagePosition) == 4LL * data.levelIndex &&
+         static_cast<std::int64_t>(data.level) == data.levelIndex + 1LL;
+}
+
+}  // namespace
+
+Game::Game(platform::Services& services, platform::Scheduler& scheduler)
+    : services_(services), scheduler_(scheduler) {}
+
+Game::~Game() = default;
+
+void Game::create(Widget& self) { audioS = self.audio.get(); }
+
+void Game::start() {
+  auto& files = services_.files;
+  auto& prefs = services_.prefs;
+  const std::string path = SaveSystem::SaveFilePath(files);
+
+  // 1. One touch at a time.
+  services_.system.setMultiTouch(false);
+
+  // 2-3. Progress from the save record. A file that exists but holds no record the game
+  // could have written is moved aside, and the game starts as on a first run.
+  std::optional<Data> record = SaveSystem::LoadData(files, services_.system);
+  if (files.exists(path) && (!record || !usableProgress(*record))) {
+    if (!files.move(path, path + ".bad")) services_.system.log("Could not move " + path + " aside");
+    record.reset();
+  }
+  if (files.exists(path)) {
+    level = record->level;
+    imagePosition = record->imagePosition;
+    levelIndex = record->levelIndex;
+    instaFirstTime = record->instaFirstTime;
+  } else {
+    level = 1;
+    levelIndex = 0;
+    imagePosition = 0;
+    instaFirstTime = true;
+  }
+
+  // 4. The rating prompt comes at the third start-up unless the player accepted it.
+  rateDays = prefs.getInt("ratedDays", 0);
+  isRated = prefs.getInt("isRated", 0);
+  rateDays = rateDays + 1;
+  prefs.setInt("ratedDays", rateDays);
+  if (rateDays == 3 && isRated == 0) rateCanvas->active = true;
+
+  // 5-6.
+  coins = prefs.getInt("coins", 50);
+  alphabet = platform::u16(kFillerAlphabet);
+  alphabetChar.assign(alphabet.begin(), alphabet.end());
+
+  // 7-8. The letter buttons: appear animations and taps.
+  btns.assign(btn.begin(), btn.end());
+  for (std::size_t i = 0; i < btns.size(); ++i) {
+    scheduler_.start(startBtnAnim(static_cast<float>(i) * kButtonAppearStep, btns[i]));
+    btns[i]->button->onTap = [this, i] { buttonClick(btns[i]); };
+  }
+
+  // 9.
+  FillWithTextIfExists();
+
+  // 10. Advertising, without waiting for the initialisation.
+  services_.ads.initialize([](const platform::InitializationStatus&) {});
+  RequestBanner();
+  RequestInter();
+  RequestRewardBasedVideo();
+}
+
+void Game::FillWithTextIfExists() {
+  std::optional<Data> record = SaveSystem::LoadData(services_.files, services_.system);
+  const std::string path = SaveSystem::SaveFilePath(services_.files);
+  services_.system.log(path);
+  if (!services_.files.exists(path) || !record) {
+    setTags();
+    FillBtnsWithText();
+    return;
+  }
+  if (levelIndex >= static_cast<int>(Words::answers.size())) {
+    // Every level is solved: the finish panel is the end state, and no level is built.
+    finishCanvas->active = true;
+    return;
+  }
+  if (!boardSpellsAnswer(*record)) {
+    // Letters that cannot spell this level's answer belong to another level (a progress
+    // reset, or a save cut between the two saves of a level setup): deal the level afresh.
+    setTags();
+    FillBtnsWithText();
+    return;
+  }
+  resume(*record);
+}
+
+void Game::playClick() { audioButton->play(); }
+
+void Game::save() const { SaveSystem::SaveDatas(*this); }

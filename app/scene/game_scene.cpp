@@ -1,0 +1,224 @@
+// The game scene (build index 1): every widget, template and panel that Game names, laid out
+// in portrait logical coordinates, and the bindings of Game's public handlers.
+//
+// Top to bottom: the top bar (back, level, coins, pause); the four clue cards; the answer
+// slot row; the reveal prompt; fourteen letter buttons in two rows of seven; the help, advert
+// and Instagram controls; room for the banner at the bottom edge. The dialogs, the win panel
+// and the finish panel lie above everything and are modal.
+#include <string>
+
+#include "app/game/game.h"
+#include "app/scene/scene_kit.h"
+#include "app/scene/scenes.h"
+#include "app/scene/ui_strings.h"
+
+using namespace scene_kit;
+namespace pal = scene_kit::palette;
+
+namespace {
+
+constexpr float kLetterSize = 90;
+constexpr float kLetterGap = 10;
+constexpr float kLettersTop = 770;
+constexpr float kSlotWidth = 68;
+constexpr float kSlotHeight = 84;
+
+void buildTopBar(SceneObject& root, Game& game) {
+  SceneObject& bar = node(root, "topBar", {0, 0, 720, 120});
+  button(bar, "arrowBack", {24, 30, 76, 76}, "‹", pal::kTeal, [&game] { game.arrowBack(); }, 56);
+  label(bar, "levelCaption", {250, 22, 220, 36}, ui::kLevel, 26, pal::kMuted);
+  game.levelText = &label(bar, "levelText", {250, 54, 220, 56}, "1", 46, pal::kInk, true);
+  image(bar, "coinIcon", {470, 48, 40, 40}, pal::kGold, "Sprites/coin", 20);
+  game.coinsText = &label(bar, "coinsText", {512, 40, 100, 56}, "0", 36, pal::kInk, true);
+  button(bar, "openPauseCanvas", {620, 30, 76, 76}, "II", pal::kTeal,
+         [&game] { game.openPauseCanvas(); }, 34);
+}
+
+void buildClues(SceneObject& root, Game& game) {
+  SceneObject& clues = node(root, "clues", {0, 140, 720, 440});
+  for (int c = 0; c < 4; ++c) {
+    const float x = c % 2 == 0 ? 30 : 370;
+    const float y = c < 2 ? 0 : 220;
+    SceneObject& card = image(clues, "clue" + std::to_string(c + 1), {x, y, 320, 200}, pal::kCard,
+                              "Sprites/clueCard", 24);
+    game.t[c] = &label(card, "t" + std::to_string(c + 1), {10, 10, 300, 180}, "", 38, pal::kInk,
+                       true);
+  }
+}
+
+void buildSlots(SceneObject& root, platform::Scene& scene, Game& game) {
+  game.newTextPanel = &node(root, "newTextPanel", {0, 600, 720, 100});
+  game.newTextPanel->layout = platform::Layout::Row;
+  game.newTextPanel->spacing = 6;
+
+  SceneObject& slot = scene.addPrefab("slot");
+  slot.rect = {0, 0, kSlotWidth, kSlotHeight};
+  slot.image = platform::ImagePart{{"Sprites/newTex"}, pal::kCard, 14};
+  slot.button = platform::ButtonPart{};
+  SceneObject& text = label(slot, "Text", {0, 0, kSlotWidth, kSlotHeight}, "", 44, pal::kInk, true);
+  text.text->tag = "slotLabel";  // matches no letter button's tag
+  game.newTextPrefab = &slot;
+
+  game.askImage = &label(root, "askImage", {60, 705, 600, 50}, ui::kRevealPrompt, 28, pal::kAccentDark,
+                         true);
+  game.askImage->active = false;
+}
+
+void buildLetters(SceneObject& root, Game& game) {
+  SceneObject& letters = node(root, "letters", {0, kLettersTop, 720, 2 * kLetterSize + kLetterGap});
+  const float left = (720 - (7 * kLetterSize + 6 * kLetterGap)) / 2;
+  for (int k = 0; k < 14; ++k) {
+    const float x = left + static_cast<float>(k % 7) * (kLetterSize + kLetterGap);
+    const float y = k < 7 ? 0 : kLetterSize + kLetterGap;
+    SceneObject& letter = image(letters, "btn" + std::to_string(k + 1), {x, y, kLetterSize, kLetterSize},
+                                pal::kAccent, "Sprites/buttonBackground1", 18);
+    letter.button = platform::ButtonPart{};
+    letter.animator.emplace();
+    label(letter, "Text", {0, 0, kLetterSize, kLetterSize}, "", 48, pal::kInkOnDark, true);
+    game.btn[k] = &letter;
+  }
+}
+
+void buildControls(SceneObject& root, Game& game) {
+  SceneObject& controls = node(root, "controls", {0, 1010, 720, 100});
+  game.helpB = &button(controls, "helpButton", {40, 0, 200, 90}, ui::kHelp, pal::kTeal,
+                       [&game] { game.helpButton(); }, 30);
+  game.adB = &button(controls, "rewardedVideoButton", {260, 0, 200, 90}, ui::kFreeHint, pal::kGold,
+                     [&game] { game.rewardedVideoButton(); }, 30, pal::kInk);
+  button(controls, "Insta", {480, 0, 200, 90}, ui::kInstagram, pal::kAccentDark,
+         [&game] { game.Insta(); }, 28);
+}
+
+// A dialog with a title, a body text and two buttons side by side.
+SceneObject& twoButtonDialog(SceneObject& root, const char* name, const char* title,
+                             const char* body, const char* yesName, const char* yesText,
+                             std::function<void()> yes, const char* noName, const char* noText,
+                             std::function<void()> no) {
+  SceneObject* card = nullptr;
+  SceneObject& panel = dialog(root, name, {90, 420, 540, 420}, &card);
+  label(*card, "title", {20, 30, 500, 60}, title, 44, pal::kInk, true);
+  label(*card, "body", {30, 110, 480, 140}, body, 32, pal::kInk);
+  button(*card, yesName, {40, 290, 215, 90}, yesText, pal::kTeal, std::move(yes), 32);
+  button(*card, noName, {285, 290, 215, 90}, noText, pal::kMuted, std::move(no), 32);
+  return panel;
+}
+
+void buildDialogs(SceneObject& root, Game& game) {
+  game.helpCanvas = &twoButtonDialog(
+      root, "helpCanvas", ui::kHelpTitle, ui::kHelpBody, "helpYesButton", ui::kYes,
+      [&game] { game.helpYesButton(); }, "helpNoButton", ui::kNo, [&game] { game.helpNoButton(); });
+  game.helpCanvasAnimator = &*game.helpCanvas->animator;
+
+  game.rewardedCanvas = &twoButtonDialog(
+      root, "rewardedCanvas", ui::kRewardTitle, ui::kRewardBody, "RewardedYYerButton", ui::kWatch,
+      [&game] { game.RewardedYYerButton(); }, "RewardedNoButton", ui::kNo,
+      [&game] { game.RewardedNoButton(); });
+  game.rewardedCanvasAnimator = &*game.rewardedCanvas->animator;
+
+  game.rateCanvas = &twoButtonDialog(root, "rateCanvas", ui::kRateTitle, ui::kRateBody, "rateYes",
+                                     ui::kRateYes, [&game] { game.rateYes(); }, "rateNo",
+                                     ui::kRateNo, [&game] { game.rateNo(); });
+  game.rateAnimator = &*game.rateCanvas->animator;
+
+  {
+    SceneObject* card = nullptr;
+    game.InstaCanvas = &dialog(root, "InstaCanvas", {90, 420, 540, 420}, &card);
+    label(*card, "title", {20, 30, 500, 60}, ui::kInstaTitle, 44, pal::kInk, true);
+    label(*card, "body", {30, 110, 480, 140}, ui::kInstaBody, 32, pal::kInk);
+    button(*card, "followInsta", {40, 290, 215, 90}, ui::kFollow, pal::kAccentDark,
+           [&game] { game.followInsta(); }, 32);
+    // Closing without following is the scene's own control.
+    SceneObject* instaPanel = game.InstaCanvas;
+    button(*card, "closeInsta", {285, 290, 215, 90}, ui::kClose, pal::kMuted,
+           [instaPanel] { instaPanel->active = false; }, 32);
+  }
+
+  {
+    SceneObject* card = nullptr;
+    game.pauseCanvas = &dialog(root, "pauseCanvas", {110, 360, 500, 520}, &card);
+    game.pauseAnimator = &*game.pauseCanvas->animator;
+    label(*card, "title", {20, 30, 460, 60}, ui::kPauseTitle, 44, pal::kInk, true);
+    game.soundImageButton = &button(*card, "soundEnableButton", {190, 120, 120, 120}, "",
+                                    pal::kTeal, [&game] { game.soundEnableButton(); });
+    game.soundImageButton->image->sprite = {"Sprites/volumeyes"};
+    button(*card, "closeApp", {60, 270, 380, 90}, ui::kReset, pal::kAccentDark,
+           [&game] { game.closeApp(); }, 30);
+    button(*card, "closePauseCanvas", {60, 385, 380, 90}, ui::kContinue, pal::kTeal,
+           [&game] { game.closePauseCanvas(); }, 30);
+  }
+}
+
+void buildWinAndFinish(SceneObject& root, platform::Scene& scene, Game& game) {
+  game.winCanvas = &image(root, "winCanvas", {0, 0, 720, 1280}, pal::kDim);
+  game.winCanvas->active = false;
+  game.winCanvas->modal = true;
+  label(*game.winCanvas, "title", {0, 330, 720, 90}, ui::kWinTitle, 64, pal::kInkOnDark, true);
+  game.correctWordPanelPrefab = &node(*game.winCanvas, "correctWordPanel", {0, 450, 720, 100});
+  game.correctWordPanelPrefab->layout = platform::Layout::Row;
+  game.correctWordPanelPrefab->spacing = 6;
+  game.starsPanel = &node(*game.winCanvas, "starsPanel", {0, 590, 720, 90});
+  game.starsPanel->layout = platform::Layout::Row;
+  game.starsPanel->spacing = 14;
+  game.nextButton = &button(*game.winCanvas, "NextButton", {200, 780, 320, 100}, ui::kNext,
+                            pal::kAccent, [&game] { game.NextButton(); }, 40);
+  game.nextButton->active = false;
+
+  SceneObject& letter = scene.addPrefab("correctLetter");
+  letter.rect = {0, 0, kSlotWidth, kSlotHeight};
+  letter.image = platform::ImagePart{{"Sprites/correctLetter"}, pal::kTeal, 14};
+  letter.animator.emplace();
+  label(letter, "Text", {0, 0, kSlotWidth, kSlotHeight}, "", 44, pal::kInkOnDark, true);
+  game.correctTextPrefab = &letter;
+
+  SceneObject& starPrefab = scene.addPrefab("star");
+  starPrefab.rect = {0, 0, 80, 80};
+  starPrefab.image = platform::ImagePart{{"Sprites/star"}, pal::kGold, 0};
+  starPrefab.animator.emplace();
+  game.star = &starPrefab;
+
+  game.finishCanvas = &image(root, "finishCanvas", {0, 0, 720, 1280}, pal::kDim);
+  game.finishCanvas->active = false;
+  game.finishCanvas->modal = true;
+  SceneObject& card = image(*game.finishCanvas, "card", {90, 440, 540, 360}, pal::kCard, {}, 28);
+  label(card, "title", {20, 60, 500, 80}, ui::kFinishTitle, 50, pal::kAccentDark, true);
+  label(card, "body", {30, 170, 480, 120}, ui::kFinishBody, 32, pal::kInk);
+}
+
+}  // namespace
+
+namespace scenes {
+
+std::unique_ptr<platform::Scene> buildGameScene(double now, platform::Services& services) {
+  auto scene = std::make_unique<platform::Scene>(kGame, now);
+  SceneObject& root = scene->root();
+  Game& game = scene->own<Game>(services, scene->scheduler());
+
+  image(root, "background", {0, 0, 720, 1280}, pal::kBackground, "Sprites/background");
+  SceneObject& self = node(root, "Game", {});
+  self.audio = std::make_unique<platform::AudioSource>(services.audio, "game");
+  SceneObject& buttonAudio = node(root, "buttonAudio", {});
+  buttonAudio.audio =
+      std::make_unique<platform::AudioSource>(services.audio, "button", platform::AudioClip{"click"});
+  game.audioButton = buttonAudio.audio.get();
+  game.correctSound = {"correct"};
+  game.starsSound = {"stars"};
+
+  buildTopBar(root, game);
+  buildClues(root, game);
+  buildSlots(root, *scene, game);
+  buildLetters(root, game);
+  buildControls(root, game);
+  buildDialogs(root, game);
+  buildWinAndFinish(root, *scene, game);
+
+  scene->onStart([&game, &self] {
+    game.create(self);
+    game.start();
+  });
+  scene->onFrame([&game] { game.frameUpdate(); });
+  return scene;
+}
+
+Game* gameOf(platform::Scene& scene) { return scene.controller<Game>(); }
+
+}  // namespace scenes

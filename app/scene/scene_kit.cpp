@@ -1,0 +1,47 @@
+// Scene building blocks.
+#include "app/scene/scene_kit.h"
+
+#include "platform/text.h"
+
+namespace scene_kit {
+
+SceneObject& node(SceneObject& parent, std::string name, Rect rect) {
+  SceneObject& object = parent.addChild(std::move(name));
+  object.rect = rect;
+  return object;
+}
+
+SceneObject& image(SceneObject& parent, std::string name, Rect rect, Color tint,
+                   std::string sprite, float radius) {
+  SceneObject& object = node(parent, std::move(name), rect);
+  object.image = platform::ImagePart{{std::move(sprite)}, tint, radius};
+  return object;
+}
+
+SceneObject& label(SceneObject& parent, std::string name, Rect rect, const char* text,
+                   float size, Color color, bool bold) {
+  SceneObject& object = node(parent, std::move(name), rect);
+  object.text = platform::TextPart{platform::u16(text), {}, size, color, bold};
+  return object;
+}
+
+SceneObject& button(SceneObject& parent, std::string name, Rect rect, const char* caption,
+                    Color fill, std::function<void()> onTap, float textSize, Color textColor) {
+  SceneObject& object = image(parent, std::move(name), rect, fill, {}, 18);
+  object.button = platform::ButtonPart{true, std::move(onTap)};
+  label(object, "Text", {0, 0, rect.w, rect.h}, caption, textSize, textColor, true);
+  return object;
+}
+
+SceneObject& dialog(SceneObject& parent, std::string name, Rect cardRect, SceneObject** card) {
+  SceneObject& panel =
+      image(parent, std::move(name), {0, 0, platform::kLogicalWidth, platform::kLogicalHeight},
+            palette::kDim);
+  panel.active = false;
+  panel.modal = true;
+  panel.animator.emplace();
+  *card = &image(panel, "card", cardRect, palette::kCard, {}, 28);
+  return panel;
+}
+
+}  // namespace scene_kit

@@ -1,0 +1,45 @@
+// Building blocks for laying out the scenes: panels, labels, images and buttons in logical
+// coordinates, with the palette the scenes share.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/widget.h"
+
+namespace scene_kit {
+
+using platform::Color;
+using platform::Rect;
+using platform::SceneObject;
+
+namespace palette {
+inline constexpr Color kBackground{246, 239, 226, 255};
+inline constexpr Color kInk{52, 48, 74, 255};
+inline constexpr Color kInkOnDark{255, 255, 255, 255};
+inline constexpr Color kCard{255, 252, 246, 255};
+inline constexpr Color kAccent{232, 118, 62, 255};
+inline constexpr Color kAccentDark{196, 86, 40, 255};
+inline constexpr Color kTeal{46, 150, 140, 255};
+inline constexpr Color kGold{246, 190, 60, 255};
+inline constexpr Color kDim{24, 20, 40, 170};
+inline constexpr Color kMuted{150, 140, 130, 255};
+}  // namespace palette
+
+// A plain object with a rectangle.
+SceneObject& node(SceneObject& parent, std::string name, Rect rect);
+// A flat fill or a sprite.
+SceneObject& image(SceneObject& parent, std::string name, Rect rect, Color tint,
+                   std::string sprite = {}, float radius = 0);
+// A text label filling `rect`, centred.
+SceneObject& label(SceneObject& parent, std::string name, Rect rect, const char* text,
+                   float size, Color color = palette::kInk, bool bold = false);
+// A button with its own image and a centred label child named "Text".
+SceneObject& button(SceneObject& parent, std::string name, Rect rect, const char* caption,
+                    Color fill, std::function<void()> onTap, float textSize = 34,
+                    Color textColor = palette::kInkOnDark);
+// A hidden, modal, full-screen panel with a dim backdrop and a centred card; `card` receives
+// the card object. The panel carries an animator for its closing animation.
+SceneObject& dialog(SceneObject& parent, std::string name, Rect cardRect, SceneObject** card);
+
+}  // namespace scene_kit

@@ -1,0 +1,50 @@
+// Every text the scenes show besides the catalogue's words, in one table.
+#pragma once
+
+namespace ui {
+
+inline constexpr const char* kGameTitle = "СӨЗ ТАП";
+inline constexpr const char* kGameSubtitle = "4 сөз — 1 жооп";
+inline constexpr const char* kPlay = "Ойноо";
+inline constexpr const char* kShare = "Бөлүшүү";
+
+inline constexpr const char* kLevel = "Деңгээл";
+inline constexpr const char* kHelp = "Жардам";
+inline constexpr const char* kFreeHint = "Акысыз";
+inline constexpr const char* kInstagram = "Instagram";
+inline constexpr const char* kRevealPrompt = "Ачыла турган уячаны басыңыз";
+
+inline constexpr const char* kHelpTitle = "Жардам";
+inline constexpr const char* kHelpBody = "50 тыйынга бир тамга ачасызбы?";
+inline constexpr const char* kYes = "Ооба";
+inline constexpr const char* kNo = "Жок";
+
+inline constexpr const char* kRewardTitle = "Акысыз жардам";
+inline constexpr const char* kRewardBody = "Жарнама көрүп, каалаган тамганы ачыңыз";
+inline constexpr const char* kWatch = "Көрүү";
+
+inline constexpr const char* kRateTitle = "Оюн жактыбы?";
+inline constexpr const char* kRateBody = "Бизге баа бериңиз";
+inline constexpr const char* kRateYes = "Баалоо";
+inline constexpr const char* kRateNo = "Кийин";
+
+inline constexpr const char* kPauseTitle = "Тыныгуу";
+inline constexpr const char* kSound = "Үн";
+inline constexpr const char* kReset = "Башынан баштоо";
+inline constexpr const char* kContinue = "Улантуу";
+
+inline constexpr const char* kInstaTitle = "Instagram";
+inline constexpr const char* kInstaBody = "Жазылып, 200 тыйын алыңыз";
+inline constexpr const char* kFollow = "Жазылуу";
+inline constexpr const char* kClose = "Жабуу";
+
+inline constexpr const char* kWinTitle = "Туура!";
+inline constexpr const char* kNext = "Кийинки";
+
+inline constexpr const char* kFinishTitle = "Куттуктайбыз!";
+inline constexpr const char* kFinishBody = "Бардык деңгээлдерди өттүңүз";
+
+inline constexpr const char* kShareTitle = "Досторуңузга айтыңыз";
+inline constexpr const char* kShareBody = "Бөлүшүп, 200 тыйын алыңыз";
+
+}  // namespace ui

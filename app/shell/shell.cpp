@@ -1,0 +1,97 @@
+// Shell controls around the puzzle: the sound switch and its per-frame hook, the pause, rate
+// and Instagram panels, the back control, the progress reset, and the closing animation.
+#include "app/game/game.h"
+#include "app/game/widgets.h"
+#include "build_settings.h"
+
+using namespace game_widgets;
+
+namespace {
+constexpr float kCloseDelay = 0.55f;
+constexpr int kInstagramBonus = 200;
+constexpr int kResetCoins = 50;
+constexpr int kTitleScene = 0;
+}  // namespace
+
+void Game::frameUpdate() {
+  // The only place the sound switch reaches the audio.
+  const float volume = soundEnabled ? 1.0f : 0.0f;
+  audioButton->volume = volume;
+  audioS->volume = volume;
+}
+
+void Game::soundEnableButton() {
+  soundEnabled = !soundEnabled;
+  setImage(*soundImageButton, soundEnabled ? kSoundOnSprite : kSoundOffSprite);
+}
+
+void Game::openPauseCanvas() { pauseCanvas->active = true; }
+
+void Game::closePauseCanvas() { closeWithAnimation(pauseCanvas, pauseAnimator); }
+
+void Game::rateNo() {
+  playClick();
+  isRated = 0;
+  rateDays = 0;
+  closeWithAnimation(rateCanvas, rateAnimator);
+  services_.prefs.setInt("isRated", 0);
+  services_.prefs.setInt("ratedDays", 0);
+}
+
+void Game::rateYes() {
+  playClick();
+  services_.system.openUrl(settings::kStoreUrl);
+  rateCanvas->active = false;
+  isRated = 1;
+  services_.prefs.setInt("isRated", 1);
+}
+
+void Game::Insta() { InstaCanvas->active = true; }
+
+void Game::followInsta() {
+  services_.system.openUrl(settings::kProfileUrl);
+  if (instaFirstTime) {
+    coins += kInstagramBonus;
+    services_.prefs.setInt("coins", coins);
+    instaFirstTime = false;
+    save();
+  }
+  InstaCanvas->active = false;
+}
+
+void Game::arrowBack() {
+  playClick();
+  services_.scenes.loadScene(kTitleScene);
+}
+
+void Game::closeApp() {
+  levelIndex = 0;
+  imagePosition = 0;
+  coins = kResetCoins;
+  level = 1;
+  services_.prefs.setInt("coins", kResetCoins);
+  save();
+
+  // The board follows the reset progress: level 1 is dealt afresh on screen, so what the
+  // player sees always agrees with the save file.
+  if (isHelpStarted) {
+    isHelpStarted = false;
+    askImage->active = false;
+    setInteractable(*helpB, true);
+    setInteractable(*adB, true);
+  }
+  finishCanvas->active = false;
+  clearBoard();
+  setTags();
+  FillBtnsWithText();
+}
+
+void Game::closeWithAnimation(Widget* canvas, platform::Animator* animator) {
+  animator->setBool("exit", true);
+  scheduler_.start(deactiveSettingCanvas(canvas));
+}
+
+platform::Step Game::deactiveSettingCanvas(Widget* canvas) {
+  co_await platform::WaitSeconds{kCloseDelay};
+  canvas->active = false;
+}

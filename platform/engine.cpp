@@ -1,0 +1,101 @@
+// The engine loop shared by every backend.
+#include "platform/engine.h"
+
+namespace platform {
+namespace {
+// The longest animation the scenes play; an animator younger than this may still move.
+constexpr double kAnimationSeconds = 1.0;
+}  // namespace
+
+Scene::Scene(int buildIndex, double now)
+    : buildIndex_(buildIndex), root_(std::make_unique<SceneObject>("Scene")) {
+  scheduler_.frame(now);
+}
+
+Scene::~Scene() = default;
+
+SceneObject& Scene::addPrefab(std::string name) {
+  prefabs_.push_back(std::make_unique<SceneObject>(std::move(name)));
+  return *prefabs_.back();
+}
+
+void Scene::start() {
+  for (auto& hook : startHooks_) hook();
+}
+
+void Scene::runFrameHooks() {
+  for (auto& hook : frameHooks_) hook();
+}
+
+void Scene::focus(bool hasFocus) {
+  for (auto& hook : focusHooks_) hook(hasFocus);
+}
+
+namespace {
+bool advanceIn(SceneObject& node, double dt) {
+  bool moving = false;
+  if (node.animator) {
+    node.animator->advance(dt);
+    for (const auto& [name, param] : node.animator->parameters()) {
+      if (param.second < kAnimationSeconds) moving = true;
+    }
+  }
+  for (auto& child : node.children()) moving = advanceIn(*child, dt) || moving;
+  return moving;
+}
+}  // namespace
+
+bool Scene::advanceAnimations(double dt) { return advanceIn(*root_, dt); }
+
+Engine::Engine(SceneFactory factory) : factory_(std::move(factory)) {}
+Engine::~Engine() = default;
+
+void Engine::start(int buildIndex) { replaceScene(buildIndex); }
+
+void Engine::loadScene(int buildIndex) { pendingScene_ = buildIndex; }
+
+void Engine::replaceScene(int buildIndex) {
+  scene_.reset();  // the old scene's steps, controllers and widgets end first
+  scene_ = factory_(buildIndex, now_);
+  animating_ = true;
+  scene_->start();
+}
+
+bool Engine::tapAt(float x, float y) {
+  if (!scene_ || (inputBlocked_ && inputBlocked_())) return false;
+  SceneObject* target = hitTest(scene_->root(), x, y);
+  if (target == nullptr) return false;
+  // Copy the handler: it may destroy the widget that holds it.
+  auto handler = target->button->onTap;
+  if (handler) handler();
+  return true;
+}
+
+bool Engine::tap(SceneObject& target) {
+  if (!scene_ || !target.activeInHierarchy()) return false;
+  const Rect r = target.worldRect();
+  const float x = r.x + r.w / 2;
+  const float y = r.y + r.h / 2;
+  if (hitTest(scene_->root(), x, y) != &target) return false;
+  return tapAt(x, y);
+}
+
+void Engine::focus(bool hasFocus) {
+  if (scene_) scene_->focus(hasFocus);
+}
+
+void Engine::frame(double dt) {
+  if (!scene_) return;
+  now_ += dt;
+  scene_->scheduler().frame(now_);
+  scene_->runFrameHooks();
+  animating_ = scene_->advanceAnimations(dt);
+  scene_->root().collectGarbage();
+  if (pendingScene_ >= 0) {
+    const int next = pendingScene_;
+    pendingScene_ = -1;
+    replaceScene(next);
+  }
+}
+
+}  // namespace platform

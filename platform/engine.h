@@ -1,0 +1,128 @@
+// The main loop's core, shared by every backend: the scene on screen, taps, focus, frames and
+// scene loading. A backend feeds it input and time; the engine never reads a clock itself.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/ads.h"
+#include "platform/scheduler.h"
+#include "platform/services.h"
+#include "platform/widget.h"
+
+namespace platform {
+
+// Everything a scene's controllers may reach, passed in by the backend.
+struct Services {
+  Preferences& prefs;
+  Files& files;
+  AudioOutput& audio;
+  Random& random;
+  System& system;
+  Ads& ads;
+  SceneLoader& scenes;
+};
+
+// One loaded scene: its widget tree, its templates, its controllers and its delayed steps.
+// Members are destroyed in reverse order, so pending steps die first, then the controllers,
+// then the widgets they point at.
+class Scene {
+ public:
+  Scene(int buildIndex, double now);
+  ~Scene();
+
+  int buildIndex() const { return buildIndex_; }
+  SceneObject& root() { return *root_; }
+  Scheduler& scheduler() { return scheduler_; }
+
+  // Templates live outside the tree and are copied in by instantiate().
+  SceneObject& addPrefab(std::string name);
+
+  // Controllers live as long as the scene.
+  template <class T, class... Args>
+  T& own(Args&&... args) {
+    auto controller = std::make_shared<T>(std::forward<Args>(args)...);
+    T& ref = *controller;
+    controllers_.push_back({&typeid(T), std::move(controller)});
+    return ref;
+  }
+  // The scene's first controller of type T, or nullptr.
+  template <class T>
+  T* controller() {
+    for (auto& [type, object] : controllers_) {
+      if (*type == typeid(T)) return static_cast<T*>(object.get());
+    }
+    return nullptr;
+  }
+
+  void onStart(std::function<void()> hook) { startHooks_.push_back(std::move(hook)); }
+  void onFrame(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
+  void onFocus(std::function<void(bool)> hook) { focusHooks_.push_back(std::move(hook)); }
+
+  void start();
+  void runFrameHooks();
+  void focus(bool hasFocus);
+  // Advances every animator in the tree; true when an animation may still be playing.
+  bool advanceAnimations(double dt);
+
+ private:
+  int buildIndex_;
+  std::unique_ptr<SceneObject> root_;
+  std::vector<std::unique_ptr<SceneObject>> prefabs_;
+  std::vector<std::function<void()>> startHooks_;
+  std::vector<std::function<void()>> frameHooks_;
+  std::vector<std::function<void(bool)>> focusHooks_;
+  std::vector<std::pair<const std::type_info*, std::shared_ptr<void>>> controllers_;
+  Scheduler scheduler_;
+};
+
+using SceneFactory = std::function<std::unique_ptr<Scene>(int buildIndex, double now)>;
+// What the app gives a backend: builds the scene with a build index on the given services.
+using SceneBuilder =
+    std::function<std::unique_ptr<Scene>(int buildIndex, double now, Services& services)>;
+
+class Engine : public SceneLoader {
+ public:
+  explicit Engine(SceneFactory factory);
+  ~Engine() override;
+
+  // Builds the first scene and runs its start hooks at once.
+  void start(int buildIndex);
+  // Replaces the current scene at the end of the frame.
+  void loadScene(int buildIndex) override;
+
+  Scene& scene() { return *scene_; }
+  bool hasScene() const { return scene_ != nullptr; }
+  double now() const { return now_; }
+
+  // A tap at logical coordinates; true when it reached a button. Points outside the logical
+  // screen (the letterbox bars) reach nothing.
+  bool tapAt(float x, float y);
+  // A tap at the centre of `target`; false, doing nothing, unless such a tap reaches it.
+  bool tap(SceneObject& target);
+  void focus(bool hasFocus);
+  // While `blocked` answers true (a full-screen ad is up), taps reach nothing.
+  void setInputBlocker(std::function<bool()> blocked) { inputBlocked_ = std::move(blocked); }
+
+  // One frame: advance the clock, resume due steps, run per-frame hooks, advance
+  // animations, then carry out a pending scene load.
+  void frame(double dt);
+
+  // True while an animation may still be playing (the loop must keep drawing).
+  bool animating() const { return animating_; }
+
+ private:
+  void replaceScene(int buildIndex);
+
+  SceneFactory factory_;
+  std::unique_ptr<Scene> scene_;
+  double now_ = 0;
+  int pendingScene_ = -1;
+  bool animating_ = false;
+  std::function<bool()> inputBlocked_;
+};
+
+}  // namespace platform

@@ -1,0 +1,111 @@
+// The deterministic backend, used by the tests and the scripted driver.
+//
+// What it fakes: there is no window and nothing is drawn; time is virtual and passes only in
+// advance(); random numbers come from a fixed seed; audio, URLs, the multi-touch switch and
+// the debug log are recorded; ads are scripted by the caller. What is real: the save file and
+// the preference file, in a data directory (a fresh temporary one unless one is given).
+// It cannot show what a player sees; the sdl backend fills in the same services for that.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/disk_files.h"
+#include "platform/engine.h"
+#include "platform/file_preferences.h"
+#include "platform/headless/scripted_ads.h"
+
+namespace platform::headless {
+
+class RecordingAudio : public AudioOutput {
+ public:
+  struct Played {
+    std::string source;
+    std::string clip;
+    float volume;
+  };
+  void play(const std::string& source, const AudioClip& clip, float volume) override {
+    played.push_back({source, clip.name, volume});
+  }
+  std::vector<Played> played;
+};
+
+// A small, fully specified generator (splitmix64), so a seed plays the same everywhere.
+class SeededRandom : public Random {
+ public:
+  explicit SeededRandom(std::uint64_t seed) : state_(seed) {}
+  int range(int min, int max) override;
+
+ private:
+  std::uint64_t state_;
+};
+
+class RecordingSystem : public System {
+ public:
+  void setMultiTouch(bool enabled) override { multiTouch = enabled; }
+  void openUrl(const std::string& url) override { openedUrls.push_back(url); }
+  void log(const std::string& line) override { logLines.push_back(line); }
+  bool isEditor() const override { return editor; }
+
+  bool multiTouch = true;
+  bool editor = false;
+  std::vector<std::string> openedUrls;
+  std::vector<std::string> logLines;
+};
+
+class Headless {
+ public:
+  struct Options {
+    std::string dataDir;          // empty: a new temporary directory, removed at the end
+    std::uint64_t seed = 1;
+    double frameStep = 1.0 / 60;  // seconds per frame of advance()
+    int firstScene = 1;           // build index shown at start
+  };
+
+  Headless(SceneBuilder builder, Options options);
+  ~Headless();
+
+  // Ends the running app and starts it again on the same data directory: preferences are
+  // read back from their file, services start afresh, the first scene is built again.
+  void relaunch();
+
+  // Advances the virtual clock frame by frame until `seconds` have passed.
+  void advance(double seconds);
+  void frame() { engine_->frame(options_.frameStep); }
+
+  // Taps the object of that name as a player would: only if a tap at its centre reaches it.
+  bool tap(const std::string& objectName);
+  bool tap(SceneObject& target) { return engine_->tap(target); }
+  SceneObject* find(const std::string& objectName);
+
+  Engine& engine() { return *engine_; }
+  Scene& scene() { return engine_->scene(); }
+  Services& services() { return *services_; }
+  DiskFiles& files() { return *files_; }
+  FilePreferences& prefs() { return *prefs_; }
+  RecordingAudio& audio() { return *audio_; }
+  RecordingSystem& system() { return *system_; }
+  ScriptedAds& ads() { return *ads_; }
+  SeededRandom& random() { return *random_; }
+  const std::string& dataDir() const { return options_.dataDir; }
+  double frameStep() const { return options_.frameStep; }
+
+ private:
+  void launch();
+
+  SceneBuilder builder_;
+  Options options_;
+  bool ownsDataDir_ = false;
+  std::unique_ptr<DiskFiles> files_;
+  std::unique_ptr<RecordingSystem> system_;
+  std::unique_ptr<FilePreferences> prefs_;
+  std::unique_ptr<RecordingAudio> audio_;
+  std::unique_ptr<SeededRandom> random_;
+  std::unique_ptr<ScriptedAds> ads_;
+  std::unique_ptr<Services> services_;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace platform::headless

@@ -1,0 +1,142 @@
+// The retained widget tree both backends share: scene objects with optional button, text,
+// image and animator parts, laid out in logical portrait coordinates (720 x 1280).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace platform {
+
+inline constexpr float kLogicalWidth = 720.0f;
+inline constexpr float kLogicalHeight = 1280.0f;
+
+struct Rect {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+struct Color {
+  std::uint8_t r = 255, g = 255, b = 255, a = 255;
+  bool operator==(const Color&) const = default;
+};
+
+// A sprite is named by its resource path ("Sprites/newTex"); backends map the path to pixels.
+struct Sprite {
+  std::string path;
+  bool operator==(const Sprite&) const = default;
+};
+
+struct ButtonPart {
+  bool interactable = true;
+  std::function<void()> onTap;
+};
+
+struct TextPart {
+  std::u16string text;
+  std::string tag;  // a label carries a tag of its own, separate from its object's
+  float size = 36;
+  Color color{40, 40, 60, 255};
+  bool bold = false;
+};
+
+struct ImagePart {
+  Sprite sprite;
+  Color tint;
+  float radius = 0;  // corner radius for flat fills drawn without a sprite
+};
+
+// Named boolean parameters that drive small animations. Each parameter remembers how long
+// ago it last changed, so a renderer can play the matching animation from its start.
+class Animator {
+ public:
+  void setBool(const std::string& name, bool value);
+  bool getBool(const std::string& name) const;
+  // Seconds since the parameter last changed; a large value when it never did.
+  double age(const std::string& name) const;
+  void advance(double dt);
+  const std::map<std::string, std::pair<bool, double>>& parameters() const { return params_; }
+
+ private:
+  std::map<std::string, std::pair<bool, double>> params_;
+};
+
+enum class Layout { None, Row };
+
+class SceneObject {
+ public:
+  explicit SceneObject(std::string name);
+  ~SceneObject();
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+
+  std::string name;
+  std::string tag;
+  bool active = true;
+  bool modal = false;   // while shown, swallows taps meant for what lies beneath
+  Rect rect;            // relative to the parent; a Row parent places its children itself
+  Layout layout = Layout::None;
+  float spacing = 0;    // gap between children of a Row parent
+
+  std::optional<ButtonPart> button;
+  std::optional<TextPart> text;
+  std::optional<ImagePart> image;
+  std::optional<Animator> animator;
+  std::unique_ptr<AudioSource> audio;  // not copied by clone()
+
+  SceneObject* parent() const { return parent_; }
+  const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+  bool destroyed() const { return destroyed_; }
+
+  // Appends a new child object, or takes ownership of an existing one.
+  SceneObject& addChild(std::string childName);
+  SceneObject& adopt(std::unique_ptr<SceneObject> child);
+
+  // A deep copy of this subtree, handlers included, not attached anywhere.
+  std::unique_ptr<SceneObject> clone() const;
+
+  // Removes this subtree from the tree. The objects stay valid until the end of the frame,
+  // when the root's graveyard is emptied.
+  void destroy();
+  void collectGarbage();
+
+  // "Find in children": this object first, then its descendants depth-first.
+  SceneObject* find(std::string_view objectName);
+  SceneObject* findText();
+  SceneObject* findImage();
+  Animator* findAnimator();
+
+  bool activeInHierarchy() const;
+  Rect worldRect() const;
+  SceneObject& root();
+
+ private:
+  template <class Pred>
+  SceneObject* findIf(Pred pred);
+
+  SceneObject* parent_ = nullptr;
+  bool destroyed_ = false;
+  std::vector<std::unique_ptr<SceneObject>> children_;
+  std::vector<std::unique_ptr<SceneObject>> graveyard_;
+};
+
+// Instantiates a template under a parent, keeping its local placement.
+SceneObject& instantiate(const SceneObject& prefab, SceneObject& parent);
+
+// What a tap at (x, y) reaches: the topmost active, interactable button under the point,
+// unless an active modal panel above it swallows the tap. Nothing when the point is outside
+// the logical screen.
+SceneObject* hitTest(SceneObject& root, float x, float y);
+
+// Text helpers for objects whose text part is set by the scene.
+void setText(SceneObject& label, std::u16string text);
+const std::u16string& textOf(const SceneObject& label);
+
+}  // namespace platform
