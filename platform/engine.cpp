@@ -32,7 +32,19 @@ void Scene::focus(bool hasFocus) {
 }
 
 namespace {
+// Advances the animators of an active subtree. An object that is hidden forgets its
+// animator's parameters, so a panel shown again starts from its opening state rather than
+// from the closing animation it ended with.
+void forgetIn(SceneObject& node) {
+  if (node.animator) node.animator->reset();
+  for (auto& child : node.children()) forgetIn(*child);
+}
+
 bool advanceIn(SceneObject& node, double dt) {
+  if (!node.active) {
+    forgetIn(node);
+    return false;
+  }
   bool moving = false;
   if (node.animator) {
     node.animator->advance(dt);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ads.h"
+#include "platform/android.h"
 #include "platform/scheduler.h"
 #include "platform/services.h"
 #include "platform/widget.h"
@@ -24,6 +25,7 @@ struct Services {
   System& system;
   Ads& ads;
   SceneLoader& scenes;
+  AndroidBridge& android;
 };
 
 // One loaded scene: its widget tree, its templates, its controllers and its delayed steps.

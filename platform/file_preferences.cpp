@@ -39,7 +39,10 @@ std::map<std::string, int> parsePreferences(std::string_view text) {
 
 std::string formatPreferences(const std::map<std::string, int>& values) {
   std::string text;
-  for (const auto& [key, value] : values) text += key + "=" + std::to_string(value) + "\n";
+  // A key the line format cannot hold stays in memory only; written, it would forge others.
+  for (const auto& [key, value] : values) {
+    if (validKey(key)) text += key + "=" + std::to_string(value) + "\n";
+  }
   return text;
 }
 

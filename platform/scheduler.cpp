@@ -63,6 +63,8 @@ void Scheduler::frame(double now) {
       p.until = nullptr;
       p.wakeAt = now_;
       h.resume();
+      // A new condition wait was just tested by co_await; its next test is next frame's.
+      if (p.until) break;
     }
   }
   steps_.erase(std::remove_if(steps_.begin(), steps_.end(), [](const Step& s) { return s.done(); }),

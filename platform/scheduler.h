@@ -56,6 +56,9 @@ struct WaitSeconds {
 };
 
 struct WaitUntil {
+  // A constructor, not aggregate initialisation: GCC 12 destroys an aggregate temporary in a
+  // co_await expression twice, which frees the condition's captures twice.
+  WaitUntil(std::function<bool()> test) : condition(std::move(test)) {}
   std::function<bool()> condition;
   bool await_ready() const { return condition(); }
   void await_suspend(Step::Handle h) { h.promise().until = condition; }

@@ -7,7 +7,9 @@
 namespace platform {
 
 void Animator::setBool(const std::string& name, bool value) {
-  auto& param = params_[name];
+  // A parameter never set reads false and has held that value forever.
+  auto [it, added] = params_.try_emplace(name, false, std::numeric_limits<double>::max());
+  auto& param = it->second;
   if (param.first != value) param.second = 0;
   param.first = value;
 }
@@ -94,10 +96,11 @@ Animator* SceneObject::findAnimator() {
 }
 
 bool SceneObject::activeInHierarchy() const {
+  // A destroyed object keeps no parent, so its children see it at the top of their chain.
   for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
-    if (!o->active) return false;
+    if (!o->active || o->destroyed_) return false;
   }
-  return !destroyed_;
+  return true;
 }
 
 Rect SceneObject::worldRect() const {

@@ -62,6 +62,7 @@ class Animator {
   // Seconds since the parameter last changed; a large value when it never did.
   double age(const std::string& name) const;
   void advance(double dt);
+  void reset() { params_.clear(); }
   const std::map<std::string, std::pair<bool, double>>& parameters() const { return params_; }
 
  private:

@@ -46,7 +46,8 @@ void Game::start() {
     if (!files.move(path, path + ".bad")) services_.system.log("Could not move " + path + " aside");
     record.reset();
   }
-  if (files.exists(path)) {
+  // A file that could not be moved aside is still there, and still unusable.
+  if (files.exists(path) && record) {
     level = record->level;
     imagePosition = record->imagePosition;
     levelIndex = record->levelIndex;

@@ -216,12 +216,12 @@ struct Stream {
   std::int32_t rootId = 0;
   std::vector<StringRecord> strings;
   std::vector<Library> libraries;
-  std::vector<Placed> classes;           // class records: id and position
-  std::vector<Placed> classLibraries;    // the library id each class names, and its position
-  std::vector<Placed> references;        // reference records: target id and position
-  bool haveRoot = false;                 // a class record with the root id was read as Data
+  std::vector<Placed> classes;         // class records: id and position
+  std::vector<Placed> classLibraries;  // the library id each class names, and its position
+  std::vector<Placed> references;      // reference records: target id and position
+  bool haveRoot = false;               // a class record with the root id was read as Data
   std::int32_t rootLibrary = 0;
-  std::int32_t ints[3] = {};
+  std::array<std::int32_t, 3> ints{};
   bool instaFirstTime = false;
   std::array<StringValue, kMemberCount - kFirstStringMember> texts;
 };

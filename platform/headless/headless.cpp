@@ -45,13 +45,17 @@ void Headless::launch() {
   prefs_ = std::make_unique<FilePreferences>(*files_, *system_);
   audio_ = std::make_unique<RecordingAudio>();
   ads_ = std::make_unique<ScriptedAds>();
+  // The device outlives the app: its installed packages stay, its records start afresh.
+  auto device = std::make_unique<SimulatedAndroid>();
+  if (android_) device->installedPackages = android_->installedPackages;
+  android_ = std::move(device);
   // The engine is created after the services it is given to, but the services name the
   // engine as their scene loader: build it first, then hand out references.
   engine_ = std::make_unique<Engine>([this](int index, double now) {
     return builder_(index, now, *services_);
   });
   services_ = std::make_unique<Services>(
-      Services{*prefs_, *files_, *audio_, *random_, *system_, *ads_, *engine_});
+      Services{*prefs_, *files_, *audio_, *random_, *system_, *ads_, *engine_, *android_});
   engine_->setInputBlocker([this] { return ads_->adOnScreen(); });
   engine_->start(options_.firstScene);
 }

@@ -2,8 +2,9 @@
 //
 // What it fakes: there is no window and nothing is drawn; time is virtual and passes only in
 // advance(); random numbers come from a fixed seed; audio, URLs, the multi-touch switch and
-// the debug log are recorded; ads are scripted by the caller. What is real: the save file and
-// the preference file, in a data directory (a fresh temporary one unless one is given).
+// the debug log are recorded; ads are scripted by the caller; Android is a simulated device
+// (simulated_android.h). What is real: the save file and the preference file, in a data
+// directory (a fresh temporary one unless one is given).
 // It cannot show what a player sees; the sdl backend fills in the same services for that.
 #pragma once
 
@@ -16,6 +17,7 @@
 #include "platform/engine.h"
 #include "platform/file_preferences.h"
 #include "platform/headless/scripted_ads.h"
+#include "platform/headless/simulated_android.h"
 
 namespace platform::headless {
 
@@ -88,6 +90,7 @@ class Headless {
   RecordingAudio& audio() { return *audio_; }
   RecordingSystem& system() { return *system_; }
   ScriptedAds& ads() { return *ads_; }
+  SimulatedAndroid& android() { return *android_; }
   SeededRandom& random() { return *random_; }
   const std::string& dataDir() const { return options_.dataDir; }
   double frameStep() const { return options_.frameStep; }
@@ -104,6 +107,7 @@ class Headless {
   std::unique_ptr<RecordingAudio> audio_;
   std::unique_ptr<SeededRandom> random_;
   std::unique_ptr<ScriptedAds> ads_;
+  std::unique_ptr<SimulatedAndroid> android_;
   std::unique_ptr<Services> services_;
   std::unique_ptr<Engine> engine_;
 };
