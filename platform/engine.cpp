@@ -31,6 +31,13 @@ void Scene::focus(bool hasFocus) {
   for (auto& hook : focusHooks_) hook(hasFocus);
 }
 
+SceneObject* Scene::keyTarget(const KeyPress& key) {
+  for (auto& hook : keyHooks_) {
+    if (SceneObject* target = hook(key)) return target;
+  }
+  return nullptr;
+}
+
 namespace {
 // Advances the animators of an active subtree. An object that is hidden forgets its
 // animator's parameters, so a panel shown again starts from its opening state rather than
@@ -90,6 +97,12 @@ bool Engine::tap(SceneObject& target) {
   const float y = r.y + r.h / 2;
   if (hitTest(scene_->root(), x, y) != &target) return false;
   return tapAt(x, y);
+}
+
+bool Engine::key(const KeyPress& key) {
+  if (!scene_) return false;
+  SceneObject* target = scene_->keyTarget(key);
+  return target != nullptr && tap(*target);
 }
 
 void Engine::focus(bool hasFocus) {

@@ -16,6 +16,13 @@
 
 namespace platform {
 
+// A key press in the game's own vocabulary; backends translate their keyboard events to it.
+struct KeyPress {
+  enum class Kind { Letter, Backspace, Enter, Escape };
+  Kind kind = Kind::Letter;
+  char16_t letter = 0;  // for Kind::Letter: the typed character, as typed
+};
+
 // Everything a scene's controllers may reach, passed in by the backend.
 struct Services {
   Preferences& prefs;
@@ -63,10 +70,15 @@ class Scene {
   void onStart(std::function<void()> hook) { startHooks_.push_back(std::move(hook)); }
   void onFrame(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
   void onFocus(std::function<void(bool)> hook) { focusHooks_.push_back(std::move(hook)); }
+  // A key hook names the control a key press stands for (nullptr: none); the engine taps it.
+  using KeyHook = std::function<SceneObject*(const KeyPress&)>;
+  void onKey(KeyHook hook) { keyHooks_.push_back(std::move(hook)); }
 
   void start();
   void runFrameHooks();
   void focus(bool hasFocus);
+  // The control the first key hook with an answer names for `key`, or nullptr.
+  SceneObject* keyTarget(const KeyPress& key);
   // Advances every animator in the tree; true when an animation may still be playing.
   bool advanceAnimations(double dt);
 
@@ -77,6 +89,7 @@ class Scene {
   std::vector<std::function<void()>> startHooks_;
   std::vector<std::function<void()>> frameHooks_;
   std::vector<std::function<void(bool)>> focusHooks_;
+  std::vector<KeyHook> keyHooks_;
   std::vector<std::pair<const std::type_info*, std::shared_ptr<void>>> controllers_;
   Scheduler scheduler_;
 };
@@ -106,6 +119,9 @@ class Engine : public SceneLoader {
   // A tap at the centre of `target`; false, doing nothing, unless such a tap reaches it.
   bool tap(SceneObject& target);
   void focus(bool hasFocus);
+  // A key press taps the control the scene's key hooks name for it, as a tap at its centre
+  // would; true when that tap reached it.
+  bool key(const KeyPress& key);
   // While `blocked` answers true (a full-screen ad is up), taps reach nothing.
   void setInputBlocker(std::function<bool()> blocked) { inputBlocked_ = std::move(blocked); }
 

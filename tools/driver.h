@@ -26,6 +26,9 @@ class Driver {
   std::string state();
 
   std::unique_ptr<platform::headless::Headless> headless_;
-  std::size_t logSeen_ = 0;
-  std::size_t audioSeen_ = 0;
+  // How much of each record of the running app the last `state` printed: every `state`
+  // shows only what happened since the one before.
+  struct Seen {
+    std::size_t log = 0, audio = 0, urls = 0, intents = 0;
+  } seen_;
 };

@@ -12,7 +12,8 @@ namespace {
 void usage(std::ostream& out) {
   out << "usage: soz-cli --data-dir DIR [--seed N]\n"
          "commands: tap letter K | tap slot J | tap control NAME | wait SECONDS | state |\n"
-         "          restart | ad interstitial|rewarded loaded|closed|earned | focus true|false\n";
+         "          restart | ad interstitial|rewarded loaded|closed|earned | focus true|false |\n"
+         "          android installed PACKAGE...\n";
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // Hints: the help and reward offer panels, the coin hint, and reveal mode.
+#include <algorithm>
+
 #include "app/game/game.h"
 #include "app/game/widgets.h"
 #include "platform/text.h"
@@ -7,6 +9,12 @@ using namespace game_widgets;
 
 namespace {
 constexpr int kHintPrice = 50;
+
+// Open slots (empty, or holding a placed letter) take taps; revealed ones do not.
+bool anyOpen(const std::vector<platform::SceneObject*>& slots) {
+  return std::any_of(slots.begin(), slots.end(),
+                     [](const platform::SceneObject* slot) { return interactable(*slot); });
+}
 }  // namespace
 
 void Game::helpButton() {
@@ -42,9 +50,7 @@ void Game::helpYesButton() {
     return;
   }
 
-  bool anyOpen = false;
-  for (Widget* slot : newBtns) anyOpen = anyOpen || interactable(*slot);
-  if (anyOpen) {
+  if (anyOpen(newBtns)) {
     int a = 0;
     do {
       a = services_.random.range(0, static_cast<int>(newBtns.size()));
@@ -75,6 +81,13 @@ void Game::helpYesButton() {
 }
 
 void Game::rewardedVideo() {
+  // A restart can bring back a level whose every slot is revealed. Reveal mode there would
+  // lock the letters and both hint controls with no open slot left to end it, so the board
+  // stays as it is and a letter tap still completes the level.
+  if (!anyOpen(newBtns)) {
+    rewardedCanvas->active = false;
+    return;
+  }
   isHelpStarted = true;
   rewardedCanvas->active = false;
   askImage->active = true;

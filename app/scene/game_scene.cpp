@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/game/game.h"
+#include "app/scene/keys.h"
 #include "app/scene/scene_kit.h"
 #include "app/scene/scenes.h"
 #include "app/scene/ui_strings.h"
@@ -23,15 +24,16 @@ constexpr float kLettersTop = 770;
 constexpr float kSlotWidth = 68;
 constexpr float kSlotHeight = 84;
 
-void buildTopBar(SceneObject& root, Game& game) {
+// Returns the pause control, which Escape taps.
+SceneObject& buildTopBar(SceneObject& root, Game& game) {
   SceneObject& bar = node(root, "topBar", {0, 0, 720, 120});
   button(bar, "arrowBack", {24, 30, 76, 76}, "‹", pal::kTeal, [&game] { game.arrowBack(); }, 56);
   label(bar, "levelCaption", {250, 22, 220, 36}, ui::kLevel, 26, pal::kMuted);
   game.levelText = &label(bar, "levelText", {250, 54, 220, 56}, "1", 46, pal::kInk, true);
   image(bar, "coinIcon", {470, 48, 40, 40}, pal::kGold, "Sprites/coin", 20);
   game.coinsText = &label(bar, "coinsText", {512, 40, 100, 56}, "0", 36, pal::kInk, true);
-  button(bar, "openPauseCanvas", {620, 30, 76, 76}, "II", pal::kTeal,
-         [&game] { game.openPauseCanvas(); }, 34);
+  return button(bar, "openPauseCanvas", {620, 30, 76, 76}, "II", pal::kTeal,
+                [&game] { game.openPauseCanvas(); }, 34);
 }
 
 void buildClues(SceneObject& root, Game& game) {
@@ -203,7 +205,7 @@ std::unique_ptr<platform::Scene> buildGameScene(double now, platform::Services& 
   game.correctSound = {"correct"};
   game.starsSound = {"stars"};
 
-  buildTopBar(root, game);
+  SceneObject& pauseButton = buildTopBar(root, game);
   buildClues(root, game);
   buildSlots(root, *scene, game);
   buildLetters(root, game);
@@ -216,6 +218,7 @@ std::unique_ptr<platform::Scene> buildGameScene(double now, platform::Services& 
     game.start();
   });
   scene->onFrame([&game] { game.frameUpdate(); });
+  scene->onKey(scenes::GameKeys{game, pauseButton});
   return scene;
 }
 

@@ -39,8 +39,11 @@ std::unique_ptr<platform::Scene> buildTitleScene(double now, platform::Services&
   label(root, "title", {0, 300, 720, 140}, ui::kGameTitle, 110, pal::kAccentDark, true);
   label(root, "subtitle", {0, 450, 720, 60}, ui::kGameSubtitle, 40, pal::kInk);
   platform::SceneLoader* loader = &services.scenes;
-  button(root, "play", {180, 640, 360, 120}, ui::kPlay, pal::kAccent,
-         [loader] { loader->loadScene(kGame); }, 52);
+  SceneObject& play = button(root, "play", {180, 640, 360, 120}, ui::kPlay, pal::kAccent,
+                             [loader] { loader->loadScene(kGame); }, 52);
+  scene->onKey([&play](const platform::KeyPress& key) {
+    return key.kind == platform::KeyPress::Kind::Enter ? &play : nullptr;
+  });
   SceneObject& openShare =
       button(root, "openShare", {180, 800, 360, 100}, ui::kShare, pal::kTeal, {}, 40);
   // Built after the controls it covers, so that it lies above them.

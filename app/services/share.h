@@ -27,7 +27,7 @@ class Share {
   bool focused() const { return isFocus; }
   bool processing() const { return isProcessing; }
   int bonusFlag() const { return give; }
-  const std::string& messagingPackage() const { return packageName; }
+  const platform::SceneObject& panel() const { return self_; }
 
  private:
   bool CheckIfAppInstalled();

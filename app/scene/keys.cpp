@@ -1,0 +1,63 @@
+// Keyboard play on the game scene.
+#include "app/scene/keys.h"
+
+#include "app/game/game.h"
+#include "platform/widget.h"
+
+namespace scenes {
+
+char16_t capitalLetter(char16_t c) {
+  if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 0x20);
+  if (c >= 0x0430 && c <= 0x044F) return static_cast<char16_t>(c - 0x20);  // а..я
+  if (c >= 0x0450 && c <= 0x045F) return static_cast<char16_t>(c - 0x50);  // ѐ..џ, ё among them
+  switch (c) {
+    case 0x04A3: return 0x04A2;  // ң
+    case 0x04AF: return 0x04AE;  // ү
+    case 0x04E9: return 0x04E8;  // ө
+    default: return c;
+  }
+}
+
+namespace {
+
+bool available(const platform::SceneObject& object) {
+  return object.activeInHierarchy() && object.button && object.button->interactable;
+}
+
+platform::SceneObject* letterButtonShowing(Game& game, char16_t letter) {
+  const std::u16string wanted(1, capitalLetter(letter));
+  for (platform::SceneObject* button : game.btn) {
+    if (button != nullptr && available(*button) && platform::textOf(*button->findText()) == wanted) {
+      return button;
+    }
+  }
+  return nullptr;
+}
+
+// Letters fill the first empty slot, so the last placed one sits in the rightmost filled
+// slot that still takes taps (a revealed slot does not). In reveal mode a slot tap opens the
+// slot, which is not what Backspace means, so it taps nothing then.
+platform::SceneObject* lastPlacedSlot(Game& game) {
+  if (game.isHelpStarted) return nullptr;
+  for (auto it = game.newBtns.rbegin(); it != game.newBtns.rend(); ++it) {
+    platform::SceneObject* slot = *it;
+    if (available(*slot) && !platform::textOf(*slot->findText()).empty()) return slot;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+platform::SceneObject* GameKeys::operator()(const platform::KeyPress& key) const {
+  using Kind = platform::KeyPress::Kind;
+  switch (key.kind) {
+    case Kind::Letter: return letterButtonShowing(game, key.letter);
+    case Kind::Backspace: return lastPlacedSlot(game);
+    case Kind::Enter: return game.nextButton->activeInHierarchy() ? game.nextButton : nullptr;
+    case Kind::Escape:
+      return game.pauseCanvas->active ? game.pauseCanvas->find("closePauseCanvas") : &pauseButton;
+  }
+  return nullptr;
+}
+
+}  // namespace scenes

@@ -1,0 +1,81 @@
+// The benchmarks' game run: a scene builder that swaps in memory storage, and play by taps.
+#include "bench/bench_run.h"
+
+#include <stdexcept>
+
+#include "app/game/widgets.h"
+#include "app/levels/words.h"
+#include "app/scene/scenes.h"
+
+namespace bench {
+
+std::optional<std::vector<std::uint8_t>> MemoryFiles::read(const std::string& path,
+                                                           std::size_t limit) const {
+  const auto found = files_.find(path);
+  if (found == files_.end() || found->second.size() > limit) return std::nullopt;
+  return found->second;
+}
+
+bool MemoryFiles::write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  files_[path] = bytes;
+  return true;
+}
+
+bool MemoryFiles::move(const std::string& from, const std::string& to) {
+  const auto found = files_.find(from);
+  if (found == files_.end()) return false;
+  files_[to] = std::move(found->second);
+  files_.erase(from);
+  return true;
+}
+
+GameRun::GameRun(Storage storage) : storage_(storage) {
+  headless_ = std::make_unique<platform::headless::Headless>(
+      [this](int index, double now, platform::Services& backend) {
+        if (storage_ == Storage::kDisk) return scenes::build(index, now, backend);
+        memoryPrefs_ = std::make_unique<platform::FilePreferences>(memoryFiles_, backend.system);
+        services_ = std::make_unique<platform::Services>(platform::Services{
+            *memoryPrefs_, memoryFiles_, backend.audio, backend.random, backend.system,
+            backend.ads, backend.scenes, backend.android});
+        return scenes::build(index, now, *services_);
+      },
+      platform::headless::Headless::Options{});
+}
+
+Game& GameRun::game() {
+  Game* game = scenes::gameOf(headless_->scene());
+  if (game == nullptr) throw std::logic_error("no game scene on screen");
+  return *game;
+}
+
+int GameRun::buttonShowing(char16_t letter) {
+  const std::u16string wanted(1, letter);
+  for (int k = 0; k < 14; ++k) {
+    platform::SceneObject& button = *game().btn[static_cast<std::size_t>(k)];
+    if (game_widgets::interactable(button) && game_widgets::letterOf(button) == wanted) {
+      return k;
+    }
+  }
+  return -1;
+}
+
+bool GameRun::spellAnswer() {
+  const std::u16string answer = game().correctWord;
+  for (char16_t letter : answer) {
+    const int k = buttonShowing(letter);
+    if (k < 0 || !headless_->tap(*game().btn[static_cast<std::size_t>(k)])) return false;
+  }
+  return true;
+}
+
+bool GameRun::playLevel() {
+  if (!spellAnswer()) return false;
+  headless_->advance(2.0);
+  return headless_->tap("NextButton");
+}
+
+bool GameRun::hasNextLevel() {
+  return game().level < static_cast<int>(Words::answers.size());
+}
+
+}  // namespace bench

@@ -1,0 +1,83 @@
+// Drawing the house ads.
+#include "platform/sdl/ad_overlay.h"
+
+#include <cmath>
+#include <string>
+
+namespace platform::sdl {
+namespace {
+
+constexpr const char* kAdMark = "Жарнама";
+constexpr const char* kBannerText = "Сөз тап — күн сайын жаңы табышмак";
+constexpr const char* kPromoTitle = "СӨЗ ТАП";
+constexpr const char* kPromoBody = "107 деңгээл. Досторуңузду да чакырыңыз!";
+constexpr const char* kRewardWait = "Сыйлыкка чейин";
+constexpr const char* kRewardDone = "Сыйлык алынды!";
+constexpr const char* kClose = "✕";
+
+constexpr Color kAdBack{38, 30, 78, 255};
+constexpr Color kAdCard{255, 252, 246, 255};
+constexpr Color kAdInk{52, 48, 74, 255};
+constexpr Color kAdAccent{232, 118, 62, 255};
+constexpr Color kAdGold{246, 190, 60, 255};
+constexpr Color kWhite{255, 255, 255, 255};
+
+const Transform kPlain{};
+
+void drawFullScreen(Painter& painter, const HouseAds& ads) {
+  painter.fill({0, 0, kLogicalWidth, kLogicalHeight}, kPlain, kAdBack, 0, false);
+  painter.text(kAdMark, {30, 50, 200, 50}, kPlain, {26, {200, 190, 240, 255}, false});
+  painter.fill(kAdCloseControl, kPlain, {255, 255, 255, 60}, 42, false);
+  painter.text(kClose, kAdCloseControl, kPlain, {44, kWhite, true});
+
+  painter.fill({80, 300, 560, 640}, kPlain, kAdCard, 36, false);
+  if (!painter.sprite("Sprites/star", {285, 350, 150, 150}, kPlain)) {
+    painter.fill({285, 350, 150, 150}, kPlain, kAdGold, 75, false);
+  }
+  painter.text(kPromoTitle, {100, 520, 520, 100}, kPlain, {84, kAdAccent, true});
+  painter.text(kPromoBody, {130, 630, 460, 120}, kPlain, {34, kAdInk, false});
+
+  if (ads.overlay() == HouseAds::Overlay::Rewarded) {
+    if (ads.rewardEarned()) {
+      painter.text(kRewardDone, {100, 800, 520, 80}, kPlain, {40, {46, 150, 140, 255}, true});
+    } else {
+      painter.text(kRewardWait, {100, 760, 520, 50}, kPlain, {30, kAdInk, false});
+      const int seconds = static_cast<int>(std::ceil(ads.rewardRemaining()));
+      painter.fill({310, 820, 100, 100}, kPlain, kAdAccent, 50, false);
+      painter.text(std::to_string(seconds), {310, 820, 100, 100}, kPlain, {52, kWhite, true});
+    }
+  }
+}
+
+}  // namespace
+
+Rect bannerRect(AdSize size, AdPosition position) {
+  const float w = static_cast<float>(size.width) * 2;
+  const float h = static_cast<float>(size.height) * 2;
+  float x = (kLogicalWidth - w) / 2;
+  float y = kLogicalHeight - h;
+  switch (position) {
+    case AdPosition::Top: y = 0; break;
+    case AdPosition::TopLeft: x = 0; y = 0; break;
+    case AdPosition::TopRight: x = kLogicalWidth - w; y = 0; break;
+    case AdPosition::BottomLeft: x = 0; break;
+    case AdPosition::BottomRight: x = kLogicalWidth - w; break;
+    case AdPosition::Center: y = (kLogicalHeight - h) / 2; break;
+    case AdPosition::Bottom: break;
+  }
+  return {x, y, w, h};
+}
+
+void drawAds(Painter& painter, const HouseAds& ads) {
+  if (auto banner = ads.banner()) {
+    const Rect r = bannerRect(banner->first, banner->second);
+    painter.fill(r, kPlain, kAdBack, 14, false);
+    painter.fill({r.x + 12, r.y + 28, 110, 44}, kPlain, kAdGold, 10, false);
+    painter.text(kAdMark, {r.x + 12, r.y + 28, 110, 44}, kPlain, {20, kAdInk, true});
+    painter.text(kBannerText, {r.x + 134, r.y + 8, r.w - 146, r.h - 16}, kPlain,
+                 {28, kWhite, false});
+  }
+  if (ads.overlay() != HouseAds::Overlay::None) drawFullScreen(painter, ads);
+}
+
+}  // namespace platform::sdl

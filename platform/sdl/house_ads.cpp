@@ -1,0 +1,186 @@
+// House ads: delayed loads, the interstitial fill cap, the overlays and their events.
+#include "platform/sdl/house_ads.h"
+
+#include <algorithm>
+
+namespace platform::sdl {
+
+struct HouseAds::Ad {
+  enum class Kind { Banner, Interstitial, Rewarded };
+  explicit Ad(Kind k, AdSize s = {0, 0}, AdPosition p = AdPosition::Bottom)
+      : kind(k), size(s), position(p) {}
+  Kind kind;
+  AdSize size{0, 0};
+  AdPosition position = AdPosition::Bottom;
+  std::optional<double> requestedAt;
+  bool loaded = false;
+  bool destroyed = false;
+  // The app-facing object, for raising its events.
+  InterstitialAd* interstitial = nullptr;
+  RewardedAd* rewarded = nullptr;
+};
+
+namespace {
+
+class HouseBanner : public BannerView {
+ public:
+  HouseBanner(std::shared_ptr<HouseAds::Ad> state, const double& now)
+      : state_(std::move(state)), now_(now) {}
+  void loadAd(const AdRequest&) override { state_->requestedAt = now_; }
+
+ private:
+  std::shared_ptr<HouseAds::Ad> state_;
+  const double& now_;
+};
+
+class HouseInterstitial : public InterstitialAd {
+ public:
+  HouseInterstitial(std::shared_ptr<HouseAds::Ad> state, const double& now,
+                    std::function<void(std::shared_ptr<HouseAds::Ad>)> show)
+      : state_(std::move(state)), now_(now), show_(std::move(show)) {
+    state_->interstitial = this;
+  }
+  ~HouseInterstitial() override { state_->interstitial = nullptr; }
+  void loadAd(const AdRequest&) override { state_->requestedAt = now_; }
+  bool isLoaded() const override { return state_->loaded && !state_->destroyed; }
+  void show() override {
+    if (isLoaded()) show_(state_);
+  }
+  void destroy() override { state_->destroyed = true; }
+
+ private:
+  std::shared_ptr<HouseAds::Ad> state_;
+  const double& now_;
+  std::function<void(std::shared_ptr<HouseAds::Ad>)> show_;
+};
+
+class HouseRewarded : public RewardedAd {
+ public:
+  HouseRewarded(std::shared_ptr<HouseAds::Ad> state, const double& now,
+                std::function<void(std::shared_ptr<HouseAds::Ad>)> show)
+      : state_(std::move(state)), now_(now), show_(std::move(show)) {
+    state_->rewarded = this;
+  }
+  ~HouseRewarded() override { state_->rewarded = nullptr; }
+  void loadAd(const AdRequest&) override { state_->requestedAt = now_; }
+  bool isLoaded() const override { return state_->loaded; }
+  void show() override {
+    if (isLoaded()) show_(state_);
+  }
+
+ private:
+  std::shared_ptr<HouseAds::Ad> state_;
+  const double& now_;
+  std::function<void(std::shared_ptr<HouseAds::Ad>)> show_;
+};
+
+}  // namespace
+
+void HouseAds::initialize(std::function<void(const InitializationStatus&)> onComplete) {
+  deliver([done = std::move(onComplete)] {
+    if (done) done(InitializationStatus{});
+  });
+}
+
+std::shared_ptr<BannerView> HouseAds::createBanner(const std::string&, AdSize size,
+                                                   AdPosition position) {
+  auto state = std::make_shared<Ad>(Ad::Kind::Banner, size, position);
+  ads_.push_back(state);
+  return std::make_shared<HouseBanner>(state, now_);
+}
+
+std::shared_ptr<InterstitialAd> HouseAds::createInterstitial(const std::string&) {
+  auto state = std::make_shared<Ad>(Ad::Kind::Interstitial);
+  ads_.push_back(state);
+  return std::make_shared<HouseInterstitial>(state, now_, [this](std::shared_ptr<Ad> ad) {
+    if (overlay_ != Overlay::None) return;
+    ad->loaded = false;
+    lastInterstitial_ = now_;
+    onScreen_ = std::move(ad);
+    overlay_ = Overlay::Interstitial;
+    shownAt_ = now_;
+  });
+}
+
+std::shared_ptr<RewardedAd> HouseAds::createRewarded(const std::string&) {
+  auto state = std::make_shared<Ad>(Ad::Kind::Rewarded);
+  ads_.push_back(state);
+  return std::make_shared<HouseRewarded>(state, now_, [this](std::shared_ptr<Ad> ad) {
+    if (overlay_ != Overlay::None) return;
+    ad->loaded = false;
+    onScreen_ = std::move(ad);
+    overlay_ = Overlay::Rewarded;
+    shownAt_ = now_;
+    rewardEarned_ = false;
+  });
+}
+
+void HouseAds::update(double now) {
+  now_ = now;
+  // Ads the app let go of are forgotten.
+  ads_.erase(std::remove_if(ads_.begin(), ads_.end(), [](const auto& ad) { return ad.expired(); }),
+             ads_.end());
+  for (const auto& weak : ads_) {
+    auto ad = weak.lock();
+    if (ad->loaded || ad->destroyed || !ad->requestedAt) continue;
+    if (now_ < *ad->requestedAt + settings_.loadDelay) continue;
+    const bool fills = ad->kind != Ad::Kind::Interstitial ||
+                       now_ >= lastInterstitial_ + settings_.interstitialInterval;
+    if (fills) ad->loaded = true;
+  }
+  if (overlay_ == Overlay::Rewarded && !rewardEarned_ &&
+      now_ >= shownAt_ + settings_.rewardSeconds) {
+    rewardEarned_ = true;
+    deliver([ad = onScreen_] {
+      if (ad->rewarded) ad->rewarded->onUserEarnedReward.raise(ad->rewarded, Reward{"reveal", 1});
+    });
+  }
+  // Handlers may queue more (a closed ad requests the next one): take the queue first.
+  auto events = std::move(queue_);
+  queue_.clear();
+  for (auto& event : events) event();
+}
+
+double HouseAds::rewardRemaining() const {
+  if (overlay_ != Overlay::Rewarded || rewardEarned_) return 0;
+  return std::max(0.0, shownAt_ + settings_.rewardSeconds - now_);
+}
+
+std::optional<std::pair<AdSize, AdPosition>> HouseAds::banner() const {
+  for (auto it = ads_.rbegin(); it != ads_.rend(); ++it) {
+    auto ad = it->lock();
+    if (ad && ad->kind == Ad::Kind::Banner && ad->loaded) {
+      return std::make_pair(ad->size, ad->position);
+    }
+  }
+  return std::nullopt;
+}
+
+void HouseAds::closeOverlay() {
+  if (overlay_ == Overlay::None) return;
+  deliver([ad = onScreen_] {
+    if (ad->interstitial) ad->interstitial->onAdClosed.raise(ad->interstitial, EventArgs{});
+    if (ad->rewarded) ad->rewarded->onAdClosed.raise(ad->rewarded, EventArgs{});
+  });
+  overlay_ = Overlay::None;
+  onScreen_.reset();
+}
+
+std::optional<double> HouseAds::nextWake() const {
+  if (!queue_.empty()) return now_;
+  std::optional<double> wake;
+  auto consider = [&wake](double t) { wake = wake ? std::min(*wake, t) : t; };
+  for (const auto& weak : ads_) {
+    auto ad = weak.lock();
+    if (!ad || ad->loaded || ad->destroyed || !ad->requestedAt) continue;
+    double at = *ad->requestedAt + settings_.loadDelay;
+    if (ad->kind == Ad::Kind::Interstitial) {
+      at = std::max(at, lastInterstitial_ + settings_.interstitialInterval);
+    }
+    consider(at);
+  }
+  if (overlay_ == Overlay::Rewarded && !rewardEarned_) consider(shownAt_ + settings_.rewardSeconds);
+  return wake;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,73 @@
+// House advertising for the desktop: local ads, no network. A requested ad loads after a
+// short delay; a shown interstitial or rewarded ad covers the screen until the player closes
+// it; a rewarded ad counts down a few seconds and then earns its reward. Like a real ad
+// network, the service decides when it has an interstitial to give: one fills at most once
+// per `interstitialInterval` seconds of play, counted from the start and from the last one
+// shown. Events are queued and delivered by update(), which the main loop calls every frame.
+//
+// Nothing here draws or reads a clock: the loop pushes time in, the overlay draws the state.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/ads.h"
+
+namespace platform::sdl {
+
+struct HouseAdSettings {
+  double loadDelay = 1.5;               // seconds from a request to a loaded ad
+  double interstitialInterval = 180;    // seconds of play between two interstitials
+  double rewardSeconds = 5;             // the rewarded ad's countdown
+};
+
+class HouseAds : public Ads {
+ public:
+  enum class Overlay { None, Interstitial, Rewarded };
+
+  explicit HouseAds(HouseAdSettings settings) : settings_(settings) {}
+
+  void initialize(std::function<void(const InitializationStatus&)> onComplete) override;
+  std::shared_ptr<BannerView> createBanner(const std::string& adUnitId, AdSize size,
+                                           AdPosition position) override;
+  std::shared_ptr<InterstitialAd> createInterstitial(const std::string& adUnitId) override;
+  std::shared_ptr<RewardedAd> createRewarded(const std::string& adUnitId) override;
+
+  // Advances to `now` (seconds of play): loads complete, the countdown runs, queued events
+  // are delivered.
+  void update(double now);
+
+  // ---- What the screen shows ---------------------------------------------------------------
+  Overlay overlay() const { return overlay_; }
+  // Seconds left of the rewarded countdown (0 once the reward is earned).
+  double rewardRemaining() const;
+  bool rewardEarned() const { return rewardEarned_; }
+  // The size and position of the newest banner still held by the app and loaded.
+  std::optional<std::pair<AdSize, AdPosition>> banner() const;
+  // The player's close control on the overlay; the closed event follows on the next update.
+  void closeOverlay();
+
+  // True while the overlay changes by itself (the countdown runs).
+  bool animating() const { return overlay_ == Overlay::Rewarded && !rewardEarned_; }
+  // The earliest time at which update() has something to do, if any.
+  std::optional<double> nextWake() const;
+
+  struct Ad;  // the state every format shares
+
+ private:
+  void deliver(std::function<void()> event) { queue_.push_back(std::move(event)); }
+
+  HouseAdSettings settings_;
+  double now_ = 0;
+  double lastInterstitial_ = 0;  // play starts as if an interstitial had just been shown
+  Overlay overlay_ = Overlay::None;
+  double shownAt_ = 0;
+  bool rewardEarned_ = false;
+  std::vector<std::weak_ptr<Ad>> ads_;
+  std::shared_ptr<Ad> onScreen_;
+  std::vector<std::function<void()>> queue_;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,30 @@
+// The mapping between the window's pixels and the logical portrait screen (720 x 1280): the
+// largest scale that fits, centred, with bars on the two free sides.
+#pragma once
+
+#include <algorithm>
+
+#include "platform/widget.h"
+
+namespace platform::sdl {
+
+struct Letterbox {
+  float scale = 1;
+  float offsetX = 0;
+  float offsetY = 0;
+
+  static Letterbox fit(int pixelWidth, int pixelHeight) {
+    const float w = static_cast<float>(std::max(pixelWidth, 1));
+    const float h = static_cast<float>(std::max(pixelHeight, 1));
+    const float s = std::min(w / kLogicalWidth, h / kLogicalHeight);
+    return {s, (w - kLogicalWidth * s) / 2, (h - kLogicalHeight * s) / 2};
+  }
+  // A window pixel in logical coordinates; points in the bars fall outside 0..720 x 0..1280.
+  float logicalX(float px) const { return (px - offsetX) / scale; }
+  float logicalY(float py) const { return (py - offsetY) / scale; }
+  float pixelX(float x) const { return offsetX + x * scale; }
+  float pixelY(float y) const { return offsetY + y * scale; }
+  bool operator==(const Letterbox&) const = default;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,260 @@
+// Rounded fills, sprites and text, rasterised at the window's pixel size and cached.
+#include "platform/sdl/painter.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace platform::sdl {
+namespace {
+
+// Rasters are small; past this many (after many levels or resizes) they are all made anew.
+constexpr std::size_t kRasterLimit = 600;
+
+int roundPx(float v) { return std::max(1, static_cast<int>(std::lround(v))); }
+
+std::string hex(Color c) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", c.r, c.g, c.b);
+  return buffer;
+}
+
+Color darker(Color c, float f) {
+  auto d = [f](std::uint8_t v) { return static_cast<std::uint8_t>(static_cast<float>(v) * f); };
+  return {d(c.r), d(c.g), d(c.b), c.a};
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The SVG of a rounded fill of w x h pixels.
+std::string fillSvg(int w, int h, Color color, float radius, bool shaded) {
+  std::ostringstream svg;
+  const float opacity = static_cast<float>(color.a) / 255.0f;
+  const float r = std::min(radius, static_cast<float>(std::min(w, h)) / 2);
+  svg << "<svg xmlns='http://www.w3.org/2000/svg' width='" << w << "' height='" << h
+      << "' viewBox='0 0 " << w << ' ' << h << "'>";
+  if (shaded) {
+    const float edge = std::max(2.0f, static_cast<float>(h) * 0.07f);
+    svg << "<defs><linearGradient id='g' gradientUnits='userSpaceOnUse' x1='0' y1='0' x2='0' y2='"
+        << h << "'><stop offset='0' stop-color='#ffffff' stop-opacity='0.28'/>"
+        << "<stop offset='0.55' stop-color='#ffffff' stop-opacity='0'/></linearGradient></defs>"
+        << "<rect width='" << w << "' height='" << h << "' rx='" << r << "' fill='"
+        << hex(darker(color, 0.72f)) << "' fill-opacity='" << opacity << "'/>"
+        << "<rect width='" << w << "' height='" << (static_cast<float>(h) - edge) << "' rx='" << r
+        << "' fill='" << hex(color) << "' fill-opacity='" << opacity << "'/>"
+        << "<rect width='" << w << "' height='" << (static_cast<float>(h) - edge) << "' rx='" << r
+        << "' fill='url(#g)'/>";
+  } else {
+    svg << "<rect width='" << w << "' height='" << h << "' rx='" << r << "' fill='" << hex(color)
+        << "' fill-opacity='" << opacity << "'/>";
+  }
+  svg << "</svg>";
+  return svg.str();
+}
+
+std::size_t widestWord(TTF_Font* font, std::string_view text) {
+  int widest = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string word(text.substr(start, end - start));
+    int w = 0, h = 0;
+    if (!word.empty() && TTF_SizeUTF8(font, word.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+    start = end + 1;
+  }
+  return static_cast<std::size_t>(widest);
+}
+
+}  // namespace
+
+Painter::Painter(SDL_Renderer* renderer, std::string assetsDir)
+    : renderer_(renderer), assetsDir_(std::move(assetsDir)) {
+  const std::string regular = assetsDir_ + "/fonts/DejaVuSans.ttf";
+  const std::string bold = assetsDir_ + "/fonts/DejaVuSans-Bold.ttf";
+  if (std::ifstream(regular).good() && std::ifstream(bold).good()) {
+    fontFiles_[0] = regular;
+    fontFiles_[1] = bold;
+  } else {
+    SDL_Log("font files missing under %s/fonts: text is not drawn", assetsDir_.c_str());
+  }
+}
+
+Painter::~Painter() {
+  for (auto& [key, raster] : rasters_) SDL_DestroyTexture(raster.texture);
+  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+}
+
+void Painter::begin(const Letterbox& box) {
+  if (box == box_) return;
+  box_ = box;
+  for (auto& [key, raster] : rasters_) SDL_DestroyTexture(raster.texture);
+  rasters_.clear();
+  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  fonts_.clear();
+}
+
+SDL_FRect Painter::pixels(const Rect& r, const Transform& t) const {
+  const Rect m = t.apply(r);
+  return {box_.pixelX(m.x), box_.pixelY(m.y), m.w * box_.scale, m.h * box_.scale};
+}
+
+SDL_Texture* Painter::fromSurface(SDL_Surface* surface) {
+  if (surface == nullptr) return nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_FreeSurface(surface);
+  if (texture != nullptr) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  }
+  return texture;
+}
+
+void Painter::remember(const std::string& key, Raster raster) {
+  if (rasters_.size() >= kRasterLimit) {
+    for (auto& [k, old] : rasters_) SDL_DestroyTexture(old.texture);
+    rasters_.clear();
+  }
+  rasters_[key] = raster;
+}
+
+Painter::Raster Painter::rasterSvg(const std::string& svg, int w, int h) {
+  SDL_RWops* source = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(source, w, h);
+  SDL_RWclose(source);
+  Raster raster;
+  if (surface != nullptr) {
+    raster.w = surface->w;
+    raster.h = surface->h;
+  }
+  raster.texture = fromSurface(surface);
+  return raster;
+}
+
+void Painter::blit(const Raster& raster, const SDL_FRect& dest, float alpha) {
+  if (raster.texture == nullptr || alpha <= 0.004f) return;
+  SDL_SetTextureAlphaMod(raster.texture, static_cast<Uint8>(std::clamp(alpha, 0.0f, 1.0f) * 255));
+  SDL_RenderCopyF(renderer_, raster.texture, nullptr, &dest);
+}
+
+void Painter::fill(const Rect& r, const Transform& t, Color color, float radius, bool shaded) {
+  const SDL_FRect dest = pixels(r, t);
+  if (radius <= 0 && !shaded) {
+    // Plain rectangles (backdrops, bars) need no raster.
+    const float a = static_cast<float>(color.a) * std::clamp(t.alpha, 0.0f, 1.0f);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, static_cast<Uint8>(a));
+    SDL_RenderFillRectF(renderer_, &dest);
+    return;
+  }
+  const int w = roundPx(r.w * box_.scale);
+  const int h = roundPx(r.h * box_.scale);
+  const float radiusPx = radius * box_.scale;
+  std::ostringstream key;
+  key << "fill:" << w << 'x' << h << ':' << hex(color) << int{color.a} << ':' << radiusPx << ':'
+      << shaded;
+  auto it = rasters_.find(key.str());
+  if (it == rasters_.end()) {
+    remember(key.str(), rasterSvg(fillSvg(w, h, color, radiusPx, shaded), w, h));
+    it = rasters_.find(key.str());
+  }
+  blit(it->second, dest, t.alpha);
+}
+
+bool Painter::sprite(const std::string& path, const Rect& r, const Transform& t) {
+  auto source = svgSources_.find(path);
+  if (source == svgSources_.end()) {
+    std::string text = readFile(assetsDir_ + "/" + path + ".svg");
+    source = svgSources_.emplace(path, std::move(text)).first;
+  }
+  if (source->second.empty()) return false;
+  const int w = roundPx(r.w * box_.scale);
+  const int h = roundPx(r.h * box_.scale);
+  const std::string key = "svg:" + path + ":" + std::to_string(w) + "x" + std::to_string(h);
+  auto it = rasters_.find(key);
+  if (it == rasters_.end()) {
+    remember(key, rasterSvg(source->second, w, h));
+    it = rasters_.find(key);
+  }
+  if (it->second.texture == nullptr) return false;
+  blit(it->second, pixels(r, t), t.alpha);
+  return true;
+}
+
+TTF_Font* Painter::font(bool bold, int pixelSize) {
+  const auto key = std::make_pair(bold, pixelSize);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  TTF_Font* opened = TTF_OpenFont(fontFiles_[bold ? 1 : 0].c_str(), pixelSize);
+  if (opened != nullptr) TTF_SetFontWrappedAlign(opened, TTF_WRAPPED_ALIGN_CENTER);
+  fonts_[key] = opened;
+  return opened;
+}
+
+Painter::Raster Painter::layoutText(std::string_view utf8, int boxW, int boxH,
+                                    const TextStyle& style) {
+  const std::string text(utf8);
+  const SDL_Color color{style.color.r, style.color.g, style.color.b, style.color.a};
+  const bool breakable = text.find(' ') != std::string::npos;
+  float size = style.size * box_.scale;
+  SDL_Surface* surface = nullptr;
+  // Shrink in steps of a tenth until the text fits its box, at most to a fifth of its size.
+  for (int attempt = 0; attempt < 16 && surface == nullptr; ++attempt, size *= 0.9f) {
+    TTF_Font* f = font(style.bold, roundPx(size));
+    if (f == nullptr) return {};
+    int w = 0, h = 0;
+    TTF_SizeUTF8(f, text.c_str(), &w, &h);
+    const bool last = attempt == 15;
+    if (w <= boxW && (h <= boxH || last)) {
+      surface = TTF_RenderUTF8_Blended(f, text.c_str(), color);
+    } else if (breakable && (widestWord(f, text) <= static_cast<std::size_t>(boxW) || last)) {
+      SDL_Surface* wrapped = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), color,
+                                                            static_cast<Uint32>(boxW));
+      if (wrapped != nullptr && (wrapped->h <= boxH || last)) {
+        surface = wrapped;
+      } else {
+        SDL_FreeSurface(wrapped);
+      }
+    } else if (last) {
+      surface = TTF_RenderUTF8_Blended(f, text.c_str(), color);
+    }
+  }
+  Raster raster;
+  if (surface != nullptr) {
+    raster.w = surface->w;
+    raster.h = surface->h;
+  }
+  raster.texture = fromSurface(surface);
+  return raster;
+}
+
+void Painter::text(std::string_view utf8, const Rect& r, const Transform& t,
+                   const TextStyle& style) {
+  if (utf8.empty() || !hasFonts()) return;
+  const int boxW = roundPx(r.w * box_.scale);
+  const int boxH = roundPx(r.h * box_.scale);
+  std::ostringstream key;
+  key << "text:" << boxW << 'x' << boxH << ':' << style.size << ':' << style.bold << ':'
+      << hex(style.color) << int{style.color.a} << ':' << utf8;
+  auto it = rasters_.find(key.str());
+  if (it == rasters_.end()) {
+    remember(key.str(), layoutText(utf8, boxW, boxH, style));
+    it = rasters_.find(key.str());
+  }
+  const Raster& raster = it->second;
+  const SDL_FRect box = pixels(r, t);
+  const float w = static_cast<float>(raster.w) * t.k;
+  const float h = static_cast<float>(raster.h) * t.k;
+  blit(raster, {box.x + (box.w - w) / 2, box.y + (box.h - h) / 2, w, h}, t.alpha);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,360 @@
+// The desktop main loop: events in, frames, drawing only when needed, sleeping otherwise.
+#include "platform/sdl/sdl_app.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+#include <ctime>
+#include <cstdio>
+
+#include "platform/sdl/ad_overlay.h"
+#include "platform/sdl/first_frame_mark.h"
+#include "platform/text.h"
+
+namespace platform::sdl {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60;
+constexpr Color kBars{28, 24, 44, 255};
+
+std::runtime_error failure(const std::string& what) {
+  return std::runtime_error(what + ": " + SDL_GetError());
+}
+
+std::string basePath() {
+  char* base = SDL_GetBasePath();
+  std::string path = base != nullptr ? base : "./";
+  SDL_free(base);
+  return path;
+}
+
+std::string prefPath() {
+  char* pref = SDL_GetPrefPath("soz", "soz");
+  if (pref == nullptr) throw failure("no data directory");
+  std::string path = pref;
+  SDL_free(pref);
+  if (!path.empty() && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// The first window size: portrait 9:16, as tall as the usable screen allows (at most the
+// logical size), leaving room for the window frame.
+void firstWindowSize(int& w, int& h) {
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+    w = 450;
+    h = 800;
+    return;
+  }
+  h = std::min(static_cast<int>(kLogicalHeight), usable.h * 9 / 10);
+  w = h * 9 / 16;
+  if (w > usable.w) {
+    w = usable.w;
+    h = w * 16 / 9;
+  }
+}
+
+// On Linux a GPU shows up as a DRM device. Without one, the only "accelerated" renderer is
+// OpenGL on Mesa's software rasteriser, which costs about 100 MB and 100 ms before the first
+// frame to draw what SDL's software renderer draws as well.
+bool withoutGpu() {
+#ifdef __linux__
+  std::error_code ignored;
+  return !std::filesystem::exists("/dev/dri", ignored);
+#else
+  return false;
+#endif
+}
+
+SDL_Renderer* createRenderer(SDL_Window* window) {
+  // A renderer chosen by the user (SDL_RENDER_DRIVER) is SDL's to pick.
+  const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (chosen || !withoutGpu()) {
+    if (SDL_Renderer* accelerated = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
+      return accelerated;
+    }
+  }
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
+SdlApp::SdlLibraries::SdlLibraries() {
+  // Without a GPU the window surface would otherwise load Mesa just to present a software
+  // frame; shared memory presents it as well at a fraction of the cost.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw failure("SDL cannot start");
+  if (TTF_Init() != 0) {
+    SDL_Quit();
+    throw failure("SDL_ttf cannot start");
+  }
+  IMG_Init(0);  // SVG needs no optional library
+}
+
+SdlApp::SdlLibraries::~SdlLibraries() {
+  IMG_Quit();
+  TTF_Quit();
+  SDL_Quit();
+}
+
+SdlApp::SdlApp(SceneBuilder builder, Options options) : options_(std::move(options)) {
+  const std::string assets =
+      options_.assetsDir.empty() ? basePath() + "assets" : options_.assetsDir;
+  dataDir_ = options_.dataDir.empty() ? prefPath() : options_.dataDir;
+
+  int w = options_.width, h = options_.height;
+  if (w <= 0 || h <= 0) firstWindowSize(w, h);
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (options_.hidden) flags |= SDL_WINDOW_HIDDEN;
+  window_ = SDL_CreateWindow("Сөз тап", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (window_ == nullptr) throw failure("cannot open a window");
+  SDL_SetWindowMinimumSize(window_, 270, 480);
+  renderer_ = createRenderer(window_);
+  if (renderer_ == nullptr) {
+    SDL_DestroyWindow(window_);
+    throw failure("cannot draw in the window");
+  }
+  painter_ = std::make_unique<Painter>(renderer_, assets);
+  tree_ = std::make_unique<TreeRenderer>(*painter_);
+  // Pointer motion changes nothing on screen: it must not wake the loop.
+  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+  SDL_EventState(SDL_FINGERMOTION, SDL_IGNORE);
+
+  files_ = std::make_unique<DiskFiles>(dataDir_);
+  system_ = std::make_unique<DesktopSystem>();
+  prefs_ = std::make_unique<FilePreferences>(*files_, *system_);
+  audio_ = std::make_unique<MixerAudio>(assets + "/sounds");
+  random_ = std::make_unique<DesktopRandom>(options_.seed);
+  ads_ = std::make_unique<HouseAds>(options_.ads);
+  android_ = std::make_unique<headless::SimulatedAndroid>();
+  engine_ = std::make_unique<Engine>([this, builder = std::move(builder)](int index, double now) {
+    return builder(index, now, *services_);
+  });
+  services_ = std::make_unique<Services>(
+      Services{*prefs_, *files_, *audio_, *random_, *system_, *ads_, *engine_, *android_});
+  engine_->setInputBlocker([this] { return ads_->overlay() != HouseAds::Overlay::None; });
+  engine_->start(options_.firstScene);
+}
+
+SdlApp::~SdlApp() {
+  engine_.reset();
+  tree_.reset();
+  painter_.reset();
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+}
+
+void SdlApp::run() {
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  double frameStarted = 0;  // seconds since `last` at which the previous frame began
+  std::vector<SDL_Event> events;
+  while (!quit_) {
+    int timeout = -1;  // wait for an event however long it takes
+    const double sinceLast = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
+    if (busy()) {
+      timeout = static_cast<int>(std::max(0.0, (frameStarted + kFrameSeconds - sinceLast) * 1000));
+    } else if (auto wake = nextWake()) {
+      const double wait = *wake - engine_->now() - sinceLast;
+      timeout = static_cast<int>(std::clamp(std::ceil(wait * 1000), 0.0, 3600e3));
+    }
+    events.clear();
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeout) != 0) {
+      events.push_back(event);
+      while (SDL_PollEvent(&event) != 0) events.push_back(event);
+    }
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double dt = static_cast<double>(now - last) / frequency;
+    last = now;
+    frameStarted = 0;
+    iterate(dt, events);
+  }
+}
+
+void SdlApp::step(double dt) {
+  std::vector<SDL_Event> events;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) events.push_back(event);
+  iterate(dt, events);
+}
+
+void SdlApp::iterate(double dt, const std::vector<SDL_Event>& events) {
+  // Time first, then input: a tap after a long sleep starts its animations from their first
+  // frame instead of skipping the time the loop slept.
+  engine_->frame(dt);
+  ads_->update(engine_->now());
+  hadInput_ = !events.empty();
+  for (const SDL_Event& event : events) handle(event);
+  ads_->update(engine_->now());
+  draw();
+}
+
+bool SdlApp::busy() const {
+  if (hadInput_ || engine_->animating() || ads_->animating() || tree_->animating()) return true;
+  auto wake = nextWake();
+  return wake && *wake <= engine_->now();
+}
+
+std::optional<double> SdlApp::nextWake() const {
+  std::optional<double> wake = engine_->hasScene() ? engine_->scene().scheduler().nextWake()
+                                                   : std::nullopt;
+  if (auto ad = ads_->nextWake()) wake = wake ? std::min(*wake, *ad) : *ad;
+  return wake;
+}
+
+void SdlApp::toLogical(float windowX, float windowY, float& x, float& y) const {
+  int ww = 1, wh = 1, pw = 1, ph = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  x = box_.logicalX(windowX * static_cast<float>(pw) / static_cast<float>(std::max(ww, 1)));
+  y = box_.logicalY(windowY * static_cast<float>(ph) / static_cast<float>(std::max(wh, 1)));
+}
+
+void SdlApp::pointerDown(float windowX, float windowY) {
+  float x = 0, y = 0;
+  toLogical(windowX, windowY, x, y);
+  if (ads_->overlay() != HouseAds::Overlay::None) {
+    downOnAdClose_ = kAdCloseControl.contains(x, y);
+    pressed_ = nullptr;
+    return;
+  }
+  pressed_ = engine_->hasScene() ? hitTest(engine_->scene().root(), x, y) : nullptr;
+}
+
+void SdlApp::pointerUp(float windowX, float windowY) {
+  float x = 0, y = 0;
+  toLogical(windowX, windowY, x, y);
+  const SceneObject* pressed = pressed_;
+  pressed_ = nullptr;
+  if (ads_->overlay() != HouseAds::Overlay::None) {
+    if (downOnAdClose_ && kAdCloseControl.contains(x, y)) ads_->closeOverlay();
+    downOnAdClose_ = false;
+    return;
+  }
+  // A tap is a press and a release on the same control, as on a phone.
+  if (pressed != nullptr && engine_->hasScene() && hitTest(engine_->scene().root(), x, y) == pressed) {
+    engine_->tapAt(x, y);
+  }
+}
+
+void SdlApp::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_->focus(true);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_->focus(false);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      // Touches arrive as finger events; their mouse echoes are ignored.
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+      if (finger_) break;
+      mouseDown_ = true;
+      pointerDown(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+      if (!mouseDown_) break;
+      mouseDown_ = false;
+      pointerUp(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+      break;
+    case SDL_FINGERDOWN: {
+      if (finger_ || mouseDown_) break;  // one pointer at a time
+      finger_ = event.tfinger.fingerId;
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window_, &w, &h);
+      pointerDown(event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h));
+      break;
+    }
+    case SDL_FINGERUP: {
+      if (!finger_ || *finger_ != event.tfinger.fingerId) break;
+      finger_.reset();
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window_, &w, &h);
+      pointerUp(event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h));
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (auto typed = fromUtf8(event.text.text)) {
+        for (char16_t letter : *typed) engine_->key({KeyPress::Kind::Letter, letter});
+      }
+      break;
+    case SDL_KEYDOWN:
+      switch (event.key.keysym.sym) {
+        case SDLK_BACKSPACE: engine_->key({KeyPress::Kind::Backspace}); break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: engine_->key({KeyPress::Kind::Enter}); break;
+        case SDLK_ESCAPE: engine_->key({KeyPress::Kind::Escape}); break;
+        case SDLK_F11: {
+          const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+          SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          break;
+        }
+        default: break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlApp::draw() {
+  render();
+  SDL_RenderPresent(renderer_);
+  markFirstFrame();
+  ++framesDrawn_;
+}
+
+void SdlApp::render() {
+  int pw = 1, ph = 1;
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  box_ = Letterbox::fit(pw, ph);
+  painter_->begin(box_);
+  if (engine_->hasScene() && &engine_->scene() != drawnScene_) {
+    drawnScene_ = &engine_->scene();
+    tree_->reset();
+  }
+
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, 255);
+  SDL_RenderClear(renderer_);
+  // Nothing is drawn into the bars.
+  const SDL_Rect screen{static_cast<int>(std::floor(box_.offsetX)),
+                        static_cast<int>(std::floor(box_.offsetY)),
+                        static_cast<int>(std::ceil(kLogicalWidth * box_.scale)),
+                        static_cast<int>(std::ceil(kLogicalHeight * box_.scale))};
+  SDL_RenderSetClipRect(renderer_, &screen);
+  if (engine_->hasScene()) tree_->draw(engine_->scene().root(), engine_->now(), pressed_);
+  drawAds(*painter_, *ads_);
+}
+
+SDL_Surface* SdlApp::capture() {
+  // What a presented frame leaves in the renderer is undefined: draw the same frame again.
+  render();
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return nullptr;
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
+                           surface->pitch) != 0) {
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return surface;
+}
+
+bool SdlApp::savePng(const std::string& path) {
+  SDL_Surface* surface = capture();
+  if (surface == nullptr) return false;
+  const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+  SDL_FreeSurface(surface);
+  return saved;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,41 @@
+// Draws the widget tree with the painter and plays the animations behind the animator
+// parameters: "startAnim" and "start" pop an object in (it stays hidden until then), "exit"
+// shrinks and fades a dialog away within the 0.55 s before it is hidden. Modal panels also
+// grow in when they appear, and a pressed button sinks a little.
+#pragma once
+
+#include <unordered_map>
+
+#include "platform/sdl/painter.h"
+#include "platform/widget.h"
+
+namespace platform::sdl {
+
+class TreeRenderer {
+ public:
+  explicit TreeRenderer(Painter& painter) : painter_(painter) {}
+
+  // Draws `root` as it stands at time `now` (the engine's clock). `pressed` is the button
+  // under a pointer held down, or nullptr.
+  void draw(SceneObject& root, double now, const SceneObject* pressed);
+  // True while an animation of the renderer's own (a panel growing in) is still playing.
+  bool animating() const { return animating_; }
+  // A new scene: panels seen before are forgotten.
+  void reset() { shownAt_.clear(); }
+
+ private:
+  void drawNode(SceneObject& node, const Transform& parent);
+  void drawParts(SceneObject& node, const Rect& r, const Transform& t);
+  // The panel's growth and fade since it appeared, or while it closes.
+  void panelMotion(SceneObject& node, float& scale, float& alpha);
+
+  Painter& painter_;
+  double now_ = 0;
+  const SceneObject* pressed_ = nullptr;
+  bool animating_ = false;
+  // When each modal panel last appeared; an entry is removed while its panel is hidden.
+  std::unordered_map<const SceneObject*, double> shownAt_;
+  std::unordered_map<const SceneObject*, bool> seen_;
+};
+
+}  // namespace platform::sdl

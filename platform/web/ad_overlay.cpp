@@ -1,0 +1,82 @@
+// Drawing the house ads on the canvas.
+#include "platform/web/ad_overlay.h"
+
+#include <cmath>
+#include <string>
+
+namespace platform::web {
+namespace {
+
+constexpr const char* kAdMark = "Жарнама";
+constexpr const char* kBannerText = "Сөз тап — күн сайын жаңы табышмак";
+constexpr const char* kPromoTitle = "СӨЗ ТАП";
+constexpr const char* kPromoBody = "107 деңгээл. Досторуңузду да чакырыңыз!";
+constexpr const char* kRewardWait = "Сыйлыкка чейин";
+constexpr const char* kRewardDone = "Сыйлык алынды!";
+constexpr const char* kClose = "✕";
+
+constexpr Color kAdBack{38, 30, 78, 255};
+constexpr Color kAdCard{255, 252, 246, 255};
+constexpr Color kAdInk{52, 48, 74, 255};
+constexpr Color kAdAccent{232, 118, 62, 255};
+constexpr Color kAdGold{246, 190, 60, 255};
+constexpr Color kWhite{255, 255, 255, 255};
+
+// The banner's rectangle: its size in ad units is twice that in logical units (a phone's
+// density-independent pixels, the 720-unit width being about 360 of them).
+Rect bannerRect(AdSize size, AdPosition position) {
+  const float w = static_cast<float>(size.width) * 2;
+  const float h = static_cast<float>(size.height) * 2;
+  float x = (kLogicalWidth - w) / 2;
+  float y = kLogicalHeight - h;
+  switch (position) {
+    case AdPosition::Top: y = 0; break;
+    case AdPosition::TopLeft: x = 0; y = 0; break;
+    case AdPosition::TopRight: x = kLogicalWidth - w; y = 0; break;
+    case AdPosition::BottomLeft: x = 0; break;
+    case AdPosition::BottomRight: x = kLogicalWidth - w; break;
+    case AdPosition::Center: y = (kLogicalHeight - h) / 2; break;
+    case AdPosition::Bottom: break;
+  }
+  return {x, y, w, h};
+}
+
+void drawFullScreen(Canvas& canvas, const sdl::HouseAds& ads) {
+  canvas.fill({0, 0, kLogicalWidth, kLogicalHeight}, kAdBack, 0, false);
+  canvas.text(kAdMark, {30, 50, 200, 50}, {26, {200, 190, 240, 255}, false});
+  canvas.fill(kAdCloseControl, {255, 255, 255, 60}, 42, false);
+  canvas.text(kClose, kAdCloseControl, {44, kWhite, true});
+
+  canvas.fill({80, 300, 560, 640}, kAdCard, 36, false);
+  if (!canvas.sprite("Sprites/star", {285, 350, 150, 150})) {
+    canvas.fill({285, 350, 150, 150}, kAdGold, 75, false);
+  }
+  canvas.text(kPromoTitle, {100, 520, 520, 100}, {84, kAdAccent, true});
+  canvas.text(kPromoBody, {130, 630, 460, 120}, {34, kAdInk, false});
+
+  if (ads.overlay() == sdl::HouseAds::Overlay::Rewarded) {
+    if (ads.rewardEarned()) {
+      canvas.text(kRewardDone, {100, 800, 520, 80}, {40, {46, 150, 140, 255}, true});
+    } else {
+      canvas.text(kRewardWait, {100, 760, 520, 50}, {30, kAdInk, false});
+      const int seconds = static_cast<int>(std::ceil(ads.rewardRemaining()));
+      canvas.fill({310, 820, 100, 100}, kAdAccent, 50, false);
+      canvas.text(std::to_string(seconds), {310, 820, 100, 100}, {52, kWhite, true});
+    }
+  }
+}
+
+}  // namespace
+
+void drawAds(Canvas& canvas, const sdl::HouseAds& ads) {
+  if (auto banner = ads.banner()) {
+    const Rect r = bannerRect(banner->first, banner->second);
+    canvas.fill(r, kAdBack, 14, false);
+    canvas.fill({r.x + 12, r.y + 28, 110, 44}, kAdGold, 10, false);
+    canvas.text(kAdMark, {r.x + 12, r.y + 28, 110, 44}, {20, kAdInk, true});
+    canvas.text(kBannerText, {r.x + 134, r.y + 8, r.w - 146, r.h - 16}, {28, kWhite, false});
+  }
+  if (ads.overlay() != sdl::HouseAds::Overlay::None) drawFullScreen(canvas, ads);
+}
+
+}  // namespace platform::web

@@ -1,0 +1,120 @@
+// The widget tree on the canvas, with its animations.
+#include "platform/web/tree_painter.h"
+
+#include <algorithm>
+
+#include "platform/text.h"
+
+namespace platform::web {
+namespace {
+
+constexpr double kPopSeconds = 0.32;
+constexpr double kFadeInSeconds = 0.12;
+constexpr double kPanelOpenSeconds = 0.22;
+constexpr double kPanelCloseSeconds = 0.4;  // well inside the 0.55 s before the panel hides
+constexpr float kPressedScale = 0.93f;
+constexpr float kLockedAlpha = 0.45f;
+
+float clamp01(double v) { return static_cast<float>(std::clamp(v, 0.0, 1.0)); }
+
+// Overshoots a little and settles at 1: the "pop".
+float easeOutBack(float p) {
+  const float c = 1.9f;
+  const float q = p - 1;
+  return 1 + (c + 1) * q * q * q + c * q * q;
+}
+
+// The age of the youngest true entrance parameter, or a negative value when none is true.
+double entranceAge(const Animator& animator) {
+  double age = -1;
+  for (const char* name : {"startAnim", "start"}) {
+    if (!animator.getBool(name)) continue;
+    const double a = animator.age(name);
+    age = age < 0 ? a : std::min(age, a);
+  }
+  return age;
+}
+
+}  // namespace
+
+void TreePainter::draw(const SceneObject& root, double now, const SceneObject* pressed) {
+  now_ = now;
+  pressed_ = pressed;
+  animating_ = false;
+  for (auto& [panel, seen] : seen_) seen = false;
+  drawNode(root);
+  for (auto it = seen_.begin(); it != seen_.end();) {
+    if (!it->second) {
+      shownAt_.erase(it->first);
+      it = seen_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void TreePainter::panelMotion(const SceneObject& node, float& scale, float& alpha) {
+  seen_[&node] = true;
+  const auto it = shownAt_.try_emplace(&node, now_).first;
+  const double openAge = now_ - it->second;
+  if (openAge < kPanelOpenSeconds) {
+    const float p = clamp01(openAge / kPanelOpenSeconds);
+    scale = 0.8f + 0.2f * easeOutBack(p);
+    alpha = p;
+    animating_ = true;
+  }
+  if (node.animator && node.animator->getBool("exit")) {
+    const float p = clamp01(node.animator->age("exit") / kPanelCloseSeconds);
+    scale *= 1 - 0.18f * p * p;
+    alpha *= 1 - p;
+  }
+}
+
+void TreePainter::drawNode(const SceneObject& node) {
+  if (!node.active) return;
+  const Rect r = node.worldRect();
+  const float cx = r.x + r.w / 2;
+  const float cy = r.y + r.h / 2;
+  // The object's own parts take `ownScale`; its children take `insideScale` on top of it.
+  float alpha = 1, ownScale = 1, insideScale = 1;
+  if (node.modal) {
+    float scale = 1;
+    panelMotion(node, scale, alpha);
+    insideScale = scale;
+  } else if (node.animator) {
+    const double age = entranceAge(*node.animator);
+    if (age < 0) return;  // not popped in yet
+    ownScale = std::max(easeOutBack(clamp01(age / kPopSeconds)), 0.0f);
+    alpha = clamp01(age / kFadeInSeconds);
+  }
+  if (&node == pressed_ && node.button && node.button->interactable) ownScale *= kPressedScale;
+  // Letter buttons and slots show a locked state through their sprites; flat controls fade.
+  if (node.button && !node.button->interactable && node.image && node.image->sprite.path.empty()) {
+    alpha *= kLockedAlpha;
+  }
+
+  // Most objects neither move nor fade: they draw without a group of their own.
+  const bool own = ownScale != 1 || alpha != 1;
+  const bool inside = insideScale != 1;
+  if (own) canvas_.push(cx, cy, ownScale, alpha);
+  drawParts(node, r);
+  if (inside) canvas_.push(cx, cy, insideScale, 1);
+  for (const auto& child : node.children()) drawNode(*child);
+  if (inside) canvas_.pop();
+  if (own) canvas_.pop();
+}
+
+void TreePainter::drawParts(const SceneObject& node, const Rect& r) {
+  if (node.image) {
+    const ImagePart& image = *node.image;
+    if (image.sprite.path.empty() || !canvas_.sprite(image.sprite.path, r)) {
+      canvas_.fill(r, image.tint, image.radius, node.button.has_value());
+    }
+  }
+  if (node.text && !node.text->text.empty()) {
+    const TextPart& text = *node.text;
+    canvas_.text(toUtf8(text.text), r, {text.size, text.color, text.bold});
+  }
+}
+
+}  // namespace platform::web

@@ -1,0 +1,213 @@
+// Crash safety: a child process saves a changing record in a loop through the real save path
+// and is killed with SIGKILL at random moments; after every kill the file on disk must be one
+// complete record that was written, and never older than the last save that returned.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/persistence/data.h"
+#include "app/persistence/record_codec.h"
+#include "app/persistence/save_system.h"
+#include "game_fixture.h"
+#include "platform/disk_files.h"
+#include "platform/file_preferences.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+constexpr int kKills = 220;
+
+// Record n of the sequence: every field depends on n, and the letter count (so the file's
+// length) changes from one record to the next.
+Data recordFor(int n) {
+  Data data;
+  data.level = n;
+  data.levelIndex = n % 107;
+  data.imagePosition = 4 * (n % 107);
+  data.instaFirstTime = n % 2 == 0;
+  const std::string letters[] = {"А", "Ң", "Ө", "Ү", "К", "Ы", "Я"};
+  for (int k = 0; k < 14; ++k) {
+    if ((n + k) % 5 != 0) data.b[static_cast<std::size_t>(k)] = letters[(n + k) % 7];
+    data.t[static_cast<std::size_t>(k)] =
+        (n + k) % 3 == 0 ? "t" + std::to_string(1 + (n + k) % 9) : "b" + std::to_string(k + 1);
+  }
+  return data;
+}
+
+// The preference values after step n of the preference writer: it sets "step" to n, then
+// "coins" to coinsFor(n), one write each.
+int coinsFor(int n) { return n % 3 == 0 ? n * 1000 : -n; }
+
+// What the child reports through its pipe: the number of each write that has returned true.
+struct Reports {
+  std::vector<int> completed;
+  int last(int fallback) const { return completed.empty() ? fallback : completed.back(); }
+};
+
+// Forks a child that runs `loop(report)` until it is killed, where `report(n)` tells the
+// parent that write n has returned. The kill comes `delay` after the child has reported
+// `settled` writes, so that most kills land while it is writing.
+Reports runAndKill(const std::function<void(const std::function<void(int)>&)>& loop, int settled,
+                   std::chrono::microseconds delay) {
+  int fds[2];
+  if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  const pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    ::close(fds[0]);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    loop([&](int n) {
+      if (::write(fds[1], &n, sizeof n) != static_cast<ssize_t>(sizeof n)) ::_exit(3);
+    });
+    ::_exit(2);  // the loops never end by themselves
+  }
+  ::close(fds[1]);
+  Reports reports;
+  int n = 0;
+  const auto readReport = [&] {
+    if (::read(fds[0], &n, sizeof n) != static_cast<ssize_t>(sizeof n)) return false;
+    reports.completed.push_back(n);
+    return true;
+  };
+  for (int i = 0; i < settled; ++i) {
+    pollfd ready{fds[0], POLLIN, 0};
+    // Only a writer that hangs or fails every write makes this wait run out.
+    if (::poll(&ready, 1, 30000) != 1 || !readReport()) {
+      ADD_FAILURE() << "the writer reported " << i << " of " << settled << " writes";
+      break;
+    }
+  }
+  std::this_thread::sleep_for(delay);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  while (readReport()) {
+  }
+  ::close(fds[0]);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+      << "the writer ended by itself, status " << status;
+  return reports;
+}
+
+// Mostly a few writes in, sometimes still during start-up (no write reported yet).
+int randomSettled(std::mt19937& random) { return std::uniform_int_distribution<int>(0, 3)(random); }
+std::chrono::microseconds randomDelay(std::mt19937& random) {
+  return std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(random));
+}
+
+TEST(CrashSafety, SaveFileIsAlwaysACompleteRecordThatWasWritten) {
+  game_fixture::TempDir dir;
+  std::mt19937 random(20260101);
+  int newest = -1;  // the record index on disk after the previous kill, -1 for no file
+  int totalWrites = 0;
+  int midWrite = 0;  // kills that left a temporary file: the writer was between open and rename
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    // Each child starts like the game does: it reads the save back, then saves onwards.
+    const Reports reports = runAndKill(
+        [&](const std::function<void(int)>& report) {
+          platform::DiskFiles files(dir.path());
+          platform::headless::RecordingSystem log;
+          const std::optional<Data> loaded = SaveSystem::LoadData(files, log);
+          for (int n = loaded ? loaded->level + 1 : 0;; ++n) {
+            if (SaveSystem::SaveDatas(recordFor(n), files, log)) report(n);
+          }
+        },
+        randomSettled(random), randomDelay(random));
+    totalWrites += static_cast<int>(reports.completed.size());
+    midWrite += std::filesystem::exists(dir.file("player.data.tmp"));
+
+    platform::DiskFiles files(dir.path());
+    platform::headless::RecordingSystem log;
+    const std::optional<Data> loaded = SaveSystem::LoadData(files, log);
+    const int lastDone = reports.last(newest);
+    if (!loaded) {
+      ASSERT_FALSE(files.exists(SaveSystem::SaveFilePath(files))) << "the save file is not a record";
+      ASSERT_EQ(lastDone, -1) << "a completed save is missing";
+      continue;
+    }
+    ASSERT_EQ(*loaded, recordFor(loaded->level)) << "not a record that was written";
+    // A save that returned is on disk; the one under way when the kill came may be too.
+    ASSERT_TRUE(loaded->level == lastDone || loaded->level == lastDone + 1)
+        << "on disk " << loaded->level << ", last completed " << lastDone;
+    newest = loaded->level;
+  }
+  std::printf("[ crash    ] %d kills survived (%d in the middle of a write), %d saves completed\n",
+              kKills, midWrite, totalWrites);
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "player.data" || name == "player.data.tmp") << name;
+  }
+}
+
+TEST(CrashSafety, PreferenceFileIsAlwaysACompleteSetThatWasWritten) {
+  game_fixture::TempDir dir;
+  std::mt19937 random(20260102);
+  int newest = 0;  // the "step" on disk after the previous kill, 0 for none yet
+  int totalWrites = 0;
+  int midWrite = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    const Reports reports = runAndKill(
+        [&](const std::function<void(int)>& report) {
+          platform::DiskFiles files(dir.path());
+          platform::headless::RecordingSystem log;
+          platform::FilePreferences prefs(files, log);
+          // A step killed between its two writes is finished first, as a game would.
+          int n = prefs.getInt("step", 0);
+          if (n > 0 && (!prefs.hasKey("coins") || prefs.getInt("coins", 0) != coinsFor(n))) {
+            prefs.setInt("coins", coinsFor(n));
+          }
+          for (++n;; ++n) {
+            prefs.setInt("step", n);
+            prefs.setInt("coins", coinsFor(n));
+            if (log.logLines.empty()) report(n);
+          }
+        },
+        randomSettled(random), randomDelay(random));
+    totalWrites += 2 * static_cast<int>(reports.completed.size());
+    midWrite += std::filesystem::exists(dir.file("preferences.tmp"));
+
+    const std::optional<game_fixture::Bytes> bytes =
+        game_fixture::readFile(dir.file(game_fixture::kPreferencesFile));
+    const int lastDone = reports.last(newest);
+    if (!bytes) {
+      ASSERT_EQ(lastDone, 0) << "completed preference writes are missing";
+      continue;
+    }
+    const std::string text(bytes->begin(), bytes->end());
+    const std::map<std::string, int> values = platform::parsePreferences(text);
+    ASSERT_EQ(platform::formatPreferences(values), text) << "a partial file:\n" << text;
+    ASSERT_TRUE(values.count("step")) << text;
+    const int step = values.at("step");
+    // Either both writes of a step are in, or only its first: "coins" still from the step
+    // before (absent before the very first step's second write).
+    const std::map<std::string, int> both{{"step", step}, {"coins", coinsFor(step)}};
+    std::map<std::string, int> firstOnly{{"step", step}};
+    if (step > 1) firstOnly["coins"] = coinsFor(step - 1);
+    ASSERT_TRUE(values == both || values == firstOnly) << "not a set that was written:\n" << text;
+    ASSERT_TRUE(step == lastDone || step == lastDone + 1)
+        << "on disk step " << step << ", last completed " << lastDone;
+    newest = step;
+  }
+  std::printf("[ crash    ] %d kills survived (%d in the middle of a write), %d preference "
+              "writes completed\n",
+              kKills, midWrite, totalWrites);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// The scripted driver under valgrind's memcheck, playing a few levels the way a script does:
+// it reads the board from `state`, spells the answer, moves on, and mixes in hints, ads,
+// focus changes and restarts. Any invalid access or any leaked block fails the run.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/levels/words.h"
+#include "tests/game_fixture.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr int kLevels = 4;
+
+// soz-cli under valgrind, fed one command at a time, its answers read line by line.
+class Driver {
+ public:
+  Driver(const std::string& dataDir, const std::string& log) {
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe failed");
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+      ::dup2(in[0], 0);
+      ::dup2(out[1], 1);
+      ::close(in[0]), ::close(in[1]), ::close(out[0]), ::close(out[1]);
+      const std::string logFile = "--log-file=" + log;
+      ::execl(SOZ_VALGRIND, SOZ_VALGRIND, "--tool=memcheck", "--leak-check=full",
+              "--show-leak-kinds=all", "--errors-for-leak-kinds=all", "--error-exitcode=99",
+              logFile.c_str(), SOZ_CLI_PATH, "--data-dir", dataDir.c_str(), "--seed", "7",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    commands_ = ::fdopen(in[1], "w");
+    answers_ = ::fdopen(out[0], "r");
+  }
+  ~Driver() {
+    if (commands_) finish();
+    if (answers_) std::fclose(answers_);
+  }
+
+  void send(const std::string& command) {
+    std::fputs((command + "\n").c_str(), commands_);
+    std::fflush(commands_);
+  }
+  std::string state() {
+    send("state");
+    std::string line;
+    for (int c; (c = std::fgetc(answers_)) != EOF && c != '\n';) line += static_cast<char>(c);
+    return line;
+  }
+  // Closes the driver's input and returns its exit status.
+  int finish() {
+    std::fclose(commands_);
+    commands_ = nullptr;
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    return status;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::FILE* commands_ = nullptr;
+  std::FILE* answers_ = nullptr;
+};
+
+int intField(const std::string& json, const std::string& name) {
+  const auto at = json.find("\"" + name + "\":");
+  if (at == std::string::npos) throw std::runtime_error("no " + name + " in " + json);
+  return std::stoi(json.substr(at + name.size() + 3));
+}
+
+// A slot or letter button of `state`.
+struct Widget {
+  std::string text;
+  bool interactable;
+};
+
+// The widgets of the array `name` in `state` ("slots" or "letters"), in order.
+std::vector<Widget> widgets(const std::string& json, const std::string& name) {
+  std::vector<Widget> out;
+  auto at = json.find("\"" + name + "\":[");
+  if (at == std::string::npos) throw std::runtime_error("no " + name + " in " + json);
+  const auto close = json.find(']', at);
+  for (;;) {
+    at = json.find("{\"text\":\"", at);
+    if (at == std::string::npos || at > close) return out;
+    at += 9;
+    const auto end = json.find('"', at);
+    const auto flag = json.find("\"interactable\":", end) + 15;
+    out.push_back({json.substr(at, end - at), json.compare(flag, 4, "true") == 0});
+    at = end;
+  }
+}
+
+// The taps that spell the rest of the answer: the right letter for each empty slot, in slot
+// order, since a tapped letter goes into the first empty slot.
+std::vector<int> spelling(const std::string& json) {
+  const std::u16string_view answer =
+      Words::answers.at(static_cast<std::size_t>(intField(json, "levelIndex")));
+  const std::vector<Widget> slots = widgets(json, "slots");
+  std::vector<Widget> board = widgets(json, "letters");
+  std::vector<int> taps;
+  for (std::size_t j = 0; j < slots.size() && j < answer.size(); ++j) {
+    if (!slots[j].text.empty()) continue;
+    const std::string letter = platform::toUtf8(std::u16string(1, answer[j]));
+    for (std::size_t k = 0; k < board.size(); ++k) {
+      if (board[k].interactable && board[k].text == letter) {
+        board[k].interactable = false;
+        taps.push_back(static_cast<int>(k) + 1);
+        break;
+      }
+    }
+  }
+  return taps;
+}
+
+TEST(Memcheck, DriverPlaysLevelsWithoutInvalidAccessOrLeaks) {
+  game_fixture::TempDir dir;
+  const std::string log = dir.file("memcheck.log");
+  const std::string data = dir.file("data");
+  int status = 0;
+  {
+    Driver driver(data, log);
+    for (int played = 0; played < kLevels; ++played) {
+      const std::string before = driver.state();
+      ASSERT_EQ(intField(before, "level"), played + 1) << before;
+      // A placed letter taken back, a coin hint, and an ad shown for a reveal on the way.
+      driver.send("tap letter 1");
+      driver.send("tap slot 1");
+      if (played == 1) {
+        driver.send("tap control helpButton");
+        driver.send("tap control helpYesButton");
+      }
+      if (played == 2) {
+        driver.send("ad rewarded loaded");
+        driver.send("tap control rewardedVideoButton");
+        driver.send("tap control RewardedYYerButton");
+        driver.send("ad rewarded earned");
+        driver.send("ad rewarded closed");
+        driver.send("tap slot 2");
+      }
+      if (played == 3) {
+        driver.send("focus false");
+        driver.send("focus true");
+        driver.send("restart");
+      }
+      const std::string board = driver.state();
+      for (int k : spelling(board)) driver.send("tap letter " + std::to_string(k));
+      driver.send("wait 2.5");
+      driver.send("ad interstitial loaded");
+      driver.send("tap control NextButton");
+      driver.send("ad interstitial closed");
+    }
+    EXPECT_EQ(intField(driver.state(), "level"), kLevels + 1);
+    status = driver.finish();
+  }
+  std::ifstream in(log);
+  const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(WIFEXITED(status)) << report;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << report;
+  EXPECT_NE(report.find("ERROR SUMMARY: 0 errors"), std::string::npos) << report;
+  EXPECT_NE(report.find("All heap blocks were freed"), std::string::npos) << report;
+  const auto summary = report.find("HEAP SUMMARY");
+  std::printf("[ memcheck ] %d levels played; %s\n", kLevels,
+              summary == std::string::npos ? "no summary" : report.substr(summary).c_str());
+}
+
+}  // namespace

@@ -1,0 +1,432 @@
+// Random play: seeded sequences of taps, waits, ad events, focus changes and restarts on the
+// headless backend, across the levels, with the board, the tags, the save file and the coins
+// checked after every step. A failing sequence is shrunk to a short one and printed with its
+// seed; under AddressSanitizer a handler that reaches a destroyed widget stops the run, and
+// the seed and the step are printed first.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game/game.h"
+#include "app/game/widgets.h"
+#include "app/levels/words.h"
+#include "app/scene/scenes.h"
+#include "game_fixture.h"
+#include "play_helpers.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+namespace {
+
+using game_fixture::GameRun;
+using game_fixture::utf8;
+using platform::SceneObject;
+
+constexpr int kSequences = 400;
+constexpr int kSteps = 200;
+
+// The controls a player can reach on either scene, and how often each is tapped (the hint
+// controls more often, so that hints and reveals happen in most sequences). A tap that cannot
+// reach its control does nothing.
+const char* const kControls[] = {
+    "helpButton",       "helpYesButton",     "helpNoButton",    "rewardedVideoButton",
+    "RewardedYYerButton", "RewardedNoButton", "openPauseCanvas", "closePauseCanvas",
+    "soundEnableButton", "closeApp",         "rateYes",         "rateNo",
+    "Insta",            "followInsta",       "closeInsta",      "arrowBack",
+    "play",             "openShare",         "ShareText",       "Close",
+};
+const double kControlWeights[] = {5, 5, 2, 4, 4, 1, 1, 1, 1, 0.5, 1, 1, 1, 1, 1, 0.5, 2, 1, 1, 1};
+static_assert(std::size(kControls) == std::size(kControlWeights));
+const double kWaits[] = {1.0 / 60, 0.1, 0.3, 0.6, 1.0, 2.1};
+const char* const kAdEvents[] = {"interstitial loaded", "interstitial closed", "rewarded loaded",
+                                 "rewarded closed",     "rewarded earned",     "initialised"};
+
+enum class Kind { Letter, Slot, Solve, Next, Control, Wait, Ad, Focus, Restart, Hint };
+
+struct Action {
+  Kind kind;
+  // letter 1..14, slot (taken modulo the slot count), control, wait, ad event, focus, hint
+  int value;
+};
+
+std::string describe(const Action& a) {
+  switch (a.kind) {
+    case Kind::Letter: return "tap letter " + std::to_string(a.value);
+    case Kind::Slot: return "tap slot #" + std::to_string(a.value) + " (modulo the slot count)";
+    case Kind::Solve: return "spell the answer (take back placed letters, tap the right ones)";
+    case Kind::Next: return "tap control NextButton";
+    case Kind::Control: return std::string("tap control ") + kControls[a.value];
+    case Kind::Wait: return "wait " + std::to_string(kWaits[a.value]);
+    case Kind::Ad: return std::string("ad ") + kAdEvents[a.value];
+    case Kind::Focus: return a.value ? "focus true" : "focus false";
+    case Kind::Restart: return "restart";
+    case Kind::Hint:
+      return a.value ? "watch an ad for a reveal (rewardedVideoButton, ad loaded, "
+                       "RewardedYYerButton, reward earned, ad closed)"
+                     : "buy a hint (helpButton, helpYesButton)";
+  }
+  return "?";
+}
+
+std::vector<Action> randomActions(std::mt19937_64& random, int count) {
+  // Weights of the kinds, in the order of Kind.
+  std::discrete_distribution<int> kind({28, 12, 6, 10, 10, 16, 8, 3, 2, 5});
+  std::discrete_distribution<int> control(std::begin(kControlWeights), std::end(kControlWeights));
+  std::vector<Action> actions;
+  for (int i = 0; i < count; ++i) {
+    const auto k = static_cast<Kind>(kind(random));
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    int value = 0;
+    switch (k) {
+      case Kind::Letter: value = 1 + pick(14); break;
+      case Kind::Slot: value = pick(9); break;
+      case Kind::Control: value = control(random); break;
+      case Kind::Wait: value = pick(static_cast<int>(std::size(kWaits))); break;
+      case Kind::Ad: value = pick(static_cast<int>(std::size(kAdEvents))); break;
+      case Kind::Focus: value = pick(2); break;
+      case Kind::Hint: value = pick(2); break;
+      default: break;
+    }
+    actions.push_back({k, value});
+  }
+  return actions;
+}
+
+// ---- Carrying out an action -------------------------------------------------------------------
+
+void solve(GameRun& run, Game& game) {
+  for (SceneObject* slot : game.newBtns) {
+    if (game_widgets::interactable(*slot) && !game_fixture::textOf(*slot).empty()) run.tap(*slot);
+  }
+  // Letters fill the first empty slot, so spelling in slot order puts each where it belongs.
+  for (std::size_t j = 0; j < game.newBtns.size(); ++j) {
+    if (!game_fixture::textOf(*game.newBtns[j]).empty()) continue;
+    const int k = run.buttonShowing(utf8(std::u16string(1, game.correctWord[j])));
+    if (k == 0 || !run.tapLetter(k)) return;
+  }
+}
+
+void perform(GameRun& run, const Action& a) {
+  Game* game = scenes::gameOf(run.headless().scene());
+  auto& ads = run.scriptedAds();
+  switch (a.kind) {
+    case Kind::Letter:
+      if (game) run.tapLetter(a.value);
+      break;
+    case Kind::Slot:
+      if (game && !game->newBtns.empty()) {
+        run.tap(*game->newBtns[static_cast<std::size_t>(a.value) % game->newBtns.size()]);
+      }
+      break;
+    case Kind::Solve:
+      if (game) solve(run, *game);
+      break;
+    case Kind::Next:
+      run.tap("NextButton");
+      break;
+    case Kind::Control:
+      run.tap(kControls[a.value]);
+      break;
+    case Kind::Wait:
+      run.advance(kWaits[a.value]);
+      break;
+    case Kind::Ad: {
+      auto* interstitial = ads.latestInterstitial();
+      auto* rewarded = ads.latestRewarded();
+      if (a.value == 0 && interstitial) interstitial->loaded = true;
+      if (a.value == 1 && interstitial && interstitial->showing) interstitial->close();
+      if (a.value == 2 && rewarded) rewarded->loaded = true;
+      if (a.value == 3 && rewarded && rewarded->showing) rewarded->close();
+      if (a.value == 4 && rewarded && rewarded->showing) rewarded->earn();
+      if (a.value == 5) ads.completeInitialization();
+      break;
+    }
+    case Kind::Focus:
+      run.headless().engine().focus(a.value != 0);
+      break;
+    case Kind::Restart:
+      run.relaunch();
+      break;
+    case Kind::Hint:
+      if (a.value == 0) {
+        run.tap("helpButton");
+        run.tap("helpYesButton");
+      } else if (run.tap("rewardedVideoButton")) {
+        if (auto* rewarded = ads.latestRewarded()) rewarded->loaded = true;
+        run.tap("RewardedYYerButton");
+        if (auto* rewarded = ads.latestRewarded(); rewarded && rewarded->showing) {
+          rewarded->earn();
+          rewarded->close();
+        }
+      }
+      break;
+  }
+}
+
+// ---- What must hold after every step ----------------------------------------------------------
+
+std::string homeTag(std::size_t k) { return "b" + std::to_string(k + 1); }
+std::string slotTag(std::size_t j) { return "t" + std::to_string(j + 1); }
+
+// The letter buttons and the answer slots against the deal and the tag scheme: every slot is
+// empty, holds a letter placed from a used-up button, or is revealed with its answer letter;
+// every letter button is available with its dealt letter and home tag, used up (its letter in
+// at most one slot, which carries its home tag), or consumed by a hint (tagged with the one
+// revealed slot that shows its letter).
+std::string checkBoard(Game& g) {
+  std::ostringstream fault;
+  const std::size_t n = g.newBtns.size();
+  if (n != g.correctWord.size() || g.texts.size() != n) {
+    fault << n << " slots for the answer " << utf8(g.correctWord);
+    return fault.str();
+  }
+  std::vector<std::u16string> dealt;
+  std::map<char16_t, int> spare;
+  for (std::size_t k = 0; k < 14; ++k) {
+    if (!g.b[k] || g.b[k]->size() != 1) return "btn" + std::to_string(k + 1) + " was dealt no single letter";
+    dealt.push_back(*g.b[k]);
+    ++spare[(*g.b[k])[0]];
+  }
+  for (char16_t c : g.correctWord) {
+    if (--spare[c] < 0) return "the deal cannot spell " + utf8(g.correctWord);
+  }
+
+  std::map<std::string, int> slotsWithLabelTag;
+  std::vector<int> consumedBy(n, 0);
+  for (std::size_t j = 0; j < n; ++j) {
+    SceneObject& slot = *g.newBtns[j];
+    const std::string where = "slot " + std::to_string(j + 1) + ": ";
+    if (slot.tag != slotTag(j) || slot.name != std::to_string(j)) {
+      return where + "tag " + slot.tag + ", name " + slot.name;
+    }
+    SceneObject& label = game_widgets::labelOf(slot);
+    const std::u16string text = game_widgets::letterOf(slot);
+    const std::string& tag = label.text->tag;
+    const bool open = game_widgets::interactable(slot);
+    const bool homeTagged = tag.size() > 1 && tag[0] == 'b';
+    if (text.empty()) {
+      if (!open) return where + "closed but empty";
+      if (homeTagged) return where + "empty but its label carries " + tag;
+      continue;
+    }
+    if (homeTagged) ++slotsWithLabelTag[tag];
+    if (!open) {
+      if (text != std::u16string(1, g.correctWord[j])) return where + "revealed " + utf8(text);
+      continue;
+    }
+    std::size_t k = 0;
+    while (k < 14 && homeTag(k) != tag) ++k;
+    if (k == 14) return where + "holds " + utf8(text) + " with the label tag " + tag;
+    SceneObject& from = *g.btn[k];
+    if (!game_widgets::letterOf(from).empty() || from.tag != tag || text != dealt[k]) {
+      return where + "holds " + utf8(text) + " from btn" + std::to_string(k + 1) +
+             ", which shows \"" + utf8(game_widgets::letterOf(from)) + "\" tagged " + from.tag;
+    }
+  }
+
+  for (std::size_t k = 0; k < 14; ++k) {
+    SceneObject& button = *g.btn[k];
+    const std::string where = "btn" + std::to_string(k + 1) + ": ";
+    if (g.tag[k] != button.tag || g.tags.size() != 14 || g.tags[k] != button.tag) {
+      return where + "tag " + button.tag + " but the saved copy " + g.tag[k];
+    }
+    const std::u16string text = game_widgets::letterOf(button);
+    const bool open = game_widgets::interactable(button);
+    if (!text.empty()) {
+      if (text != dealt[k]) return where + "shows " + utf8(text) + ", dealt " + utf8(dealt[k]);
+      if (button.tag != homeTag(k)) return where + "shows its letter but is tagged " + button.tag;
+      if (slotsWithLabelTag.count(button.tag)) return where + "shows its letter and a slot holds it too";
+      if (!open && !g.isHelpStarted) return where + "available but locked";
+      continue;
+    }
+    if (open) return where + "empty but takes taps";
+    if (button.tag == homeTag(k)) {
+      if (slotsWithLabelTag[button.tag] != 1) {
+        return where + "used up, and " + std::to_string(slotsWithLabelTag[button.tag]) +
+               " slots carry its tag";
+      }
+      continue;
+    }
+    std::size_t j = 0;
+    while (j < n && slotTag(j) != button.tag) ++j;
+    if (j == n) return where + "empty and tagged " + button.tag;
+    if (++consumedBy[j] > 1) return where + "a second button consumed for " + button.tag;
+    if (game_widgets::interactable(*g.newBtns[j]) || game_widgets::letterOf(*g.newBtns[j]) != dealt[k]) {
+      return where + "consumed for " + button.tag + ", which is not revealed with " + utf8(dealt[k]);
+    }
+  }
+  return {};
+}
+
+std::string check(GameRun& run) {
+  Game* game = scenes::gameOf(run.headless().scene());
+  if (game == nullptr) return {};  // the title scene: nothing of the game to check
+  Game& g = *game;
+  if (g.coins < 0) return "coins went below 0: " + std::to_string(g.coins);
+  if (run.prefs().getInt("coins", 0) != g.coins) {
+    return "stored coins " + std::to_string(run.prefs().getInt("coins", 0)) + ", game " +
+           std::to_string(g.coins);
+  }
+  const std::optional<Data> saved = run.loadSave();
+  if (!saved) return "the save file does not load";
+  const Data now = Data::from(g);
+  if (saved->level != now.level || saved->levelIndex != now.levelIndex ||
+      saved->imagePosition != now.imagePosition || saved->instaFirstTime != now.instaFirstTime) {
+    return "the save file holds level " + std::to_string(saved->level) + ", the game level " +
+           std::to_string(g.level) + " (or another index, clue position or Instagram flag)";
+  }
+  // After the last level no board is built, and the letters of the save stay as they were.
+  if (g.level > static_cast<int>(Words::answers.size())) return {};
+  if (saved->b != now.b || saved->t != now.t) return "the save file holds another board";
+  return checkBoard(g);
+}
+
+// ---- One sequence -----------------------------------------------------------------------------
+
+struct Outcome {
+  int failedStep = -2;  // -1: right after the launch
+  std::string fault;
+  int steps = 0;
+  int levelsReached = 0;
+  int coinHints = 0;  // steps after which the coins were 50 fewer
+  int reveals = 0;    // steps that entered reveal mode
+  int finishes = 0;   // steps that brought up the finish panel
+  bool failed() const { return failedStep != -2; }
+};
+
+struct Sequence {
+  std::uint64_t seed;
+  int startLevel;  // 0-based; 0 is a fresh installation
+  int coins;       // stored before the start on a saved level
+  std::vector<Action> actions;
+};
+
+// Where a run stands, for the sanitizer's report when a handler touches freed memory.
+const Sequence* current = nullptr;
+int currentStep = 0;
+
+Outcome play(const Sequence& s) {
+  GameRun::Options options;
+  options.seed = s.seed;
+  if (s.startLevel > 0) {
+    options.save = game_fixture::levelRecord(s.startLevel, {});
+    options.prefs = {{"coins", s.coins}};
+  }
+  GameRun run(options);
+  Outcome outcome;
+  const int firstLevel = run.game().level;
+  int highest = firstLevel;
+  current = &s;
+  for (int i = -1; i < static_cast<int>(s.actions.size()); ++i) {
+    currentStep = i;
+    const Game* before = scenes::gameOf(run.headless().scene());
+    const int coins = before ? before->coins : -1;
+    const bool revealing = before && before->isHelpStarted;
+    const bool finished = before && before->finishCanvas->active;
+    if (i >= 0) perform(run, s.actions[static_cast<std::size_t>(i)]);
+    ++outcome.steps;
+    if (const Game* g = scenes::gameOf(run.headless().scene()); g && g == before) {
+      highest = std::max(highest, g->level);
+      outcome.coinHints += g->coins == coins - 50;
+      outcome.reveals += g->isHelpStarted && !revealing;
+      outcome.finishes += g->finishCanvas->active && !finished;
+    }
+    const std::string fault = check(run);
+    if (!fault.empty()) {
+      outcome.failedStep = i;
+      outcome.fault = fault;
+      break;
+    }
+  }
+  current = nullptr;
+  outcome.levelsReached = highest - firstLevel + 1;
+  return outcome;
+}
+
+// Removes ever smaller runs of actions while the sequence still fails.
+Sequence shrink(Sequence s, Outcome& outcome) {
+  s.actions.resize(static_cast<std::size_t>(outcome.failedStep + 1));
+  for (std::size_t chunk = s.actions.size() / 2; chunk >= 1; chunk /= 2) {
+    for (std::size_t at = 0; at + chunk <= s.actions.size();) {
+      Sequence shorter = s;
+      shorter.actions.erase(shorter.actions.begin() + static_cast<std::ptrdiff_t>(at),
+                            shorter.actions.begin() + static_cast<std::ptrdiff_t>(at + chunk));
+      const Outcome o = play(shorter);
+      if (o.failed()) {
+        shorter.actions.resize(static_cast<std::size_t>(o.failedStep + 1));
+        s = shorter;
+        outcome = o;
+      } else {
+        at += chunk;
+      }
+    }
+  }
+  return s;
+}
+
+std::string report(const Sequence& s, const Outcome& o) {
+  std::ostringstream out;
+  out << "seed " << s.seed << ", starting on level " << s.startLevel + 1 << " with "
+      << (s.startLevel > 0 ? s.coins : 50) << " coins: " << o.fault
+      << "\nafter these " << s.actions.size() << " steps:\n";
+  for (const Action& a : s.actions) out << "  " << describe(a) << "\n";
+  return out.str();
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+void onSanitizerReport() {
+  if (current == nullptr) return;
+  std::fprintf(stderr, "random play: seed %llu, starting on level %d, at step %d of:\n",
+               static_cast<unsigned long long>(current->seed), current->startLevel + 1, currentStep);
+  for (int i = 0; i <= currentStep && i < static_cast<int>(current->actions.size()); ++i) {
+    std::fprintf(stderr, "  %s\n", describe(current->actions[static_cast<std::size_t>(i)]).c_str());
+  }
+}
+#endif
+
+TEST(RandomPlay, BoardTagsSaveAndCoinsHoldAfterEveryStep) {
+#if defined(__SANITIZE_ADDRESS__)
+  __sanitizer_set_death_callback(onSanitizerReport);
+#endif
+  Outcome total;
+  for (int i = 0; i < kSequences; ++i) {
+    std::mt19937_64 random(static_cast<std::uint64_t>(i) * 7919 + 1);
+    Sequence s;
+    s.seed = static_cast<std::uint64_t>(i) + 1;
+    // A third from a fresh installation, the rest from a save on a level drawn from all of
+    // them, the last few levels more often so that the finish is reached.
+    const int where = i % 3;
+    s.startLevel = where == 0 ? 0
+                   : where == 1 ? std::uniform_int_distribution<int>(1, 106)(random)
+                                : std::uniform_int_distribution<int>(100, 106)(random);
+    s.coins = std::uniform_int_distribution<int>(0, 300)(random);
+    s.actions = randomActions(random, kSteps);
+    Outcome outcome = play(s);
+    total.steps += outcome.steps;
+    total.levelsReached += outcome.levelsReached;
+    total.coinHints += outcome.coinHints;
+    total.reveals += outcome.reveals;
+    total.finishes += outcome.finishes;
+    if (outcome.failed()) {
+      const Sequence shortest = shrink(s, outcome);
+      ADD_FAILURE() << report(shortest, outcome);
+      return;
+    }
+  }
+  std::printf("[ random   ] %d sequences, %d steps checked, %d levels played, %d coin hints, "
+              "%d reveals, %d finishes\n",
+              kSequences, total.steps, total.levelsReached, total.coinHints, total.reveals,
+              total.finishes);
+}
+
+}  // namespace

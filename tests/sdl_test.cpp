@@ -1,0 +1,264 @@
+// The desktop game on SDL's offscreen video driver with the software renderer: real drawing,
+// real SDL events, a fixed time step. Pixels are checked where the controls are drawn.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/game/game.h"
+#include "app/scene/scenes.h"
+#include "game_fixture.h"
+#include "platform/sdl/sdl_app.h"
+#include "platform/text.h"
+
+namespace {
+
+using game_fixture::TempDir;
+using platform::SceneObject;
+using platform::sdl::SdlApp;
+
+constexpr double kFrame = 1.0 / 60;
+
+struct Rgb {
+  int r, g, b;
+};
+
+class Desktop {
+ public:
+  explicit Desktop(const std::string& dataDir, int firstScene = scenes::kTitle, int width = 360,
+                   int height = 640) {
+    // Offscreen and software only: no display, no GPU, the same pixels on every run.
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::setenv("SDL_RENDER_DRIVER", "software", 1);
+    ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    SdlApp::Options options;
+    options.dataDir = dataDir;
+    options.assetsDir = SOZ_ASSETS_DIR;
+    options.seed = 1;
+    options.firstScene = firstScene;
+    options.width = width;
+    options.height = height;
+    app = std::make_unique<SdlApp>(scenes::build, options);
+  }
+
+  void run(double seconds) {
+    for (double t = 0; t < seconds - 1e-9; t += kFrame) app->step(kFrame);
+  }
+  Game& game() {
+    Game* game = scenes::gameOf(app->engine().scene());
+    if (game == nullptr) throw std::logic_error("no game scene on screen");
+    return *game;
+  }
+  SceneObject& widget(const std::string& name) {
+    SceneObject* found = app->engine().scene().root().find(name);
+    if (found == nullptr) throw std::logic_error("no widget named " + name);
+    return *found;
+  }
+
+  // A left click at a logical point, as SDL events at the window position it is drawn at,
+  // then one frame.
+  void clickAt(float x, float y) {
+    const auto& box = app->letterbox();
+    clickPixel(static_cast<int>(box.pixelX(x)), static_cast<int>(box.pixelY(y)));
+  }
+  void clickPixel(int px, int py) {
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event event{};
+      event.type = type;
+      event.button.windowID = SDL_GetWindowID(app->window());
+      event.button.which = 0;
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      event.button.clicks = 1;
+      event.button.x = px;
+      event.button.y = py;
+      SDL_PushEvent(&event);
+    }
+    app->step(kFrame);
+  }
+  void click(SceneObject& widget) {
+    const platform::Rect r = widget.worldRect();
+    clickAt(r.x + r.w / 2, r.y + r.h / 2);
+  }
+  void type(const char* utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::snprintf(event.text.text, sizeof event.text.text, "%s", utf8);
+    SDL_PushEvent(&event);
+    app->step(kFrame);
+  }
+  void key(SDL_Keycode code) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = code;
+    SDL_PushEvent(&event);
+    app->step(kFrame);
+  }
+
+  // The first available letter button showing `letter` (UTF-8).
+  SceneObject& buttonShowing(const std::string& letter) {
+    for (SceneObject* b : game().btn) {
+      if (game_fixture::textOf(*b) == letter && b->button->interactable) return *b;
+    }
+    throw std::logic_error("no button shows " + letter);
+  }
+
+  // The colour drawn at a logical point in the current frame.
+  Rgb pixel(float x, float y) {
+    SDL_Surface* frame = app->capture();
+    if (frame == nullptr) throw std::runtime_error("no frame");
+    const auto& box = app->letterbox();
+    const int px = static_cast<int>(box.pixelX(x));
+    const int py = static_cast<int>(box.pixelY(y));
+    const auto* row = static_cast<const Uint8*>(frame->pixels) + py * frame->pitch;
+    Uint32 value = 0;
+    std::memcpy(&value, row + px * 4, 4);
+    SDL_FreeSurface(frame);
+    return {static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+            static_cast<int>(value & 0xFF)};
+  }
+  // How many pixels inside the widget's rectangle differ clearly from the colour at its
+  // centre-left edge: a label drawn on it shows up as many.
+  int inkOn(SceneObject& widget, Rgb ink) {
+    SDL_Surface* frame = app->capture();
+    const platform::Rect r = widget.worldRect();
+    const auto& box = app->letterbox();
+    int count = 0;
+    for (int py = static_cast<int>(box.pixelY(r.y)); py < static_cast<int>(box.pixelY(r.y + r.h)); ++py) {
+      for (int px = static_cast<int>(box.pixelX(r.x)); px < static_cast<int>(box.pixelX(r.x + r.w)); ++px) {
+        Uint32 value = 0;
+        std::memcpy(&value, static_cast<const Uint8*>(frame->pixels) + py * frame->pitch + px * 4, 4);
+        const int dr = static_cast<int>((value >> 16) & 0xFF) - ink.r;
+        const int dg = static_cast<int>((value >> 8) & 0xFF) - ink.g;
+        const int db = static_cast<int>(value & 0xFF) - ink.b;
+        if (dr * dr + dg * dg + db * db < 40 * 40) ++count;
+      }
+    }
+    SDL_FreeSurface(frame);
+    return count;
+  }
+
+  std::unique_ptr<SdlApp> app;
+};
+
+bool near(Rgb c, Rgb want, int tolerance = 40) {
+  return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+         std::abs(c.b - want.b) <= tolerance;
+}
+
+std::ostream& operator<<(std::ostream& out, Rgb c) {
+  return out << '(' << c.r << ',' << c.g << ',' << c.b << ')';
+}
+
+// Typed text is lower case, the board's letters are capitals.
+char16_t lowerLetter(char16_t c) {
+  if (c >= u'А' && c <= u'Я') return static_cast<char16_t>(c + 0x20);
+  switch (c) {
+    case u'Ё': return u'ё';
+    case u'Ң': return u'ң';
+    case u'Ү': return u'ү';
+    case u'Ө': return u'ө';
+    default: return c;
+  }
+}
+
+constexpr Rgb kOrange{235, 130, 70};  // the face of an available letter button
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kSlotPaper{255, 250, 242};
+
+TEST(Desktop, TheTitleAndLevelOneAreDrawnAndAClickOnPlayOpensTheGame) {
+  TempDir dir;
+  Desktop desktop(dir.path());
+  desktop.run(0.5);
+  SceneObject& play = desktop.widget("play");
+  EXPECT_TRUE(near(desktop.pixel(play.worldRect().x + 20, play.worldRect().y + 40), kOrange, 50))
+      << desktop.pixel(play.worldRect().x + 20, play.worldRect().y + 40);
+  EXPECT_GT(desktop.inkOn(play, kWhite), 100) << "the play caption";
+
+  desktop.click(play);
+  desktop.run(2);
+  ASSERT_EQ(desktop.app->engine().scene().buildIndex(), scenes::kGame);
+  Game& game = desktop.game();
+  ASSERT_EQ(game.newBtns.size(), 3u);
+  for (SceneObject* slot : game.newBtns) {
+    const platform::Rect r = slot->worldRect();
+    EXPECT_TRUE(near(desktop.pixel(r.x + r.w / 2, r.y + r.h / 3), kSlotPaper, 20))
+        << desktop.pixel(r.x + r.w / 2, r.y + r.h / 3);
+  }
+  for (SceneObject* letter : game.btn) {
+    const platform::Rect r = letter->worldRect();
+    EXPECT_TRUE(near(desktop.pixel(r.x + 8, r.y + r.h / 2), kOrange, 50));
+    EXPECT_GT(desktop.inkOn(*letter, kWhite), 60) << "a letter on " << letter->name;
+  }
+}
+
+TEST(Desktop, AClickOnALetterButtonMovesItsLetterAndClicksInTheBarsReachNothing) {
+  TempDir dir;
+  // A wide window: bars left and right of the portrait screen.
+  Desktop desktop(dir.path(), scenes::kGame, 800, 640);
+  desktop.run(2);
+  Game& game = desktop.game();
+  // In the bar left of the screen, where btn1 would be if the bar were not subtracted.
+  const auto& box = desktop.app->letterbox();
+  const platform::Rect first = game.btn[0]->worldRect();
+  const float barX = (first.x + first.w / 2) * box.scale;
+  ASSERT_LT(barX, box.offsetX);
+  desktop.clickPixel(static_cast<int>(barX), static_cast<int>(box.pixelY(first.y + first.h / 2)));
+  EXPECT_EQ(game_fixture::textOf(*game.newBtns[0]), "");
+
+  SceneObject& k = desktop.buttonShowing("К");
+  desktop.click(k);
+  EXPECT_EQ(game_fixture::textOf(*game.newBtns[0]), "К");
+  EXPECT_EQ(game_fixture::textOf(k), "");
+  desktop.run(0.2);
+  const platform::Rect slot = game.newBtns[0]->worldRect();
+  EXPECT_GT(desktop.inkOn(*game.newBtns[0], {52, 48, 74}), 40) << "К drawn in the slot";
+  EXPECT_TRUE(near(desktop.pixel(slot.x + 3, slot.y + slot.h / 2), {232, 118, 62}, 60))
+      << "the placed slot's orange frame: " << desktop.pixel(slot.x + 3, slot.y + slot.h / 2);
+}
+
+TEST(Desktop, LevelOneIsWonByClicksThenTypingPlaysLevelTwoAndARestartResumesIt) {
+  TempDir dir;
+  {
+    Desktop desktop(dir.path(), scenes::kGame);
+    desktop.run(2);
+    for (const char* letter : {"К", "Ү", "Н"}) desktop.click(desktop.buttonShowing(letter));
+    Game& game = desktop.game();
+    EXPECT_TRUE(game.winCanvas->activeInHierarchy());
+    desktop.run(1.8);
+    EXPECT_FALSE(game.nextButton->active);
+    desktop.run(0.3);
+    ASSERT_TRUE(game.nextButton->activeInHierarchy());
+    EXPECT_EQ(game.stars.size(), 5u);
+    EXPECT_GT(desktop.inkOn(*game.nextButton, kWhite), 100) << "the next button is drawn";
+
+    desktop.click(*game.nextButton);
+    desktop.run(2);
+    EXPECT_EQ(game.level, 2);
+    EXPECT_FALSE(game.winCanvas->active);
+
+    // Level 2 by keyboard, lower case, with a wrong letter taken back by Backspace.
+    const std::string answer = platform::toUtf8(game.correctWord);
+    std::u16string lower;
+    for (char16_t c : game.correctWord) lower += lowerLetter(c);
+    desktop.type(platform::toUtf8(lower.substr(0, 1)).c_str());
+    EXPECT_EQ(game_fixture::textOf(*game.newBtns[0]), platform::toUtf8(game.correctWord.substr(0, 1)));
+    desktop.key(SDLK_BACKSPACE);
+    EXPECT_EQ(game_fixture::textOf(*game.newBtns[0]), "");
+    desktop.type(platform::toUtf8(lower).c_str());
+    EXPECT_TRUE(game.winCanvas->active) << answer;
+    desktop.key(SDLK_ESCAPE);
+    EXPECT_FALSE(game.pauseCanvas->active) << "the win panel covers the pause control";
+  }
+  Desktop again(dir.path(), scenes::kTitle);
+  again.run(0.2);
+  again.key(SDLK_RETURN);
+  again.run(1);
+  EXPECT_EQ(again.game().level, 2) << "the level in progress comes back";
+}
+
+}  // namespace

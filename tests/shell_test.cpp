@@ -1,0 +1,329 @@
+// Shell controls around the puzzle: the sound switch and its per-frame hook, the closing
+// animation of the dialog panels, the rating prompt, the Instagram bonus, the back control and
+// the progress reset.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "build_settings.h"
+#include "play_helpers.h"
+
+namespace {
+
+using game_fixture::GameRun;
+using play::clicks;
+using play::savesWritten;
+using play::shown;
+
+struct Volumes {
+  float button, game;
+  bool operator==(const Volumes&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Volumes& v) {
+  return out << "{button " << v.button << ", game " << v.game << "}";
+}
+Volumes volumes(GameRun& run) {
+  return {run.game().audioButton->volume, run.game().audioS->volume};
+}
+
+std::string soundSprite(GameRun& run) { return play::spriteOf(run.widget("soundEnableButton")); }
+
+// Leaves the game scene by the back control and enters it again from the title scene.
+void leaveAndReenter(GameRun& run) {
+  ASSERT_TRUE(run.tap("arrowBack"));
+  run.frame();
+  ASSERT_EQ(run.headless().scene().buildIndex(), scenes::kTitle);
+  ASSERT_TRUE(run.tap("play"));
+  run.frame();
+  ASSERT_EQ(run.headless().scene().buildIndex(), scenes::kGame);
+}
+
+}  // namespace
+
+// ---- Sound -----------------------------------------------------------------------------------
+
+TEST(Shell, SoundButtonFlipsTheSwitchAndTheVolumesFollowAtTheNextFrame) {
+  GameRun run;
+  ASSERT_TRUE(run.tap("openPauseCanvas"));
+  const int clicksBefore = clicks(run);
+  const int savesBefore = savesWritten(run);
+
+  ASSERT_TRUE(run.tap("soundEnableButton"));
+  EXPECT_FALSE(run.game().soundEnabled);
+  EXPECT_EQ(soundSprite(run), "Sprites/volumenot");
+  // The handler itself leaves the audio alone: only the per-frame hook applies the switch.
+  EXPECT_EQ(volumes(run), (Volumes{1.0f, 1.0f}));
+  run.frame();
+  EXPECT_EQ(volumes(run), (Volumes{0.0f, 0.0f}));
+  run.advance(1.0);
+  EXPECT_EQ(volumes(run), (Volumes{0.0f, 0.0f}));
+
+  ASSERT_TRUE(run.tap("soundEnableButton"));
+  EXPECT_TRUE(run.game().soundEnabled);
+  EXPECT_EQ(soundSprite(run), "Sprites/volumeyes");
+  EXPECT_EQ(volumes(run), (Volumes{0.0f, 0.0f}));
+  run.frame();
+  EXPECT_EQ(volumes(run), (Volumes{1.0f, 1.0f}));
+
+  EXPECT_EQ(clicks(run), clicksBefore);
+  EXPECT_EQ(savesWritten(run), savesBefore);
+}
+
+TEST(Shell, AVolumeSetBetweenFramesIsOverruledAtTheNextFrame) {
+  GameRun run;
+  ASSERT_TRUE(run.tap("openPauseCanvas"));
+  ASSERT_TRUE(run.tap("soundEnableButton"));
+  run.frame();
+  run.game().audioS->volume = 1.0f;
+  run.game().audioButton->volume = 0.5f;
+  run.frame();
+  EXPECT_EQ(volumes(run), (Volumes{0.0f, 0.0f}));
+}
+
+TEST(Shell, SoundIsOnAgainInANewGameScreen) {
+  GameRun run;
+  ASSERT_TRUE(run.tap("openPauseCanvas"));
+  ASSERT_TRUE(run.tap("soundEnableButton"));
+  ASSERT_TRUE(run.tap("closePauseCanvas"));
+  run.advance(0.6);
+  ASSERT_EQ(volumes(run), (Volumes{0.0f, 0.0f}));
+
+  leaveAndReenter(run);
+  EXPECT_TRUE(run.game().soundEnabled);
+  EXPECT_EQ(soundSprite(run), "Sprites/volumeyes");
+  run.frame();
+  EXPECT_EQ(volumes(run), (Volumes{1.0f, 1.0f}));
+}
+
+// ---- The closing animation -------------------------------------------------------------------
+
+TEST(Shell, ClosingAnimationHidesThePanelOnce0_55SecondsAfterTheFirstClose) {
+  struct Case {
+    const char* name;
+    double secondCallAt;     // seconds after the first close; negative: none
+    void (Game::*second)();  // the handler called then
+  };
+  const Case cases[] = {
+      {"one close", -1, nullptr},
+      {"shown again within the delay", 0.3, &Game::openPauseCanvas},
+      {"closed twice within the delay", 0.3, &Game::closePauseCanvas},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameRun run;
+    ASSERT_TRUE(run.tap("openPauseCanvas"));
+    EXPECT_TRUE(shown(run, "pauseCanvas"));
+
+    ASSERT_TRUE(run.tap("closePauseCanvas"));
+    play::Since since(run);
+    EXPECT_TRUE(run.game().pauseAnimator->getBool("exit"));
+    if (c.second) {
+      since.at(c.secondCallAt);
+      // The closing panel is still up and modal: it covers its own opener, so the handlers
+      // are called as their bindings would call them.
+      (run.game().*c.second)();
+    }
+    since.justBefore(0.55);
+    EXPECT_TRUE(shown(run, "pauseCanvas"));
+    since.at(0.55);
+    EXPECT_FALSE(shown(run, "pauseCanvas"));
+    since.at(1.5);
+    EXPECT_FALSE(shown(run, "pauseCanvas"));
+    EXPECT_EQ(clicks(run), 0);
+  }
+}
+
+TEST(Shell, BackControlEndsAPendingHideWithTheScene) {
+  GameRun run;
+  ASSERT_TRUE(run.tap("openPauseCanvas"));
+  ASSERT_TRUE(run.tap("closePauseCanvas"));
+  run.advance(0.2);
+  // The closing panel covers the back control, so the handler is called as its binding would.
+  run.game().arrowBack();
+  EXPECT_EQ(clicks(run), 1);
+  const auto savesBefore = savesWritten(run);
+  run.frame();
+  ASSERT_EQ(run.headless().scene().buildIndex(), scenes::kTitle);
+  // The old scene's steps died with it: nothing is left to run (and touch freed widgets).
+  EXPECT_TRUE(run.headless().scene().scheduler().idle());
+  run.advance(1.0);
+  EXPECT_EQ(savesWritten(run), savesBefore);
+}
+
+// ---- The rating prompt -----------------------------------------------------------------------
+
+TEST(Shell, RatingPromptThroughNoAndYesAcrossStartUps) {
+  GameRun run;
+  auto ratedDays = [&run] { return run.prefs().getInt("ratedDays", -1); };
+  auto isRated = [&run] { return run.prefs().getInt("isRated", -1); };
+  run.relaunch();
+  run.relaunch();
+  ASSERT_TRUE(shown(run, "rateCanvas"));
+  ASSERT_EQ(ratedDays(), 3);
+
+  ASSERT_TRUE(run.tap("rateNo"));
+  EXPECT_EQ(clicks(run), 1);
+  EXPECT_EQ(isRated(), 0);
+  EXPECT_EQ(ratedDays(), 0);
+  EXPECT_EQ(run.game().rateDays, 0);
+  EXPECT_TRUE(run.game().rateAnimator->getBool("exit"));
+  EXPECT_TRUE(shown(run, "rateCanvas"));
+  run.advance(0.6);
+  EXPECT_FALSE(shown(run, "rateCanvas"));
+
+  // The third start-up after the decline asks again.
+  for (int startUp = 1; startUp <= 3; ++startUp) {
+    SCOPED_TRACE("start-up " + std::to_string(startUp) + " after no");
+    run.relaunch();
+    EXPECT_EQ(ratedDays(), startUp);
+    EXPECT_EQ(shown(run, "rateCanvas"), startUp == 3);
+  }
+
+  ASSERT_TRUE(run.tap("rateYes"));
+  EXPECT_EQ(clicks(run), 1);
+  EXPECT_EQ(run.headless().system().openedUrls, std::vector<std::string>{settings::kStoreUrl});
+  EXPECT_FALSE(shown(run, "rateCanvas"));  // at once, no closing animation
+  EXPECT_EQ(isRated(), 1);
+  EXPECT_EQ(ratedDays(), 3);
+
+  for (int startUp = 4; startUp <= 6; ++startUp) {
+    SCOPED_TRACE("start-up " + std::to_string(startUp) + " after yes");
+    run.relaunch();
+    EXPECT_EQ(ratedDays(), startUp);
+    EXPECT_FALSE(shown(run, "rateCanvas"));
+  }
+}
+
+// ---- Instagram -------------------------------------------------------------------------------
+
+TEST(Shell, FollowInstaGrantsTheBonusOnTheFirstTapOnly) {
+  GameRun run(play::withSave(play::answerFirstRecord(2), {{"coins", 30}}));
+  const Data before = *run.loadSave();
+  ASSERT_TRUE(before.instaFirstTime);
+
+  ASSERT_TRUE(run.tap("Insta"));
+  EXPECT_TRUE(shown(run, "InstaCanvas"));
+  ASSERT_TRUE(run.tap("followInsta"));
+  EXPECT_EQ(run.headless().system().openedUrls, std::vector<std::string>{settings::kProfileUrl});
+  EXPECT_EQ(run.game().coins, 230);
+  EXPECT_EQ(play::prefCoins(run), 230);
+  EXPECT_EQ(play::coinLabel(run), "30");  // refreshed only by the next level setup or hint
+  EXPECT_FALSE(shown(run, "InstaCanvas"));
+  EXPECT_EQ(savesWritten(run), 1);
+  Data expected = before;
+  expected.instaFirstTime = false;
+  EXPECT_EQ(run.loadSave(), expected);
+
+  ASSERT_TRUE(run.tap("Insta"));
+  ASSERT_TRUE(run.tap("followInsta"));
+  EXPECT_EQ(run.headless().system().openedUrls,
+            (std::vector<std::string>{settings::kProfileUrl, settings::kProfileUrl}));
+  EXPECT_EQ(run.game().coins, 230);
+  EXPECT_EQ(play::prefCoins(run), 230);
+  EXPECT_FALSE(shown(run, "InstaCanvas"));
+  EXPECT_EQ(savesWritten(run), 1);
+  EXPECT_EQ(clicks(run), 0);
+
+  // The bonus stays taken in a new game screen.
+  run.relaunch();
+  EXPECT_FALSE(run.game().instaFirstTime);
+  ASSERT_TRUE(run.tap("Insta"));
+  ASSERT_TRUE(run.tap("followInsta"));
+  EXPECT_EQ(run.game().coins, 230);
+}
+
+// ---- The back control and the progress reset -------------------------------------------------
+
+TEST(Shell, BackControlLoadsTheTitleSceneAtTheEndOfTheFrameWithoutSaving) {
+  GameRun run;
+  const auto savesBefore = savesWritten(run);
+  ASSERT_TRUE(run.tap("arrowBack"));
+  EXPECT_EQ(clicks(run), 1);
+  EXPECT_EQ(run.headless().scene().buildIndex(), scenes::kGame);
+  run.frame();
+  EXPECT_EQ(run.headless().scene().buildIndex(), scenes::kTitle);
+  EXPECT_EQ(savesWritten(run), savesBefore);
+}
+
+TEST(Shell, ProgressResetDealsLevelOneAfreshAndSavesIt) {
+  // Level 4 in progress, one letter placed, the Instagram bonus taken.
+  Data saved = play::answerFirstRecord(3);
+  saved.instaFirstTime = false;
+  GameRun run(play::withSave(saved, {{"coins", 300}, {"isRated", 1}, {"yesClicked", 0}}));
+  ASSERT_TRUE(run.tapLetter(1));
+  ASSERT_TRUE(run.tap("openPauseCanvas"));
+  const int clicksBefore = clicks(run);
+
+  ASSERT_TRUE(run.tap("closeApp"));
+  Game& game = run.game();
+  EXPECT_EQ(clicks(run), clicksBefore);
+  EXPECT_EQ(game.level, 1);
+  EXPECT_EQ(game.levelIndex, 0);
+  EXPECT_EQ(game.imagePosition, 0);
+  EXPECT_EQ(game.coins, 50);
+  EXPECT_EQ(play::prefCoins(run), 50);
+  EXPECT_FALSE(game.instaFirstTime);
+  EXPECT_EQ(run.prefs().getInt("isRated", -1), 1);
+  EXPECT_EQ(run.prefs().getInt("yesClicked", -1), 0);
+
+  // On screen: level 1 with a new deal, its clues, empty slots and fresh labels.
+  EXPECT_EQ(play::clues(run), play::cluesOf(0));
+  ASSERT_EQ(play::slotsOnScreen(run).size(), 3u);
+  for (int j = 1; j <= 3; ++j) EXPECT_EQ(run.slotText(j), "") << "slot " << j;
+  EXPECT_EQ(play::levelLabel(run), "1");
+  EXPECT_EQ(play::coinLabel(run), "50");
+  std::string board;
+  for (int k = 1; k <= 14; ++k) {
+    SCOPED_TRACE("btn" + std::to_string(k));
+    EXPECT_TRUE(play::interactable(run.letterButton(k)));
+    EXPECT_EQ(run.letterButton(k).tag, "b" + std::to_string(k));
+    board += run.letterOn(k);
+  }
+  for (const std::string& letter : play::lettersOf(u"КҮН")) {
+    EXPECT_NE(board.find(letter), std::string::npos) << letter;
+  }
+  // The pause panel stays where it was.
+  EXPECT_TRUE(shown(run, "pauseCanvas"));
+
+  // The save holds what is on screen, and a restart resumes exactly that board.
+  const auto record = run.loadSave();
+  ASSERT_TRUE(record);
+  EXPECT_EQ(*record, Data::from(game));
+  EXPECT_EQ(record->level, 1);
+  EXPECT_FALSE(record->instaFirstTime);
+  const std::vector<std::string> letters = run.letters();
+  run.relaunch();
+  EXPECT_EQ(run.game().level, 1);
+  EXPECT_EQ(run.letters(), letters);
+  EXPECT_EQ(run.game().coins, 50);
+
+  // Solving it leads on to level 2 with the level bonus on the reset coins.
+  ASSERT_TRUE(play::solveAndAdvance(run));
+  EXPECT_EQ(run.game().level, 2);
+  EXPECT_EQ(run.game().coins, 55);
+}
+
+TEST(Shell, ProgressResetEndsRevealMode) {
+  GameRun run(play::withSave(play::answerFirstRecord(5)));
+  auto* ad = run.scriptedAds().latestRewarded();
+  ASSERT_TRUE(run.tap("rewardedVideoButton"));
+  ad->loaded = true;
+  ASSERT_TRUE(run.tap("RewardedYYerButton"));
+  ad->earn();
+  ad->close();
+  ASSERT_TRUE(run.game().isHelpStarted);
+
+  ASSERT_TRUE(run.tap("openPauseCanvas"));
+  ASSERT_TRUE(run.tap("closeApp"));
+  EXPECT_FALSE(run.game().isHelpStarted);
+  EXPECT_FALSE(shown(run, "askImage"));
+  EXPECT_TRUE(play::interactable(run.widget("helpButton")));
+  EXPECT_TRUE(play::interactable(run.widget("rewardedVideoButton")));
+  // A slot tap is a plain take-back again, not a reveal.
+  ASSERT_TRUE(run.tap("closePauseCanvas"));
+  run.advance(0.6);
+  ASSERT_TRUE(run.tapSlot(1));
+  EXPECT_EQ(run.slotText(1), "");
+}

@@ -1,0 +1,118 @@
+// The fixture of the browser tests: dist/ served on localhost, Debian's chromium driven by
+// playwright-core at a phone's portrait viewport with touch, and taps on widgets by name as a
+// player's finger would land on them.
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { startServer } from '../../web/serve.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const root = resolve(here, '../..');
+export const dist = process.env.SOZ_WEB_DIST || join(root, 'build-web/dist');
+export const cli = process.env.SOZ_CLI || join(root, 'build/bin/soz-cli');
+
+// A phone held upright: 390 x 844 CSS pixels at three device pixels each.
+export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
+                       isMobile: true, hasTouch: true };
+
+function chromiumOnPath() {
+  return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+}
+
+export async function launch() {
+  if (!existsSync(join(dist, 'index.html'))) throw new Error(`no web build in ${dist}`);
+  const server = await startServer(dist, 0);
+  const url = `http://localhost:${server.address().port}/`;
+  const browser = await chromium.launch({ executablePath: chromiumOnPath(),
+                                          args: ['--no-sandbox'] });
+  return {
+    url,
+    browser,
+    async close() {
+      await browser.close();
+      await new Promise((done) => server.close(done));
+    },
+  };
+}
+
+// Opens the game in `context` and waits for its first frame. Page errors fail the test that
+// reads `page.errors`.
+export async function open(context, url) {
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(error.message));
+  await page.goto(url);
+  await firstFrame(page);
+  return page;
+}
+
+export async function firstFrame(page) {
+  await page.waitForFunction(() => window.sozStats && window.sozStats.frames > 0);
+}
+
+export async function widgets(page) {
+  return (await page.evaluate(() => window.sozWidgets())).widgets;
+}
+
+export async function widget(page, name) {
+  return (await widgets(page)).find((w) => w.name === name);
+}
+
+// The text of a widget's label: its own, or its "Text" child's.
+function labelIn(all, at) {
+  if (all[at].text) return all[at].text;
+  const child = all.find((w) => w.parent === at && w.name === 'Text');
+  return child ? child.text : '';
+}
+
+export async function labelOf(page, name) {
+  const all = await widgets(page);
+  const at = all.findIndex((w) => w.name === name);
+  return at < 0 ? undefined : labelIn(all, at);
+}
+
+export async function tapAt(page, w) {
+  await page.touchscreen.tap(w.left + w.width / 2, w.top + w.height / 2);
+}
+
+// Taps the widget of that name once it is on screen.
+export async function tap(page, name) {
+  await page.waitForFunction((n) => window.sozWidgets().widgets.some((w) => w.name === n), name);
+  await tapAt(page, await widget(page, name));
+}
+
+// The letter buttons btn1..btn14 with their letters, in order.
+export async function letters(page) {
+  const all = await widgets(page);
+  const result = [];
+  for (let k = 1; k <= 14; ++k) {
+    const at = all.findIndex((w) => w.name === `btn${k}`);
+    result.push({ ...all[at], letter: labelIn(all, at) });
+  }
+  return result;
+}
+
+// The answer slots as they show on screen, left to right, with their letters.
+export async function slots(page) {
+  const all = await widgets(page);
+  const panel = all.findIndex((w) => w.name === 'newTextPanel');
+  return all.map((w, at) => ({ ...w, at }))
+    .filter((w) => w.parent === panel)
+    .map((w) => ({ ...w, letter: labelIn(all, w.at) }));
+}
+
+// Waits until the game screen shows its fourteen letters.
+export async function gameReady(page) {
+  await page.waitForFunction(() => {
+    const all = window.sozWidgets().widgets;
+    return all.some((w) => w.name === 'btn14') && all.filter((w) => w.name === 'Text' && w.text).length > 14;
+  });
+}
+
+// The bytes of player.data as the page keeps them.
+export async function savedBytes(page) {
+  const text = await page.evaluate(() => localStorage.getItem('soz:/persistent/player.data'));
+  return text === null ? null : Buffer.from(text, 'base64');
+}

@@ -1,0 +1,207 @@
+// The game in a real browser at a phone's viewport, played by touch: the page, letter moves,
+// a whole level, resuming after a reload, the save file's bytes, and offline play.
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { cli, firstFrame, gameReady, labelOf, launch, letters, open, phone, savedBytes,
+         slots, tap, tapAt, widget } from './phone.mjs';
+
+const ANSWER = ['К', 'Ү', 'Н'];  // level 1
+
+let run;
+before(async () => { run = await launch(); });
+after(async () => { await run.close(); });
+
+async function phonePage(query = '') {
+  const context = await run.browser.newContext(phone);
+  const page = await open(context, run.url + query);
+  return { context, page };
+}
+
+async function startGame(page) {
+  await tap(page, 'play');
+  await gameReady(page);
+}
+
+// Taps, for each letter, the first letter button that still offers it.
+async function tapLetters(page, word) {
+  for (const letter of word) {
+    const button = (await letters(page)).find((b) => b.letter === letter && b.interactable);
+    assert.ok(button, `a letter button shows ${letter}`);
+    await tapAt(page, button);
+    await waitForLabel(page, button.name, '');
+  }
+}
+
+async function waitForLabel(page, name, text) {
+  await page.waitForFunction(([n, t]) => {
+    const all = window.sozWidgets().widgets;
+    const at = all.findIndex((w) => w.name === n);
+    if (at < 0) return false;
+    const label = all[at].text || (all.find((w) => w.parent === at && w.name === 'Text') || {}).text;
+    return label === t;
+  }, [name, text]);
+}
+
+// The save file soz-cli writes after the same seed and the same taps.
+function cliSave(seed, script) {
+  const dir = mkdtempSync(join(tmpdir(), 'soz-web-cli-'));
+  try {
+    const state = spawnSync(cli, ['--data-dir', dir, '--seed', String(seed)],
+                            { input: 'state\n', encoding: 'utf8' });
+    assert.equal(state.status, 0, state.stderr);
+    const board = JSON.parse(state.stdout.trim().split('\n')[0]).letters;
+    const commands = script(board);
+    if (commands.length) {
+      const played = spawnSync(cli, ['--data-dir', dir, '--seed', String(seed)],
+                               { input: commands.join('\n') + '\n', encoding: 'utf8' });
+      assert.equal(played.status, 0, played.stderr);
+    }
+    return readFileSync(join(dir, 'player.data'));
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+describe('the page on a phone', () => {
+  test('loads, fills the screen without scrolling, and sleeps once nothing moves', async () => {
+    const { context, page } = await phonePage();
+    const play = await widget(page, 'play');
+    assert.ok(play && play.left >= 0 && play.top >= 0 && play.left + play.width <= 390 &&
+              play.top + play.height <= 844, 'the play button is on screen');
+    const layout = await page.evaluate(() => {
+      const canvas = document.getElementById('screen').getBoundingClientRect();
+      return { width: canvas.width, height: canvas.height,
+               scrollHeight: document.scrollingElement.scrollHeight,
+               scrollWidth: document.scrollingElement.scrollWidth,
+               touchAction: getComputedStyle(document.getElementById('screen')).touchAction,
+               viewport: document.querySelector('meta[name=viewport]').content };
+    });
+    assert.deepEqual([layout.width, layout.height], [390, 844]);
+    assert.ok(layout.scrollHeight <= 844 && layout.scrollWidth <= 390, 'nothing to scroll');
+    assert.equal(layout.touchAction, 'none');
+    assert.match(layout.viewport, /user-scalable=no/);
+    await page.waitForFunction(() => window.sozStats.paused === true);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+});
+
+describe('playing by touch', () => {
+  test('a letter tap fills the first empty slot; a slot tap and Backspace take it back',
+       async () => {
+    const { context, page } = await phonePage('?seed=7');
+    await startGame(page);
+    const first = (await letters(page)).find((b) => b.letter === 'К');
+    await tapAt(page, first);
+    await waitForSlots(page, ['К', '', '']);
+    const second = (await letters(page)).find((b) => b.letter === 'Ү');
+    await tapAt(page, second);
+    await waitForSlots(page, ['К', 'Ү', '']);
+    assert.equal((await letters(page)).find((b) => b.name === first.name).letter, '');
+
+    await tapAt(page, (await slots(page))[0]);
+    await waitForSlots(page, ['', 'Ү', '']);
+    assert.equal(await labelOf(page, first.name), 'К', 'the letter went back to its button');
+
+    await page.keyboard.press('Backspace');
+    await waitForSlots(page, ['', '', '']);
+    await page.keyboard.type('к');
+    await waitForSlots(page, ['К', '', '']);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('level 1 is solved by taps and the next button opens level 2, saved as the game writes it',
+       async () => {
+    const seed = 7;
+    const { context, page } = await phonePage(`?seed=${seed}`);
+    await startGame(page);
+    const firstDeal = cliSave(seed, () => []);
+    assert.deepEqual(await savedBytes(page), firstDeal, 'level 1 as set up');
+
+    await tapLetters(page, ANSWER);
+    await tap(page, 'NextButton');
+    await waitForLabel(page, 'levelText', '2');
+    await waitForLabel(page, 'coinsText', '55');
+    await gameReady(page);
+
+    const expected = cliSave(seed, (board) => {
+      const used = new Set();
+      const taps = ANSWER.map((letter) => {
+        const k = board.findIndex((b, i) => b.text === letter && !used.has(i));
+        used.add(k);
+        return `tap letter ${k + 1}`;
+      });
+      return [...taps, 'wait 2.5', 'tap control NextButton', 'wait 1'];
+    });
+    assert.deepEqual(await savedBytes(page), expected, 'level 2 as set up');
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('a reload comes back to the level with its revealed letter and coins', async () => {
+    const { context, page } = await phonePage('?seed=3');
+    await startGame(page);
+    await tap(page, 'helpButton');
+    await tap(page, 'helpYesButton');
+    await waitForLabel(page, 'coinsText', '0');
+    await page.waitForFunction(() => {
+      const all = window.sozWidgets().widgets;
+      return !all.some((w) => w.name === 'helpCanvas');
+    });
+    const before = await slots(page);
+    const revealed = before.filter((s) => s.letter !== '');
+    assert.equal(revealed.length, 1, 'one slot revealed');
+    const board = (await letters(page)).map((b) => b.letter);
+
+    await page.reload();
+    await firstFrame(page);
+    await startGame(page);
+    await waitForLabel(page, 'coinsText', '0');
+    const after = await slots(page);
+    assert.deepEqual(after.map((s) => s.letter), before.map((s) => s.letter));
+    assert.deepEqual(after.map((s) => s.interactable), before.map((s) => s.interactable));
+    assert.equal(after.find((s) => s.letter !== '').interactable, false);
+    assert.deepEqual((await letters(page)).map((b) => b.letter), board);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+});
+
+describe('offline', () => {
+  test('after the first visit the game starts with no network', async () => {
+    const { context, page } = await phonePage();
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    await context.setOffline(true);
+    await page.reload();
+    await firstFrame(page);
+    await startGame(page);
+    const fonts = await page.evaluate(async () => {
+      await document.fonts.ready;
+      return [...document.fonts].filter((f) => f.status === 'loaded').length;
+    });
+    assert.equal(fonts, 2, 'both faces of the web font came from the cache');
+    const sprite = await page.evaluate(() => fetch('Sprites/star.svg').then((r) => r.ok));
+    assert.ok(sprite, 'sprites come from the cache');
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+});
+
+async function waitForSlots(page, expected) {
+  await page.waitForFunction((want) => {
+    const all = window.sozWidgets().widgets;
+    const panel = all.findIndex((w) => w.name === 'newTextPanel');
+    const shown = all.map((w, at) => ({ w, at })).filter(({ w }) => w.parent === panel)
+      .map(({ at }) => (all.find((c) => c.parent === at && c.name === 'Text') || {}).text || '');
+    return JSON.stringify(shown) === JSON.stringify(want);
+  }, expected).catch(async (error) => {
+    throw new Error(`slots ${JSON.stringify((await slots(page)).map((s) => s.letter))}, ` +
+                    `wanted ${JSON.stringify(expected)}: ${error.message}`);
+  });
+}

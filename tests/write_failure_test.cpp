@@ -1,0 +1,167 @@
+// Writes that cannot be made: the game plays on, the files on disk keep their old contents,
+// the failure is in the debug log, and the next save after the cause is gone succeeds.
+// Every cause here fails for root too, since the tests run as root in CI.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "game_fixture.h"
+#include "play_helpers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game_fixture::Bytes;
+using game_fixture::GameRun;
+
+std::string prefsPath(GameRun& run) { return run.dataDir() + "/" + game_fixture::kPreferencesFile; }
+
+bool logged(GameRun& run, const std::string& line) {
+  return std::count(run.log().begin(), run.log().end(), line) > 0;
+}
+
+struct Blocker {
+  const char* what;
+  bool keepsOldFiles;  // false where the cause takes the old files with it
+  std::function<void(const std::string& dir)> block;
+  std::function<void(const std::string& dir)> unblock;
+};
+
+// The temporary files' names are taken by directories: no write can create its file.
+void takeTemporaryNames(const std::string& dir) {
+  fs::create_directory(dir + "/player.data.tmp");
+  fs::create_directory(dir + "/preferences.tmp");
+}
+void freeTemporaryNames(const std::string& dir) {
+  fs::remove(dir + "/player.data.tmp");
+  fs::remove(dir + "/preferences.tmp");
+}
+
+// Plays level 1 to the next level while writes fail, then level 2 after the cause is gone.
+void playThroughAFailure(const Blocker& blocker, GameRun& run) {
+  const std::optional<Bytes> oldSave = run.saveBytes();
+  const std::optional<Bytes> oldPrefs = game_fixture::readFile(prefsPath(run));
+  ASSERT_TRUE(oldSave && oldPrefs);
+  blocker.block(run.dataDir());
+
+  ASSERT_TRUE(play::solveAndAdvance(run));
+  EXPECT_EQ(run.game().level, 2);
+  EXPECT_EQ(play::levelLabel(run), "2");
+  EXPECT_EQ(run.game().coins, 55);
+  EXPECT_TRUE(logged(run, "Could not save the game to " + run.savePath()));
+  EXPECT_TRUE(logged(run, "Could not write preferences to " + prefsPath(run)));
+  if (blocker.keepsOldFiles) {
+    EXPECT_EQ(run.saveBytes(), oldSave);
+    EXPECT_EQ(game_fixture::readFile(prefsPath(run)), oldPrefs);
+  }
+  // The board still plays.
+  ASSERT_TRUE(play::solve(run));
+  run.advance(2.0);
+
+  blocker.unblock(run.dataDir());
+  const std::size_t failures = run.log().size();
+  ASSERT_TRUE(run.tap("NextButton"));
+  EXPECT_EQ(run.log().size(), failures) << run.log().back();
+  const std::optional<Data> saved = run.loadSave();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->level, 3);
+  EXPECT_EQ(*saved, Data::from(run.game()));
+  EXPECT_EQ(run.prefs().getInt("coins", -1), 60);
+
+  run.relaunch();
+  EXPECT_EQ(run.game().level, 3);
+  EXPECT_EQ(run.game().coins, 60);
+}
+
+TEST(WriteFailure, GamePlaysOnKeepsTheOldFilesLogsAndRetries) {
+  const Blocker blockers[] = {
+      {"the temporary files' names are taken", true, takeTemporaryNames, freeTemporaryNames},
+      {"data directory removed", false, [](const std::string& dir) { fs::remove_all(dir); },
+       [](const std::string& dir) { fs::create_directory(dir); }},
+      {"a file where the data directory was", false,
+       [](const std::string& dir) {
+         fs::remove_all(dir);
+         std::ofstream(dir) << "not a directory";
+       },
+       [](const std::string& dir) {
+         fs::remove(dir);
+         fs::create_directory(dir);
+       }},
+  };
+  for (const auto& blocker : blockers) {
+    SCOPED_TRACE(blocker.what);
+    GameRun run;
+    playThroughAFailure(blocker, run);
+  }
+}
+
+// A read-only or full file system refuses root as well. The mounts are made in a mount
+// namespace of this test process alone, so nothing outside it sees them.
+TEST(WriteFailure, ReadOnlyOrFullFileSystem) {
+  if (::unshare(CLONE_NEWNS) != 0 ||
+      ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    GTEST_SKIP() << "no private mount namespace here: " << std::strerror(errno);
+  }
+  const Blocker blockers[] = {
+      {"read-only file system", true,
+       [](const std::string& dir) {
+         ASSERT_EQ(::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr), 0)
+             << std::strerror(errno);
+         ASSERT_EQ(::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
+             << std::strerror(errno);
+       },
+       [](const std::string& dir) { ASSERT_EQ(::umount(dir.c_str()), 0) << std::strerror(errno); }},
+      {"disk full", true,
+       [](const std::string& dir) {
+         // Fill the small file system the data directory lives on, to the last byte.
+         std::ofstream filler(dir + "/filler", std::ios::binary);
+         const std::string block(4096, 'x');
+         while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) filler.flush();
+       },
+       [](const std::string& dir) { fs::remove(dir + "/filler"); }},
+  };
+  for (const auto& blocker : blockers) {
+    SCOPED_TRACE(blocker.what);
+    game_fixture::TempDir dir;
+    ASSERT_EQ(::mount("soz-test", dir.path().c_str(), "tmpfs", 0, "size=256k"), 0)
+        << std::strerror(errno);
+    {
+      GameRun::Options options;
+      options.dataDir = dir.path();
+      GameRun run(options);
+      playThroughAFailure(blocker, run);
+    }
+    ::umount(dir.path().c_str());
+  }
+}
+
+// A game that starts with writes already failing comes up all the same and saves once it can.
+TEST(WriteFailure, StartUpWithFailingWritesStillSetsUpTheLevel) {
+  game_fixture::TempDir dir;
+  takeTemporaryNames(dir.path());
+  GameRun::Options options;
+  options.dataDir = dir.path();
+  GameRun run(options);
+  EXPECT_EQ(run.game().level, 1);
+  EXPECT_EQ(play::levelLabel(run), "1");
+  EXPECT_FALSE(run.saveBytes());
+  EXPECT_TRUE(logged(run, "Could not save the game to " + run.savePath()));
+
+  freeTemporaryNames(dir.path());
+  ASSERT_TRUE(play::solveAndAdvance(run));
+  const std::optional<Data> saved = run.loadSave();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->level, 2);
+  EXPECT_EQ(run.prefs().getInt("coins", -1), 55);
+}
+
+}  // namespace

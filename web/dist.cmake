@@ -1,0 +1,46 @@
+# Lays out dist/ around the built soz.js and soz.wasm: copies the page's files, the sprites
+# and the sounds, writes the page with its asset list, and the service worker with the list
+# of files to keep offline and a cache name that changes with any of them.
+# Run with -DSOURCE=web/ -DDIST=dist/ -DSPRITES=assets/Sprites -DSOUNDS=<dir or empty>.
+foreach(file page.js manifest.webmanifest icon.svg)
+  configure_file(${SOURCE}/${file} ${DIST}/${file} COPYONLY)
+endforeach()
+
+set(sprites "")
+file(REMOVE_RECURSE ${DIST}/Sprites ${DIST}/sounds)
+file(GLOB svgs ${SPRITES}/*.svg)
+foreach(svg ${svgs})
+  get_filename_component(name ${svg} NAME_WE)
+  file(COPY ${svg} DESTINATION ${DIST}/Sprites)
+  string(APPEND sprites "\"Sprites/${name}\":\"Sprites/${name}.svg\",")
+endforeach()
+
+set(sounds "")
+if(SOUNDS)
+  file(GLOB wavs ${SOUNDS}/*.wav)
+  foreach(wav ${wavs})
+    get_filename_component(name ${wav} NAME_WE)
+    file(COPY ${wav} DESTINATION ${DIST}/sounds)
+    string(APPEND sounds "\"${name}\":\"sounds/${name}.wav\",")
+  endforeach()
+endif()
+string(REGEX REPLACE ",$" "" sprites "${sprites}")
+string(REGEX REPLACE ",$" "" sounds "${sounds}")
+set(SOZ_ASSETS "{\"sprites\":{${sprites}},\"sounds\":{${sounds}}}")
+configure_file(${SOURCE}/index.html.in ${DIST}/index.html @ONLY)
+
+# Everything the page loads, relative to dist/; "./" is the page as the start URL names it.
+file(GLOB_RECURSE files RELATIVE ${DIST} ${DIST}/*)
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+set(digests "")
+set(precache "\"./\"")
+foreach(file ${files})
+  file(SHA256 ${DIST}/${file} digest)
+  string(APPEND digests "${digest}")
+  string(APPEND precache ",\"${file}\"")
+endforeach()
+string(SHA256 version "${digests}")
+string(SUBSTRING ${version} 0 16 SOZ_VERSION)
+set(SOZ_PRECACHE "[${precache}]")
+configure_file(${SOURCE}/sw.js.in ${DIST}/sw.js @ONLY)

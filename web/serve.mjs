@@ -1,0 +1,69 @@
+// A small static server for dist/ on localhost: the right MIME types (application/wasm lets
+// the browser compile while it downloads), gzip or brotli as the browser asks, and no caching
+// headers of its own, so the service worker alone decides what is kept offline.
+//
+// node web/serve.mjs DIR [PORT]   (PORT 0 or missing: any free port). Prints the address.
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { extname, join, normalize, sep } from 'node:path';
+import { brotliCompressSync, gzipSync, constants } from 'node:zlib';
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.svg': 'image/svg+xml',
+  '.woff2': 'font/woff2',
+  '.wav': 'audio/wav',
+  '.webmanifest': 'application/manifest+json',
+  '.json': 'application/json',
+};
+const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.svg', '.wav', '.webmanifest', '.json']);
+
+export function startServer(root, port = 0, host = '127.0.0.1') {
+  const base = normalize(root);
+  const cache = new Map();  // path + encoding -> body, files do not change while serving
+  const server = createServer(async (request, response) => {
+    try {
+      let path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+      if (path.endsWith('/')) path += 'index.html';
+      const file = normalize(join(base, path));
+      if (file !== base && !file.startsWith(base + sep)) throw new Error('outside the root');
+      const ext = extname(file);
+      const accepts = String(request.headers['accept-encoding'] || '');
+      const encoding = !compressible.has(ext) ? null
+        : /\bbr\b/.test(accepts) ? 'br' : /\bgzip\b/.test(accepts) ? 'gzip' : null;
+      const key = file + ':' + encoding;
+      let body = cache.get(key);
+      if (!body) {
+        const raw = await readFile(file);
+        body = encoding === 'br'
+          ? brotliCompressSync(raw, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } })
+          : encoding === 'gzip' ? gzipSync(raw, { level: 9 }) : raw;
+        cache.set(key, body);
+      }
+      const headers = { 'Content-Type': types[ext] || 'application/octet-stream',
+                        'Content-Length': body.length, 'Cache-Control': 'no-cache' };
+      if (encoding) headers['Content-Encoding'] = encoding;
+      response.writeHead(200, headers);
+      response.end(request.method === 'HEAD' ? undefined : body);
+    } catch {
+      response.writeHead(404, { 'Content-Type': 'text/plain' });
+      response.end('not found\n');
+    }
+  });
+  return new Promise((resolve) => {
+    server.listen(port, host, () => resolve(server));
+  });
+}
+
+if (import.meta.url === `file://${process.argv[1]}`) {
+  const [root, port] = process.argv.slice(2);
+  if (!root) {
+    console.error('usage: node web/serve.mjs DIR [PORT]');
+    process.exit(2);
+  }
+  const server = await startServer(root, Number(port || 0));
+  console.log(`Serving ${root} at http://localhost:${server.address().port}/`);
+}
