@@ -3,6 +3,7 @@
 // between a win and the next button.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ostream>
 #include <set>
 #include <string>
@@ -190,6 +191,16 @@ TEST(Completion, TheNextButtonPaysFiveCoinsSavesAndSetsUpTheNextLevel) {
 
   // The new level plays.
   winAndWait(run);
+}
+
+// The stored count comes from a file the player can edit: the level bonus stops at the
+// largest count instead of overflowing.
+TEST(Completion, TheLevelBonusStopsAtTheLargestCount) {
+  GameRun run(withSave(answerFirstRecord(2), {{"coins", INT_MAX - 2}}));
+  winAndWait(run);
+  ASSERT_TRUE(run.tap("NextButton"));
+  EXPECT_EQ(run.game().coins, INT_MAX);
+  EXPECT_EQ(prefCoins(run), INT_MAX);
 }
 
 TEST(Completion, AnInterstitialIsShownWhenLoadedAndReplacedWhenClosed) {

@@ -3,6 +3,7 @@
 // the progress reset.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <string>
 #include <vector>
@@ -232,6 +233,14 @@ TEST(Shell, FollowInstaGrantsTheBonusOnTheFirstTapOnly) {
   ASSERT_TRUE(run.tap("Insta"));
   ASSERT_TRUE(run.tap("followInsta"));
   EXPECT_EQ(run.game().coins, 230);
+}
+
+TEST(Shell, TheInstagramBonusStopsAtTheLargestCount) {
+  GameRun run(play::withSave(play::answerFirstRecord(2), {{"coins", INT_MAX - 100}}));
+  ASSERT_TRUE(run.tap("Insta"));
+  ASSERT_TRUE(run.tap("followInsta"));
+  EXPECT_EQ(run.game().coins, INT_MAX);
+  EXPECT_EQ(play::prefCoins(run), INT_MAX);
 }
 
 // ---- The back control and the progress reset -------------------------------------------------

@@ -1,4 +1,5 @@
 // Level completion: the win sequence with its timeline, and the step to the next level.
+#include "app/game/coins.h"
 #include "app/game/game.h"
 #include "app/game/widgets.h"
 #include "app/levels/words.h"
@@ -62,7 +63,7 @@ void Game::NextButton() {
 
   levelIndex += 1;
   imagePosition += 4;
-  coins += kLevelBonus;
+  coins = withBonus(coins, kLevelBonus);
   level += 1;
   services_.prefs.setInt("coins", coins);
 

@@ -1,9 +1,9 @@
 // The share panel: the share bonus, the installed check and the share sequence.
 #include "app/services/share.h"
 
-#include <climits>
 #include <cstdint>
 
+#include "app/game/coins.h"
 #include "build_settings.h"
 
 namespace {
@@ -19,13 +19,6 @@ constexpr const char* kChooserTitle = "Share your high score";
 
 std::string body() {
   return std::string(kBodyIntro) + "\n" + kBodyWish + "\n\n" + settings::kStoreUrl;
-}
-
-// The stored coins come from a file the player can edit: stop at the largest count instead of
-// overflowing.
-int plusBonus(int coins) {
-  const long long sum = static_cast<long long>(coins) + kShareBonus;
-  return sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
 }
 
 // The current activity, when it can be read and is there.
@@ -51,7 +44,7 @@ void Share::ShareText() {
   auto& prefs = services_.prefs;
   if (prefs.hasKey("yesClicked")) give = prefs.getInt("yesClicked", 0);
   prefs.setInt("yesClicked", 0);
-  if (give == 1) prefs.setInt("coins", plusBonus(prefs.getInt("coins", 0)));
+  if (give == 1) prefs.setInt("coins", withBonus(prefs.getInt("coins", 0), kShareBonus));
   self_.active = false;
   if (isProcessing) return;
   if (!CheckIfAppInstalled()) return;

@@ -116,3 +116,12 @@ export async function savedBytes(page) {
   const text = await page.evaluate(() => localStorage.getItem('soz:/persistent/player.data'));
   return text === null ? null : Buffer.from(text, 'base64');
 }
+
+// Types one character as a keyboard of any layout would: a real key press through the
+// browser's input pipeline (playwright's own keyboard knows only the US layout's keys).
+export async function typeKey(page, character) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: character, text: character });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: character });
+  await cdp.detach();
+}

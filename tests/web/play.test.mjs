@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { cli, firstFrame, gameReady, labelOf, launch, letters, open, phone, savedBytes,
-         slots, tap, tapAt, widget } from './phone.mjs';
+         slots, tap, tapAt, typeKey, widget } from './phone.mjs';
 
 const ANSWER = ['К', 'Ү', 'Н'];  // level 1
 
@@ -109,7 +109,7 @@ describe('playing by touch', () => {
 
     await page.keyboard.press('Backspace');
     await waitForSlots(page, ['', '', '']);
-    await page.keyboard.type('к');
+    await typeKey(page, 'к');
     await waitForSlots(page, ['К', '', '']);
     assert.deepEqual(page.errors, []);
     await context.close();
