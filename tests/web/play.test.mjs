@@ -46,24 +46,22 @@ async function waitForLabel(page, name, text) {
   }, [name, text]);
 }
 
-// The save file soz-cli writes after the same seed and the same taps.
+// The save file soz-cli writes for the same seed and the same taps, played in one run from a
+// fresh data directory, as the page plays from fresh storage. `script` gets the first deal.
 function cliSave(seed, script) {
-  const dir = mkdtempSync(join(tmpdir(), 'soz-web-cli-'));
-  try {
-    const state = spawnSync(cli, ['--data-dir', dir, '--seed', String(seed)],
-                            { input: 'state\n', encoding: 'utf8' });
-    assert.equal(state.status, 0, state.stderr);
-    const board = JSON.parse(state.stdout.trim().split('\n')[0]).letters;
-    const commands = script(board);
-    if (commands.length) {
-      const played = spawnSync(cli, ['--data-dir', dir, '--seed', String(seed)],
-                               { input: commands.join('\n') + '\n', encoding: 'utf8' });
-      assert.equal(played.status, 0, played.stderr);
+  const runCli = (input) => {
+    const dir = mkdtempSync(join(tmpdir(), 'soz-web-cli-'));
+    try {
+      const result = spawnSync(cli, ['--data-dir', dir, '--seed', String(seed)],
+                               { input, encoding: 'utf8' });
+      assert.equal(result.status, 0, result.stderr);
+      return { stdout: result.stdout, save: readFileSync(join(dir, 'player.data')) };
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
     }
-    return readFileSync(join(dir, 'player.data'));
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
+  };
+  const board = JSON.parse(runCli('state\n').stdout.trim().split('\n')[0]).letters;
+  return runCli(script(board).map((line) => line + '\n').join('')).save;
 }
 
 describe('the page on a phone', () => {

@@ -1,10 +1,11 @@
 // A small static server for dist/ on localhost: the right MIME types (application/wasm lets
-// the browser compile while it downloads), gzip or brotli as the browser asks, and no caching
-// headers of its own, so the service worker alone decides what is kept offline.
+// the browser compile while it downloads), gzip or brotli as the browser asks, and no-cache,
+// so the browser revalidates and the service worker alone decides what is kept offline. The
+// files are read once at start; restart it after a rebuild.
 //
 // node web/serve.mjs DIR [PORT]   (PORT 0 or missing: any free port). Prints the address.
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { readdir, readFile } from 'node:fs/promises';
 import { extname, join, normalize, sep } from 'node:path';
 import { brotliCompressSync, gzipSync, constants } from 'node:zlib';
 
@@ -21,9 +22,25 @@ const types = {
 };
 const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.svg', '.wav', '.webmanifest', '.json']);
 
-export function startServer(root, port = 0, host = '127.0.0.1') {
+// Every file compressed once, before the server listens: compressing on the first request
+// would put seconds of brotli into the first visit's load time.
+async function compressAll(base, cache) {
+  for (const entry of await readdir(base, { recursive: true, withFileTypes: true })) {
+    if (!entry.isFile()) continue;
+    const file = join(entry.parentPath || entry.path, entry.name);
+    const raw = await readFile(file);
+    cache.set(file + ':null', raw);
+    if (!compressible.has(extname(file))) continue;
+    cache.set(file + ':br',
+              brotliCompressSync(raw, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }));
+    cache.set(file + ':gzip', gzipSync(raw, { level: 9 }));
+  }
+}
+
+export async function startServer(root, port = 0, host = '127.0.0.1') {
   const base = normalize(root);
-  const cache = new Map();  // path + encoding -> body, files do not change while serving
+  const cache = new Map();  // path + encoding -> body; dist/ does not change while serving
+  await compressAll(base, cache);
   const server = createServer(async (request, response) => {
     try {
       let path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
@@ -35,14 +52,8 @@ export function startServer(root, port = 0, host = '127.0.0.1') {
       const encoding = !compressible.has(ext) ? null
         : /\bbr\b/.test(accepts) ? 'br' : /\bgzip\b/.test(accepts) ? 'gzip' : null;
       const key = file + ':' + encoding;
-      let body = cache.get(key);
-      if (!body) {
-        const raw = await readFile(file);
-        body = encoding === 'br'
-          ? brotliCompressSync(raw, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } })
-          : encoding === 'gzip' ? gzipSync(raw, { level: 9 }) : raw;
-        cache.set(key, body);
-      }
+      const body = cache.get(key);
+      if (!body) throw new Error('no such file');
       const headers = { 'Content-Type': types[ext] || 'application/octet-stream',
                         'Content-Length': body.length, 'Cache-Control': 'no-cache' };
       if (encoding) headers['Content-Encoding'] = encoding;
@@ -61,7 +72,7 @@ export function startServer(root, port = 0, host = '127.0.0.1') {
 if (import.meta.url === `file://${process.argv[1]}`) {
   const [root, port] = process.argv.slice(2);
   if (!root) {
-    console.error('usage: node web/serve.mjs DIR [PORT]');
+    console.error('usage: node platform/web/page/serve.mjs DIR [PORT]');
     process.exit(2);
   }
   const server = await startServer(root, Number(port || 0));

@@ -1,11 +1,14 @@
-// The scripted driver under valgrind's memcheck, playing a few levels the way a script does:
-// it reads the board from `state`, spells the answer, moves on, and mixes in hints, ads,
-// focus changes and restarts. Any invalid access or any leaked block fails the run.
+// The game under valgrind's memcheck: the scripted driver playing a few levels the way a
+// script does (it reads the board from `state`, spells the answer, moves on, and mixes in
+// hints, ads, focus changes and restarts), and the desktop game rendering both scenes on
+// SDL's offscreen driver. Any invalid access or any leaked or unfreed block fails the run;
+// for the desktop game, what SDL's libraries keep on purpose is suppressed (desktop.supp).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -20,6 +23,39 @@ namespace {
 
 constexpr int kLevels = 4;
 
+// valgrind's command line for `program`: every kind of leak counts as an error.
+std::vector<std::string> memcheck(const std::string& log, std::vector<std::string> program) {
+  std::vector<std::string> argv = {SOZ_VALGRIND, "--tool=memcheck", "--leak-check=full",
+                                   "--show-leak-kinds=all", "--errors-for-leak-kinds=all",
+                                   "--error-exitcode=99", "--log-file=" + log};
+  argv.insert(argv.end(), program.begin(), program.end());
+  return argv;
+}
+
+[[noreturn]] void exec(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  ::execv(args[0], args.data());
+  ::_exit(127);
+}
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// What memcheck's report must say of a clean run; the summary is printed for the record.
+void expectClean(int status, const std::string& log, const std::string& what) {
+  const std::string report = readAll(log);
+  ASSERT_TRUE(WIFEXITED(status)) << report;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << report;
+  EXPECT_NE(report.find("ERROR SUMMARY: 0 errors"), std::string::npos) << report;
+  const auto summary = report.find("HEAP SUMMARY");
+  std::printf("[ memcheck ] %s\n%s", what.c_str(),
+              summary == std::string::npos ? "no summary\n" : report.substr(summary).c_str());
+}
+
 // soz-cli under valgrind, fed one command at a time, its answers read line by line.
 class Driver {
  public:
@@ -32,12 +68,7 @@ class Driver {
       ::dup2(in[0], 0);
       ::dup2(out[1], 1);
       ::close(in[0]), ::close(in[1]), ::close(out[0]), ::close(out[1]);
-      const std::string logFile = "--log-file=" + log;
-      ::execl(SOZ_VALGRIND, SOZ_VALGRIND, "--tool=memcheck", "--leak-check=full",
-              "--show-leak-kinds=all", "--errors-for-leak-kinds=all", "--error-exitcode=99",
-              logFile.c_str(), SOZ_CLI_PATH, "--data-dir", dataDir.c_str(), "--seed", "7",
-              static_cast<char*>(nullptr));
-      ::_exit(127);
+      exec(memcheck(log, {SOZ_CLI_PATH, "--data-dir", dataDir, "--seed", "7"}));
     }
     ::close(in[0]);
     ::close(out[1]);
@@ -165,15 +196,34 @@ TEST(Memcheck, DriverPlaysLevelsWithoutInvalidAccessOrLeaks) {
     EXPECT_EQ(intField(driver.state(), "level"), kLevels + 1);
     status = driver.finish();
   }
-  std::ifstream in(log);
-  const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_TRUE(WIFEXITED(status)) << report;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << report;
-  EXPECT_NE(report.find("ERROR SUMMARY: 0 errors"), std::string::npos) << report;
-  EXPECT_NE(report.find("All heap blocks were freed"), std::string::npos) << report;
-  const auto summary = report.find("HEAP SUMMARY");
-  std::printf("[ memcheck ] %d levels played; %s\n", kLevels,
-              summary == std::string::npos ? "no summary" : report.substr(summary).c_str());
+  expectClean(status, log, "the driver played " + std::to_string(kLevels) + " levels");
+  EXPECT_NE(readAll(log).find("All heap blocks were freed"), std::string::npos);
 }
+
+#if defined(SOZ_DESKTOP_PATH)
+// Each scene for the frames of the desktop game's screenshot mode: the real main loop, the
+// renderer, fonts, sprites and audio, with no window on screen.
+TEST(Memcheck, DesktopGameRendersBothScenesCleanly) {
+  for (const char* scene : {"0", "1"}) {
+    SCOPED_TRACE(std::string("scene ") + scene);
+    game_fixture::TempDir dir;
+    const std::string log = dir.file("memcheck.log");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+      ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+      std::vector<std::string> argv = memcheck(log, {SOZ_DESKTOP_PATH, "--data-dir", dir.file("data"),
+                                                     "--scene", scene, "--screenshot",
+                                                     dir.file("shot.png")});
+      argv.insert(argv.begin() + 1, "--suppressions=" SOZ_MEMCHECK_SUPPRESSIONS);
+      exec(argv);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    expectClean(status, log, std::string("the desktop game, scene ") + scene);
+  }
+}
+#endif
 
 }  // namespace
