@@ -24,6 +24,7 @@
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60;
+constexpr double kSettleStepSeconds = 0.25;
 
 enum class View { kGame, kDialog };
 enum class Renderer { kSoftware, kAccelerated };
@@ -59,8 +60,8 @@ bool accelerated(SDL_Window* window) {
 }
 
 void BM_Redraw(benchmark::State& state, View view, int width, int height, Renderer renderer) {
-  // The backend takes the accelerated renderer when there is one; the hint forces software.
-  if (renderer == Renderer::kSoftware) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // The backend picks its renderer by itself (software without a GPU); the hint names one.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderer == Renderer::kSoftware ? "software" : "opengl");
   ScratchDir dataDir;
   platform::sdl::SdlApp::Options options;
   options.dataDir = dataDir.path();
@@ -83,11 +84,12 @@ void BM_Redraw(benchmark::State& state, View view, int width, int height, Render
   const auto firstStart = std::chrono::steady_clock::now();
   app->step(kFrameSeconds);
   const double firstMs = millisecondsSince(firstStart);
-  // Past the letters' appear animation, and past the dialog's growth once it is open.
-  for (double t = 0; t < 2; t += kFrameSeconds) app->step(kFrameSeconds);
+  // Past the letters' appear animation, and past the dialog's growth once it is open, in
+  // long steps: what is timed is the still scene after them.
+  for (int k = 0; k < 8; ++k) app->step(kSettleStepSeconds);
   if (view == View::kDialog) {
     scenes::gameOf(app->engine().scene())->openPauseCanvas();
-    for (double t = 0; t < 0.5; t += kFrameSeconds) app->step(kFrameSeconds);
+    for (int k = 0; k < 2; ++k) app->step(kSettleStepSeconds);
   }
 
   std::vector<double> frames;

@@ -10,18 +10,18 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/persistence/data.h"
-#include "app/persistence/record_codec.h"
 #include "app/persistence/save_system.h"
 #include "game_fixture.h"
 #include "platform/disk_files.h"
@@ -59,10 +59,15 @@ struct Reports {
   int last(int fallback) const { return completed.empty() ? fallback : completed.back(); }
 };
 
-// Forks a child that runs `loop(report)` until it is killed, where `report(n)` tells the
-// parent that write n has returned. The kill comes `delay` after the child has reported
-// `settled` writes, so that most kills land while it is writing.
-Reports runAndKill(const std::function<void(const std::function<void(int)>&)>& loop, int settled,
+// The child's work: it starts on the files in the data directory, as the game does after a
+// kill, then writes on until it is killed, calling `report(n)` once write n has returned.
+using Writer = std::function<void(platform::DiskFiles& files,
+                                  platform::headless::RecordingSystem& log,
+                                  const std::function<void(int)>& report)>;
+
+// Forks a child that runs `writer` on `dir` until it is killed. The kill comes `delay` after
+// the child has reported `settled` writes, so that most kills land while it is writing.
+Reports runAndKill(const game_fixture::TempDir& dir, const Writer& writer, int settled,
                    std::chrono::microseconds delay) {
   int fds[2];
   if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
@@ -71,10 +76,12 @@ Reports runAndKill(const std::function<void(const std::function<void(int)>&)>& l
   if (child == 0) {
     ::close(fds[0]);
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    loop([&](int n) {
+    platform::DiskFiles files(dir.path());
+    platform::headless::RecordingSystem log;
+    writer(files, log, [&](int n) {
       if (::write(fds[1], &n, sizeof n) != static_cast<ssize_t>(sizeof n)) ::_exit(3);
     });
-    ::_exit(2);  // the loops never end by themselves
+    ::_exit(2);  // the writers never end by themselves
   }
   ::close(fds[1]);
   Reports reports;
@@ -104,51 +111,62 @@ Reports runAndKill(const std::function<void(const std::function<void(int)>&)>& l
   return reports;
 }
 
-// Mostly a few writes in, sometimes still during start-up (no write reported yet).
-int randomSettled(std::mt19937& random) { return std::uniform_int_distribution<int>(0, 3)(random); }
-std::chrono::microseconds randomDelay(std::mt19937& random) {
-  return std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(random));
+// Kills a new writer kKills times, each a random while after a random number (mostly a few,
+// sometimes none: still during start-up) of its writes, and calls `check` on what the child
+// reported after each kill. Prints how many kills found the writer's temporary file
+// `tempName` left behind, that is, came between its open and its rename, and how many
+// `reported` (what a report stands for) were completed.
+void killRepeatedly(const game_fixture::TempDir& dir, std::uint32_t seed, const char* tempName,
+                    const char* reported, const Writer& writer,
+                    const std::function<void(const Reports&)>& check) {
+  std::mt19937 random(seed);
+  int completed = 0;
+  int midWrite = 0;
+  for (int kill = 0; kill < kKills && !::testing::Test::HasFatalFailure(); ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    const int settled = std::uniform_int_distribution<int>(0, 3)(random);
+    const std::chrono::microseconds delay(std::uniform_int_distribution<int>(0, 4000)(random));
+    const Reports reports = runAndKill(dir, writer, settled, delay);
+    completed += static_cast<int>(reports.completed.size());
+    midWrite += std::filesystem::exists(dir.file(tempName));
+    check(reports);
+  }
+  if (!::testing::Test::HasFailure()) {
+    std::printf("[ crash    ] %d kills survived (%d in the middle of a write), %d %s completed\n",
+                kKills, midWrite, completed, reported);
+  }
 }
 
 TEST(CrashSafety, SaveFileIsAlwaysACompleteRecordThatWasWritten) {
   game_fixture::TempDir dir;
-  std::mt19937 random(20260101);
   int newest = -1;  // the record index on disk after the previous kill, -1 for no file
-  int totalWrites = 0;
-  int midWrite = 0;  // kills that left a temporary file: the writer was between open and rename
-  for (int kill = 0; kill < kKills; ++kill) {
-    SCOPED_TRACE("kill " + std::to_string(kill));
-    // Each child starts like the game does: it reads the save back, then saves onwards.
-    const Reports reports = runAndKill(
-        [&](const std::function<void(int)>& report) {
-          platform::DiskFiles files(dir.path());
-          platform::headless::RecordingSystem log;
-          const std::optional<Data> loaded = SaveSystem::LoadData(files, log);
-          for (int n = loaded ? loaded->level + 1 : 0;; ++n) {
-            if (SaveSystem::SaveDatas(recordFor(n), files, log)) report(n);
-          }
-        },
-        randomSettled(random), randomDelay(random));
-    totalWrites += static_cast<int>(reports.completed.size());
-    midWrite += std::filesystem::exists(dir.file("player.data.tmp"));
-
-    platform::DiskFiles files(dir.path());
-    platform::headless::RecordingSystem log;
-    const std::optional<Data> loaded = SaveSystem::LoadData(files, log);
-    const int lastDone = reports.last(newest);
-    if (!loaded) {
-      ASSERT_FALSE(files.exists(SaveSystem::SaveFilePath(files))) << "the save file is not a record";
-      ASSERT_EQ(lastDone, -1) << "a completed save is missing";
-      continue;
-    }
-    ASSERT_EQ(*loaded, recordFor(loaded->level)) << "not a record that was written";
-    // A save that returned is on disk; the one under way when the kill came may be too.
-    ASSERT_TRUE(loaded->level == lastDone || loaded->level == lastDone + 1)
-        << "on disk " << loaded->level << ", last completed " << lastDone;
-    newest = loaded->level;
-  }
-  std::printf("[ crash    ] %d kills survived (%d in the middle of a write), %d saves completed\n",
-              kKills, midWrite, totalWrites);
+  killRepeatedly(
+      dir, 20260101, "player.data.tmp", "saves",
+      [](platform::DiskFiles& files, platform::headless::RecordingSystem& log,
+         const std::function<void(int)>& report) {
+        // Like the game, it reads the save back, then saves onwards.
+        const std::optional<Data> loaded = SaveSystem::LoadData(files, log);
+        for (int n = loaded ? loaded->level + 1 : 0;; ++n) {
+          if (SaveSystem::SaveDatas(recordFor(n), files, log)) report(n);
+        }
+      },
+      [&](const Reports& reports) {
+        platform::DiskFiles files(dir.path());
+        platform::headless::RecordingSystem log;
+        const std::optional<Data> loaded = SaveSystem::LoadData(files, log);
+        const int lastDone = reports.last(newest);
+        if (!loaded) {
+          ASSERT_FALSE(files.exists(SaveSystem::SaveFilePath(files)))
+              << "the save file is not a record";
+          ASSERT_EQ(lastDone, -1) << "a completed save is missing";
+          return;
+        }
+        ASSERT_EQ(*loaded, recordFor(loaded->level)) << "not a record that was written";
+        // A save that returned is on disk; the one under way when the kill came may be too.
+        ASSERT_TRUE(loaded->level == lastDone || loaded->level == lastDone + 1)
+            << "on disk " << loaded->level << ", last completed " << lastDone;
+        newest = loaded->level;
+      });
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     const std::string name = entry.path().filename().string();
     EXPECT_TRUE(name == "player.data" || name == "player.data.tmp") << name;
@@ -157,57 +175,47 @@ TEST(CrashSafety, SaveFileIsAlwaysACompleteRecordThatWasWritten) {
 
 TEST(CrashSafety, PreferenceFileIsAlwaysACompleteSetThatWasWritten) {
   game_fixture::TempDir dir;
-  std::mt19937 random(20260102);
   int newest = 0;  // the "step" on disk after the previous kill, 0 for none yet
-  int totalWrites = 0;
-  int midWrite = 0;
-  for (int kill = 0; kill < kKills; ++kill) {
-    SCOPED_TRACE("kill " + std::to_string(kill));
-    const Reports reports = runAndKill(
-        [&](const std::function<void(int)>& report) {
-          platform::DiskFiles files(dir.path());
-          platform::headless::RecordingSystem log;
-          platform::FilePreferences prefs(files, log);
-          // A step killed between its two writes is finished first, as a game would.
-          int n = prefs.getInt("step", 0);
-          if (n > 0 && (!prefs.hasKey("coins") || prefs.getInt("coins", 0) != coinsFor(n))) {
-            prefs.setInt("coins", coinsFor(n));
-          }
-          for (++n;; ++n) {
-            prefs.setInt("step", n);
-            prefs.setInt("coins", coinsFor(n));
-            if (log.logLines.empty()) report(n);
-          }
-        },
-        randomSettled(random), randomDelay(random));
-    totalWrites += 2 * static_cast<int>(reports.completed.size());
-    midWrite += std::filesystem::exists(dir.file("preferences.tmp"));
-
-    const std::optional<game_fixture::Bytes> bytes =
-        game_fixture::readFile(dir.file(game_fixture::kPreferencesFile));
-    const int lastDone = reports.last(newest);
-    if (!bytes) {
-      ASSERT_EQ(lastDone, 0) << "completed preference writes are missing";
-      continue;
-    }
-    const std::string text(bytes->begin(), bytes->end());
-    const std::map<std::string, int> values = platform::parsePreferences(text);
-    ASSERT_EQ(platform::formatPreferences(values), text) << "a partial file:\n" << text;
-    ASSERT_TRUE(values.count("step")) << text;
-    const int step = values.at("step");
-    // Either both writes of a step are in, or only its first: "coins" still from the step
-    // before (absent before the very first step's second write).
-    const std::map<std::string, int> both{{"step", step}, {"coins", coinsFor(step)}};
-    std::map<std::string, int> firstOnly{{"step", step}};
-    if (step > 1) firstOnly["coins"] = coinsFor(step - 1);
-    ASSERT_TRUE(values == both || values == firstOnly) << "not a set that was written:\n" << text;
-    ASSERT_TRUE(step == lastDone || step == lastDone + 1)
-        << "on disk step " << step << ", last completed " << lastDone;
-    newest = step;
-  }
-  std::printf("[ crash    ] %d kills survived (%d in the middle of a write), %d preference "
-              "writes completed\n",
-              kKills, midWrite, totalWrites);
+  killRepeatedly(
+      dir, 20260102, "preferences.tmp", "preference steps of two writes",
+      [](platform::DiskFiles& files, platform::headless::RecordingSystem& log,
+         const std::function<void(int)>& report) {
+        platform::FilePreferences prefs(files, log);
+        // A step killed between its two writes is finished first, as a game would.
+        int n = prefs.getInt("step", 0);
+        if (n > 0 && (!prefs.hasKey("coins") || prefs.getInt("coins", 0) != coinsFor(n))) {
+          prefs.setInt("coins", coinsFor(n));
+        }
+        for (++n;; ++n) {
+          prefs.setInt("step", n);
+          prefs.setInt("coins", coinsFor(n));
+          if (log.logLines.empty()) report(n);
+        }
+      },
+      [&](const Reports& reports) {
+        const std::optional<game_fixture::Bytes> bytes =
+            game_fixture::readFile(dir.file(game_fixture::kPreferencesFile));
+        const int lastDone = reports.last(newest);
+        if (!bytes) {
+          ASSERT_EQ(lastDone, 0) << "completed preference writes are missing";
+          return;
+        }
+        const std::string text(bytes->begin(), bytes->end());
+        const std::map<std::string, int> values = platform::parsePreferences(text);
+        ASSERT_EQ(platform::formatPreferences(values), text) << "a partial file:\n" << text;
+        ASSERT_TRUE(values.count("step")) << text;
+        const int step = values.at("step");
+        // Either both writes of a step are in, or only its first: "coins" still from the step
+        // before (absent before the very first step's second write).
+        const std::map<std::string, int> both{{"step", step}, {"coins", coinsFor(step)}};
+        std::map<std::string, int> firstOnly{{"step", step}};
+        if (step > 1) firstOnly["coins"] = coinsFor(step - 1);
+        ASSERT_TRUE(values == both || values == firstOnly)
+            << "not a set that was written:\n" << text;
+        ASSERT_TRUE(step == lastDone || step == lastDone + 1)
+            << "on disk step " << step << ", last completed " << lastDone;
+        newest = step;
+      });
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 #include "platform/disk_files.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -134,13 +138,22 @@ TEST_F(DiskFilesTest, FailedWriteReturnsFalseAndKeepsTheOldFile) {
 }
 
 TEST_F(DiskFilesTest, WriteIntoReadOnlyDirectoryFailsAndKeepsTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root ignores directory permissions";
   DiskFiles files(dir);
   const Bytes old{1, 2, 3};
   ASSERT_TRUE(files.write(path("player.data"), old));
-  ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+  // Root ignores directory permissions, but not a read-only mount: a bind mount of the
+  // directory over itself, in a mount namespace of this test process alone.
+  const bool root = ::geteuid() == 0;
+  if (!root) {
+    ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+  } else if (::unshare(CLONE_NEWNS) != 0 ||
+             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+             ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+             ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+    GTEST_SKIP() << "root, and no read-only mount can be made here: " << std::strerror(errno);
+  }
   EXPECT_FALSE(files.write(path("player.data"), {4, 5}));
-  ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+  ASSERT_EQ(root ? ::umount(dir.c_str()) : ::chmod(dir.c_str(), 0755), 0) << std::strerror(errno);
   EXPECT_EQ(files.read(path("player.data"), 16), old);
   EXPECT_EQ(listing(), std::set<std::string>{"player.data"});
 }

@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "platform/sdl/house_ads.h"
+#include "platform/house_ads.h"
 
 namespace {
 
-using platform::sdl::HouseAds;
-using platform::sdl::HouseAdSettings;
+using platform::HouseAds;
+using platform::HouseAdSettings;
 
 constexpr HouseAdSettings kSettings{1.5, 60, 5};
 

@@ -1,17 +1,24 @@
 // Random play: seeded sequences of taps, waits, ad events, focus changes and restarts on the
 // headless backend, across the levels, with the board, the tags, the save file and the coins
-// checked after every step. A failing sequence is shrunk to a short one and printed with its
-// seed; under AddressSanitizer a handler that reaches a destroyed widget stops the run, and
-// the seed and the step are printed first.
+// checked after every step. Each sequence plays in a child process, so that a crash or a
+// sanitizer report (a handler reaching a destroyed widget, under AddressSanitizer) is a
+// failure like a broken check; a failing sequence is shrunk to a short one and printed with
+// its seed.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,7 +30,7 @@
 #include "play_helpers.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/common_interface_defs.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 namespace {
@@ -295,6 +302,7 @@ std::string check(GameRun& run) {
 
 struct Outcome {
   int failedStep = -2;  // -1: right after the launch
+  int failedSequence = 0;  // of those played together; -1: one of them, not known which
   std::string fault;
   int steps = 0;
   int levelsReached = 0;
@@ -302,6 +310,17 @@ struct Outcome {
   int reveals = 0;    // steps that entered reveal mode
   int finishes = 0;   // steps that brought up the finish panel
   bool failed() const { return failedStep != -2; }
+  void add(const Outcome& o) {
+    steps += o.steps;
+    levelsReached += o.levelsReached;
+    coinHints += o.coinHints;
+    reveals += o.reveals;
+    finishes += o.finishes;
+  }
+  // The numbers, in the order a child process sends them.
+  std::array<int*, 7> numbers() {
+    return {&failedStep, &failedSequence, &steps, &levelsReached, &coinHints, &reveals, &finishes};
+  }
 };
 
 struct Sequence {
@@ -311,9 +330,29 @@ struct Sequence {
   std::vector<Action> actions;
 };
 
-// Where a run stands, for the sanitizer's report when a handler touches freed memory.
-const Sequence* current = nullptr;
-int currentStep = 0;
+// Everything of a sequence follows from its seed: a third start on a fresh installation, the
+// rest from a save on a level drawn from all of them, the last few levels more often so that
+// the finish is reached.
+Sequence sequenceFor(std::uint64_t seed) {
+  std::mt19937_64 random(seed * 7919);
+  Sequence s;
+  s.seed = seed;
+  const std::uint64_t where = seed % 3;
+  s.startLevel = where == 0 ? 0
+                 : where == 1 ? std::uniform_int_distribution<int>(1, 106)(random)
+                              : std::uniform_int_distribution<int>(100, 106)(random);
+  s.coins = std::uniform_int_distribution<int>(0, 300)(random);
+  s.actions = randomActions(random, kSteps);
+  return s;
+}
+
+// Where a child process has got to, in memory it shares with the test, so that it is known
+// even when the child dies in the middle of a step.
+struct Progress {
+  int sequence;
+  int step;
+};
+Progress* progress = nullptr;
 
 Outcome play(const Sequence& s) {
   GameRun::Options options;
@@ -322,13 +361,13 @@ Outcome play(const Sequence& s) {
     options.save = game_fixture::levelRecord(s.startLevel, {});
     options.prefs = {{"coins", s.coins}};
   }
+  progress->step = -1;
   GameRun run(options);
   Outcome outcome;
   const int firstLevel = run.game().level;
   int highest = firstLevel;
-  current = &s;
   for (int i = -1; i < static_cast<int>(s.actions.size()); ++i) {
-    currentStep = i;
+    progress->step = i;
     const Game* before = scenes::gameOf(run.headless().scene());
     const int coins = before ? before->coins : -1;
     const bool revealing = before && before->isHelpStarted;
@@ -348,9 +387,75 @@ Outcome play(const Sequence& s) {
       break;
     }
   }
-  current = nullptr;
   outcome.levelsReached = highest - firstLevel + 1;
   return outcome;
+}
+
+// Plays `sequences` in a child process, one after the other until one fails, and returns
+// their totals and the failure. A child that dies fails at the step it had reached. `quiet`
+// drops the child's error output, where a sanitizer writes its report, while a failing
+// sequence is shrunk and so replayed many times over.
+Outcome playApart(const std::vector<Sequence>& sequences, bool quiet) {
+  int fds[2];
+  if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  const pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    ::close(fds[0]);
+    if (quiet) ::dup2(::open("/dev/null", O_WRONLY), 2);
+    Outcome total;
+    for (std::size_t i = 0; i < sequences.size() && !total.failed(); ++i) {
+      progress->sequence = static_cast<int>(i);
+      const Outcome o = play(sequences[i]);
+      total.add(o);
+      total.failedStep = o.failedStep;
+      total.failedSequence = static_cast<int>(i);
+      total.fault = o.fault;
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    // The games of the sequences are gone: what they allocated must be freed. One check at
+    // the end, as each takes a while; the test then finds the sequence that leaks.
+    if (!total.failed() && __lsan_do_recoverable_leak_check() != 0) {
+      total.failedStep = static_cast<int>(sequences.back().actions.size()) - 1;
+      total.failedSequence = sequences.size() == 1 ? 0 : -1;
+      total.fault = "memory leaked (the leak sanitizer's report is above)";
+    }
+#endif
+    std::string message;
+    for (const int* n : total.numbers()) {
+      message.append(reinterpret_cast<const char*>(n), sizeof *n);
+    }
+    message += total.fault;
+    const auto size = static_cast<ssize_t>(message.size());
+    ::_exit(::write(fds[1], message.data(), message.size()) == size ? 0 : 3);
+  }
+  ::close(fds[1]);
+  std::string message;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
+    message.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  Outcome o;
+  const std::size_t numbersSize = o.numbers().size() * sizeof(int);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || message.size() < numbersSize) {
+    o.failedStep = progress->step;
+    o.failedSequence = progress->sequence;
+    o.fault = WIFSIGNALED(status)
+                  ? "the game died of signal " + std::to_string(WTERMSIG(status))
+                  : "the game ended with status " + std::to_string(WEXITSTATUS(status)) +
+                        " (a sanitizer's report, on the error output, says why)";
+    return o;
+  }
+  const char* next = message.data();
+  for (int* n : o.numbers()) {
+    std::copy_n(next, sizeof *n, reinterpret_cast<char*>(n));
+    next += sizeof *n;
+  }
+  o.fault = message.substr(numbersSize);
+  return o;
 }
 
 // Removes ever smaller runs of actions while the sequence still fails.
@@ -361,7 +466,7 @@ Sequence shrink(Sequence s, Outcome& outcome) {
       Sequence shorter = s;
       shorter.actions.erase(shorter.actions.begin() + static_cast<std::ptrdiff_t>(at),
                             shorter.actions.begin() + static_cast<std::ptrdiff_t>(at + chunk));
-      const Outcome o = play(shorter);
+      const Outcome o = playApart({shorter}, true);
       if (o.failed()) {
         shorter.actions.resize(static_cast<std::size_t>(o.failedStep + 1));
         s = shorter;
@@ -376,57 +481,44 @@ Sequence shrink(Sequence s, Outcome& outcome) {
 
 std::string report(const Sequence& s, const Outcome& o) {
   std::ostringstream out;
-  out << "seed " << s.seed << ", starting on level " << s.startLevel + 1 << " with "
-      << (s.startLevel > 0 ? s.coins : 50) << " coins: " << o.fault
-      << "\nafter these " << s.actions.size() << " steps:\n";
+  out << "seed " << s.seed << " (sequenceFor), starting on level " << s.startLevel + 1 << " with "
+      << (s.startLevel > 0 ? s.coins : 50) << " coins: " << o.fault << "\nafter these "
+      << s.actions.size() << " steps of its " << kSteps << ":\n";
   for (const Action& a : s.actions) out << "  " << describe(a) << "\n";
   return out.str();
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-void onSanitizerReport() {
-  if (current == nullptr) return;
-  std::fprintf(stderr, "random play: seed %llu, starting on level %d, at step %d of:\n",
-               static_cast<unsigned long long>(current->seed), current->startLevel + 1, currentStep);
-  for (int i = 0; i <= currentStep && i < static_cast<int>(current->actions.size()); ++i) {
-    std::fprintf(stderr, "  %s\n", describe(current->actions[static_cast<std::size_t>(i)]).c_str());
-  }
-}
-#endif
-
 TEST(RandomPlay, BoardTagsSaveAndCoinsHoldAfterEveryStep) {
-#if defined(__SANITIZE_ADDRESS__)
-  __sanitizer_set_death_callback(onSanitizerReport);
-#endif
-  Outcome total;
-  for (int i = 0; i < kSequences; ++i) {
-    std::mt19937_64 random(static_cast<std::uint64_t>(i) * 7919 + 1);
-    Sequence s;
-    s.seed = static_cast<std::uint64_t>(i) + 1;
-    // A third from a fresh installation, the rest from a save on a level drawn from all of
-    // them, the last few levels more often so that the finish is reached.
-    const int where = i % 3;
-    s.startLevel = where == 0 ? 0
-                   : where == 1 ? std::uniform_int_distribution<int>(1, 106)(random)
-                                : std::uniform_int_distribution<int>(100, 106)(random);
-    s.coins = std::uniform_int_distribution<int>(0, 300)(random);
-    s.actions = randomActions(random, kSteps);
-    Outcome outcome = play(s);
-    total.steps += outcome.steps;
-    total.levelsReached += outcome.levelsReached;
-    total.coinHints += outcome.coinHints;
-    total.reveals += outcome.reveals;
-    total.finishes += outcome.finishes;
-    if (outcome.failed()) {
-      const Sequence shortest = shrink(s, outcome);
-      ADD_FAILURE() << report(shortest, outcome);
-      return;
+  void* shared =
+      ::mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(shared, MAP_FAILED);
+  progress = static_cast<Progress*>(shared);
+  std::vector<Sequence> sequences;
+  for (std::uint64_t seed = 1; seed <= kSequences; ++seed) sequences.push_back(sequenceFor(seed));
+  Outcome total = playApart(sequences, false);
+  // A fault of the whole run, such as a leak, is found by playing the sequences one by one.
+  for (std::size_t i = 0; total.failedSequence < 0 && i < sequences.size(); ++i) {
+    if (const Outcome alone = playApart({sequences[i]}, true); alone.failed()) {
+      total = alone;
+      total.failedSequence = static_cast<int>(i);
     }
   }
-  std::printf("[ random   ] %d sequences, %d steps checked, %d levels played, %d coin hints, "
-              "%d reveals, %d finishes\n",
-              kSequences, total.steps, total.levelsReached, total.coinHints, total.reveals,
-              total.finishes);
+  if (total.failed() && total.failedSequence < 0) {
+    ADD_FAILURE() << total.fault << ", but no sequence alone does it";
+  } else if (total.failed()) {
+    const Sequence shortest =
+        shrink(sequences[static_cast<std::size_t>(total.failedSequence)], total);
+    // Once more with the error output, for a sanitizer's report on the shortest sequence.
+    const bool alone = playApart({shortest}, false).failed();
+    ADD_FAILURE() << report(shortest, total)
+                  << (alone ? "" : "(only after the sequences before it in the same process)\n");
+  } else {
+    std::printf("[ random   ] %d sequences, %d steps checked, %d levels played, %d coin hints, "
+                "%d reveals, %d finishes\n",
+                kSequences, total.steps, total.levelsReached, total.coinHints, total.reveals,
+                total.finishes);
+  }
+  ::munmap(shared, sizeof(Progress));
 }
 
 }  // namespace

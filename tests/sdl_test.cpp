@@ -221,6 +221,31 @@ TEST(Desktop, AClickOnALetterButtonMovesItsLetterAndClicksInTheBarsReachNothing)
       << "the placed slot's orange frame: " << desktop.pixel(slot.x + 3, slot.y + slot.h / 2);
 }
 
+// An open device wakes the process for every buffer, even in silence: it is open only from
+// a sound until a quiet spell after the last one.
+TEST(Desktop, TheSoundDeviceOpensForASoundAndClosesAfterAQuietSpell) {
+  TempDir dir;
+  Desktop desktop(dir.path(), scenes::kGame);
+  const auto& audio = desktop.app->audio();
+  const double quiet = platform::sdl::MixerAudio::kQuietSeconds;
+  desktop.run(2);
+  EXPECT_FALSE(audio.open()) << "nothing has played yet";
+
+  Game& game = desktop.game();
+  desktop.click(desktop.buttonShowing("К"));
+  ASSERT_TRUE(audio.open()) << "the click opened it";
+  desktop.run(quiet - 0.5);
+  EXPECT_TRUE(audio.open()) << "still within the quiet spell";
+  desktop.click(*game.newBtns[0]);  // the letter goes back, with a click of its own
+  desktop.run(quiet - 0.5);
+  EXPECT_TRUE(audio.open()) << "the second click started the quiet spell again";
+  desktop.run(1);
+  EXPECT_FALSE(audio.open()) << "closed after the quiet spell";
+
+  desktop.click(desktop.buttonShowing("К"));
+  EXPECT_TRUE(audio.open()) << "opened again by the next sound";
+}
+
 TEST(Desktop, LevelOneIsWonByClicksThenTypingPlaysLevelTwoAndARestartResumesIt) {
   TempDir dir;
   {
@@ -259,6 +284,56 @@ TEST(Desktop, LevelOneIsWonByClicksThenTypingPlaysLevelTwoAndARestartResumesIt) 
   again.key(SDLK_RETURN);
   again.run(1);
   EXPECT_EQ(again.game().level, 2) << "the level in progress comes back";
+}
+
+bool inside(const platform::Rect& inner, const platform::Rect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+TEST(Desktop, ANineLetterAnswerFitsTheScreenAndItsWinCard) {
+  TempDir dir;
+  game_fixture::writeSave(dir.path(), game_fixture::levelRecord(
+      91, {"М", "И", "К", "Р", "О", "С", "К", "О", "П", "А", "Б", "В", "Г", "Д"}));
+  Desktop desktop(dir.path(), scenes::kGame);
+  desktop.run(2);
+  Game& game = desktop.game();
+  ASSERT_EQ(game.newBtns.size(), 9u);
+  for (SceneObject* slot : game.newBtns) {
+    EXPECT_TRUE(inside(slot->worldRect(), {0, 0, 720, 1280})) << "slot " << slot->name;
+  }
+
+  desktop.type("микроскоп");
+  ASSERT_TRUE(game.winCanvas->active);
+  desktop.run(2.2);
+  ASSERT_TRUE(game.nextButton->activeInHierarchy());
+  // Everything the win panel shows lies on its card, above the dimmed board.
+  const SceneObject* cardObject = game.winCanvas->find("card");
+  ASSERT_NE(cardObject, nullptr);
+  const platform::Rect card = cardObject->worldRect();
+  ASSERT_EQ(game.correctWordBtns.size(), 9u);
+  for (SceneObject* letter : game.correctWordBtns) {
+    EXPECT_TRUE(inside(letter->worldRect(), card)) << "correct-word letter " << letter->name;
+  }
+  for (SceneObject* star : game.stars) EXPECT_TRUE(inside(star->worldRect(), card));
+  EXPECT_TRUE(inside(game.nextButton->worldRect(), card));
+  EXPECT_GT(desktop.inkOn(*game.correctWordBtns[8], kWhite), 40) << "П drawn on the last tile";
+}
+
+TEST(Desktop, AfterTheLastLevelTheFinishScreenCoversTheBoardAndLeadsToTheTitle) {
+  TempDir dir;
+  game_fixture::writeSave(dir.path(), game_fixture::levelRecord(107, {}));
+  Desktop desktop(dir.path(), scenes::kGame);
+  desktop.run(1);
+  Game& game = desktop.game();
+  ASSERT_TRUE(game.finishCanvas->active);
+  const platform::Rect first = game.btn[0]->worldRect();
+  const Rgb covered = desktop.pixel(first.x + 8, first.y + first.h / 2);
+  EXPECT_FALSE(near(covered, kOrange, 50)) << "the board shows through: " << covered;
+
+  desktop.click(desktop.widget("finishBack"));
+  desktop.run(0.2);
+  EXPECT_EQ(desktop.app->engine().scene().buildIndex(), scenes::kTitle);
 }
 
 }  // namespace

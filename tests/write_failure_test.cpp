@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -104,11 +105,24 @@ TEST(WriteFailure, GamePlaysOnKeepsTheOldFilesLogsAndRetries) {
   }
 }
 
-// A read-only or full file system refuses root as well. The mounts are made in a mount
-// namespace of this test process alone, so nothing outside it sees them.
+// Enters a mount namespace of this test process alone, so that nothing outside it sees the
+// mounts made in it. A user other than root first enters a user namespace in which it is root.
+bool enterPrivateMountNamespace() {
+  const std::string uid = std::to_string(::geteuid());
+  const std::string gid = std::to_string(::getegid());
+  if (uid != "0") {
+    if (::unshare(CLONE_NEWUSER) != 0) return false;
+    std::ofstream("/proc/self/setgroups") << "deny";
+    std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+    std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+  }
+  return ::unshare(CLONE_NEWNS) == 0 &&
+         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// A read-only or full file system refuses root as well.
 TEST(WriteFailure, ReadOnlyOrFullFileSystem) {
-  if (::unshare(CLONE_NEWNS) != 0 ||
-      ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+  if (!enterPrivateMountNamespace()) {
     GTEST_SKIP() << "no private mount namespace here: " << std::strerror(errno);
   }
   const Blocker blockers[] = {

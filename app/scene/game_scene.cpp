@@ -23,6 +23,8 @@ constexpr float kLetterGap = 10;
 constexpr float kLettersTop = 770;
 constexpr float kSlotWidth = 68;
 constexpr float kSlotHeight = 84;
+constexpr float kCorrectLetterWidth = 62;
+constexpr float kCorrectLetterHeight = 76;
 
 // Returns the pause control, which Escape taps.
 SceneObject& buildTopBar(SceneObject& root, Game& game) {
@@ -43,7 +45,7 @@ void buildClues(SceneObject& root, Game& game) {
     const float y = c < 2 ? 0 : 220;
     SceneObject& card = image(clues, "clue" + std::to_string(c + 1), {x, y, 320, 200}, pal::kCard,
                               "Sprites/clueCard", 24);
-    game.t[c] = &label(card, "t" + std::to_string(c + 1), {10, 10, 300, 180}, "", 38, pal::kInk,
+    game.t[c] = &label(card, "t" + std::to_string(c + 1), {22, 10, 276, 180}, "", 38, pal::kInk,
                        true);
   }
 }
@@ -91,49 +93,30 @@ void buildControls(SceneObject& root, Game& game) {
          [&game] { game.Insta(); }, 28);
 }
 
-// A dialog with a title, a body text and two buttons side by side.
-SceneObject& twoButtonDialog(SceneObject& root, const char* name, const char* title,
-                             const char* body, const char* yesName, const char* yesText,
-                             std::function<void()> yes, const char* noName, const char* noText,
-                             std::function<void()> no) {
-  SceneObject* card = nullptr;
-  SceneObject& panel = dialog(root, name, {90, 420, 540, 420}, &card);
-  label(*card, "title", {20, 30, 500, 60}, title, 44, pal::kInk, true);
-  label(*card, "body", {30, 110, 480, 140}, body, 32, pal::kInk);
-  button(*card, yesName, {40, 290, 215, 90}, yesText, pal::kTeal, std::move(yes), 32);
-  button(*card, noName, {285, 290, 215, 90}, noText, pal::kMuted, std::move(no), 32);
-  return panel;
-}
-
 void buildDialogs(SceneObject& root, Game& game) {
-  game.helpCanvas = &twoButtonDialog(
-      root, "helpCanvas", ui::kHelpTitle, ui::kHelpBody, "helpYesButton", ui::kYes,
-      [&game] { game.helpYesButton(); }, "helpNoButton", ui::kNo, [&game] { game.helpNoButton(); });
+  game.helpCanvas = &questionDialog(
+      root, "helpCanvas", ui::kHelpTitle, ui::kHelpBody,
+      {"helpYesButton", ui::kYes, pal::kTeal, [&game] { game.helpYesButton(); }},
+      {"helpNoButton", ui::kNo, pal::kMuted, [&game] { game.helpNoButton(); }});
   game.helpCanvasAnimator = &*game.helpCanvas->animator;
 
-  game.rewardedCanvas = &twoButtonDialog(
-      root, "rewardedCanvas", ui::kRewardTitle, ui::kRewardBody, "RewardedYYerButton", ui::kWatch,
-      [&game] { game.RewardedYYerButton(); }, "RewardedNoButton", ui::kNo,
-      [&game] { game.RewardedNoButton(); });
+  game.rewardedCanvas = &questionDialog(
+      root, "rewardedCanvas", ui::kRewardTitle, ui::kRewardBody,
+      {"RewardedYYerButton", ui::kWatch, pal::kTeal, [&game] { game.RewardedYYerButton(); }},
+      {"RewardedNoButton", ui::kNo, pal::kMuted, [&game] { game.RewardedNoButton(); }});
   game.rewardedCanvasAnimator = &*game.rewardedCanvas->animator;
 
-  game.rateCanvas = &twoButtonDialog(root, "rateCanvas", ui::kRateTitle, ui::kRateBody, "rateYes",
-                                     ui::kRateYes, [&game] { game.rateYes(); }, "rateNo",
-                                     ui::kRateNo, [&game] { game.rateNo(); });
+  game.rateCanvas = &questionDialog(
+      root, "rateCanvas", ui::kRateTitle, ui::kRateBody,
+      {"rateYes", ui::kRateYes, pal::kTeal, [&game] { game.rateYes(); }},
+      {"rateNo", ui::kRateNo, pal::kMuted, [&game] { game.rateNo(); }});
   game.rateAnimator = &*game.rateCanvas->animator;
 
-  {
-    SceneObject* card = nullptr;
-    game.InstaCanvas = &dialog(root, "InstaCanvas", {90, 420, 540, 420}, &card);
-    label(*card, "title", {20, 30, 500, 60}, ui::kInstaTitle, 44, pal::kInk, true);
-    label(*card, "body", {30, 110, 480, 140}, ui::kInstaBody, 32, pal::kInk);
-    button(*card, "followInsta", {40, 290, 215, 90}, ui::kFollow, pal::kAccentDark,
-           [&game] { game.followInsta(); }, 32);
-    // Closing without following is the scene's own control.
-    SceneObject* instaPanel = game.InstaCanvas;
-    button(*card, "closeInsta", {285, 290, 215, 90}, ui::kClose, pal::kMuted,
-           [instaPanel] { instaPanel->active = false; }, 32);
-  }
+  // Closing without following is the scene's own control.
+  game.InstaCanvas = &questionDialog(
+      root, "InstaCanvas", ui::kInstaTitle, ui::kInstaBody,
+      {"followInsta", ui::kFollow, pal::kAccentDark, [&game] { game.followInsta(); }},
+      {"closeInsta", ui::kClose, pal::kMuted, [&game] { game.InstaCanvas->active = false; }});
 
   {
     SceneObject* card = nullptr;
@@ -150,26 +133,31 @@ void buildDialogs(SceneObject& root, Game& game) {
   }
 }
 
-void buildWinAndFinish(SceneObject& root, platform::Scene& scene, Game& game) {
+// The win panel: a card over the dimmed board holding the title, the correct-word row, the
+// stars and the next button, so that nothing of it lies over the board's own controls. The
+// row's letters are a little smaller than the slots so that nine fit inside the card.
+void buildWin(SceneObject& root, platform::Scene& scene, Game& game) {
   game.winCanvas = &image(root, "winCanvas", {0, 0, 720, 1280}, pal::kDim);
   game.winCanvas->active = false;
   game.winCanvas->modal = true;
-  label(*game.winCanvas, "title", {0, 330, 720, 90}, ui::kWinTitle, 64, pal::kInkOnDark, true);
-  game.correctWordPanelPrefab = &node(*game.winCanvas, "correctWordPanel", {0, 450, 720, 100});
+  SceneObject& card = image(*game.winCanvas, "card", {30, 300, 660, 580}, pal::kCard, {}, 28);
+  label(card, "title", {0, 34, 660, 84}, ui::kWinTitle, 60, pal::kAccentDark, true);
+  game.correctWordPanelPrefab = &node(card, "correctWordPanel", {0, 140, 660, 90});
   game.correctWordPanelPrefab->layout = platform::Layout::Row;
   game.correctWordPanelPrefab->spacing = 6;
-  game.starsPanel = &node(*game.winCanvas, "starsPanel", {0, 590, 720, 90});
+  game.starsPanel = &node(card, "starsPanel", {0, 262, 660, 90});
   game.starsPanel->layout = platform::Layout::Row;
   game.starsPanel->spacing = 14;
-  game.nextButton = &button(*game.winCanvas, "NextButton", {200, 780, 320, 100}, ui::kNext,
-                            pal::kAccent, [&game] { game.NextButton(); }, 40);
+  game.nextButton = &button(card, "NextButton", {170, 420, 320, 100}, ui::kNext, pal::kAccent,
+                            [&game] { game.NextButton(); }, 40);
   game.nextButton->active = false;
 
   SceneObject& letter = scene.addPrefab("correctLetter");
-  letter.rect = {0, 0, kSlotWidth, kSlotHeight};
+  letter.rect = {0, 0, kCorrectLetterWidth, kCorrectLetterHeight};
   letter.image = platform::ImagePart{{"Sprites/correctLetter"}, pal::kTeal, 14};
   letter.animator.emplace();
-  label(letter, "Text", {0, 0, kSlotWidth, kSlotHeight}, "", 44, pal::kInkOnDark, true);
+  label(letter, "Text", {0, 0, kCorrectLetterWidth, kCorrectLetterHeight}, "", 40,
+        pal::kInkOnDark, true);
   game.correctTextPrefab = &letter;
 
   SceneObject& starPrefab = scene.addPrefab("star");
@@ -177,13 +165,23 @@ void buildWinAndFinish(SceneObject& root, platform::Scene& scene, Game& game) {
   starPrefab.image = platform::ImagePart{{"Sprites/star"}, pal::kGold, 0};
   starPrefab.animator.emplace();
   game.star = &starPrefab;
+}
 
-  game.finishCanvas = &image(root, "finishCanvas", {0, 0, 720, 1280}, pal::kDim);
+// The finish panel covers the whole screen: after the last level there is no board left to
+// show. Its one control leads back to the title screen.
+void buildFinish(SceneObject& root, Game& game) {
+  game.finishCanvas = &image(root, "finishCanvas", {0, 0, 720, 1280}, pal::kBackground,
+                             "Sprites/background");
   game.finishCanvas->active = false;
   game.finishCanvas->modal = true;
-  SceneObject& card = image(*game.finishCanvas, "card", {90, 440, 540, 360}, pal::kCard, {}, 28);
-  label(card, "title", {20, 60, 500, 80}, ui::kFinishTitle, 50, pal::kAccentDark, true);
-  label(card, "body", {30, 170, 480, 120}, ui::kFinishBody, 32, pal::kInk);
+  image(*game.finishCanvas, "starLeft", {190, 300, 100, 100}, pal::kGold, "Sprites/star");
+  image(*game.finishCanvas, "starMiddle", {290, 250, 140, 140}, pal::kGold, "Sprites/star");
+  image(*game.finishCanvas, "starRight", {430, 300, 100, 100}, pal::kGold, "Sprites/star");
+  SceneObject& card = image(*game.finishCanvas, "card", {60, 440, 600, 440}, pal::kCard, {}, 28);
+  label(card, "title", {20, 50, 560, 80}, ui::kFinishTitle, 50, pal::kAccentDark, true);
+  label(card, "body", {40, 150, 520, 120}, ui::kFinishBody, 34, pal::kInk);
+  button(card, "finishBack", {140, 300, 320, 96}, ui::kToTitle, pal::kTeal,
+         [&game] { game.arrowBack(); }, 34);
 }
 
 }  // namespace
@@ -211,7 +209,8 @@ std::unique_ptr<platform::Scene> buildGameScene(double now, platform::Services& 
   buildLetters(root, game);
   buildControls(root, game);
   buildDialogs(root, game);
-  buildWinAndFinish(root, *scene, game);
+  buildWin(root, *scene, game);
+  buildFinish(root, game);
 
   scene->onStart([&game, &self] {
     game.create(self);

@@ -42,4 +42,16 @@ SceneObject& button(SceneObject& parent, std::string name, Rect rect, const char
 // the card object. The panel carries an animator for its closing animation.
 SceneObject& dialog(SceneObject& parent, std::string name, Rect cardRect, SceneObject** card);
 
+// One of the two buttons of a question dialog: its name, caption, colour and tap.
+struct DialogButton {
+  const char* name;
+  const char* caption;
+  Color fill;
+  std::function<void()> onTap;
+};
+// A dialog with a title, a short body text and two buttons side by side, the answer on the
+// left and the way out on the right.
+SceneObject& questionDialog(SceneObject& parent, std::string name, const char* title,
+                            const char* body, DialogButton yes, DialogButton no);
+
 }  // namespace scene_kit

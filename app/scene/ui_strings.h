@@ -29,7 +29,6 @@ inline constexpr const char* kRateYes = "Баалоо";
 inline constexpr const char* kRateNo = "Кийин";
 
 inline constexpr const char* kPauseTitle = "Тыныгуу";
-inline constexpr const char* kSound = "Үн";
 inline constexpr const char* kReset = "Башынан баштоо";
 inline constexpr const char* kContinue = "Улантуу";
 
@@ -43,6 +42,7 @@ inline constexpr const char* kNext = "Кийинки";
 
 inline constexpr const char* kFinishTitle = "Куттуктайбыз!";
 inline constexpr const char* kFinishBody = "Бардык деңгээлдерди өттүңүз";
+inline constexpr const char* kToTitle = "Башкы бет";
 
 inline constexpr const char* kShareTitle = "Досторуңузга айтыңыз";
 inline constexpr const char* kShareBody = "Бөлүшүп, 200 тыйын алыңыз";

@@ -1,6 +1,6 @@
-// The host-system services of the desktop: URLs open in the user's browser, the debug log
-// goes to SDL_Log, random numbers come from a generator seeded by the OS unless a seed is
-// given. Multi-touch is recorded only: the input layer follows one pointer at a time anyway.
+// The host-system services of the desktop: random numbers come from a generator seeded by
+// the OS unless a seed is given, URLs open in the user's browser, the debug log goes to
+// SDL_Log. Multi-touch is not switched: the input layer follows one pointer at a time anyway.
 #pragma once
 
 #include <cstdint>
@@ -8,21 +8,9 @@
 #include <random>
 #include <string>
 
-#include "platform/services.h"
+#include "platform/host_system.h"
 
 namespace platform::sdl {
-
-class DesktopSystem : public System {
- public:
-  void setMultiTouch(bool enabled) override { multiTouch_ = enabled; }
-  void openUrl(const std::string& url) override;
-  void log(const std::string& line) override;
-  bool isEditor() const override { return false; }
-  bool multiTouch() const { return multiTouch_; }
-
- private:
-  bool multiTouch_ = true;
-};
 
 class DesktopRandom : public Random {
  public:
@@ -31,6 +19,12 @@ class DesktopRandom : public Random {
 
  private:
   std::mt19937_64 engine_;
+};
+
+class DesktopSystem : public HostSystem {
+ public:
+  void openUrl(const std::string& url) override;
+  void log(const std::string& line) override;
 };
 
 }  // namespace platform::sdl

@@ -94,7 +94,8 @@ Painter::~Painter() {
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
 }
 
-void Painter::begin(const Letterbox& box) {
+void Painter::begin(const draw::Letterbox& box) {
+  groups_.resize(1);
   if (box == box_) return;
   box_ = box;
   for (auto& [key, raster] : rasters_) SDL_DestroyTexture(raster.texture);
@@ -103,20 +104,31 @@ void Painter::begin(const Letterbox& box) {
   fonts_.clear();
 }
 
-SDL_FRect Painter::pixels(const Rect& r, const Transform& t) const {
-  const Rect m = t.apply(r);
+void Painter::pushGroup(float cx, float cy, float scale, float alpha) {
+  groups_.push_back(transform().around(cx, cy, scale, alpha));
+}
+
+void Painter::popGroup() {
+  if (groups_.size() > 1) groups_.pop_back();
+}
+
+SDL_FRect Painter::pixels(const Rect& r) const {
+  const Rect m = transform().apply(r);
   return {box_.pixelX(m.x), box_.pixelY(m.y), m.w * box_.scale, m.h * box_.scale};
 }
 
-SDL_Texture* Painter::fromSurface(SDL_Surface* surface) {
-  if (surface == nullptr) return nullptr;
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+Painter::Raster Painter::fromSurface(SDL_Surface* surface) {
+  Raster raster;
+  if (surface == nullptr) return raster;
+  raster.w = surface->w;
+  raster.h = surface->h;
+  raster.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
-  if (texture != nullptr) {
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  if (raster.texture != nullptr) {
+    SDL_SetTextureBlendMode(raster.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(raster.texture, SDL_ScaleModeLinear);
   }
-  return texture;
+  return raster;
 }
 
 void Painter::remember(const std::string& key, Raster raster) {
@@ -131,26 +143,21 @@ Painter::Raster Painter::rasterSvg(const std::string& svg, int w, int h) {
   SDL_RWops* source = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SDL_Surface* surface = IMG_LoadSizedSVG_RW(source, w, h);
   SDL_RWclose(source);
-  Raster raster;
-  if (surface != nullptr) {
-    raster.w = surface->w;
-    raster.h = surface->h;
-  }
-  raster.texture = fromSurface(surface);
-  return raster;
+  return fromSurface(surface);
 }
 
-void Painter::blit(const Raster& raster, const SDL_FRect& dest, float alpha) {
+void Painter::blit(const Raster& raster, const SDL_FRect& dest) {
+  const float alpha = transform().alpha;
   if (raster.texture == nullptr || alpha <= 0.004f) return;
   SDL_SetTextureAlphaMod(raster.texture, static_cast<Uint8>(std::clamp(alpha, 0.0f, 1.0f) * 255));
   SDL_RenderCopyF(renderer_, raster.texture, nullptr, &dest);
 }
 
-void Painter::fill(const Rect& r, const Transform& t, Color color, float radius, bool shaded) {
-  const SDL_FRect dest = pixels(r, t);
+void Painter::fill(const Rect& r, Color color, float radius, bool shaded) {
+  const SDL_FRect dest = pixels(r);
   if (radius <= 0 && !shaded) {
     // Plain rectangles (backdrops, bars) need no raster.
-    const float a = static_cast<float>(color.a) * std::clamp(t.alpha, 0.0f, 1.0f);
+    const float a = static_cast<float>(color.a) * std::clamp(transform().alpha, 0.0f, 1.0f);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, static_cast<Uint8>(a));
     SDL_RenderFillRectF(renderer_, &dest);
@@ -167,10 +174,10 @@ void Painter::fill(const Rect& r, const Transform& t, Color color, float radius,
     remember(key.str(), rasterSvg(fillSvg(w, h, color, radiusPx, shaded), w, h));
     it = rasters_.find(key.str());
   }
-  blit(it->second, dest, t.alpha);
+  blit(it->second, dest);
 }
 
-bool Painter::sprite(const std::string& path, const Rect& r, const Transform& t) {
+bool Painter::sprite(const std::string& path, const Rect& r) {
   auto source = svgSources_.find(path);
   if (source == svgSources_.end()) {
     std::string text = readFile(assetsDir_ + "/" + path + ".svg");
@@ -186,7 +193,7 @@ bool Painter::sprite(const std::string& path, const Rect& r, const Transform& t)
     it = rasters_.find(key);
   }
   if (it->second.texture == nullptr) return false;
-  blit(it->second, pixels(r, t), t.alpha);
+  blit(it->second, pixels(r));
   return true;
 }
 
@@ -201,7 +208,7 @@ TTF_Font* Painter::font(bool bold, int pixelSize) {
 }
 
 Painter::Raster Painter::layoutText(std::string_view utf8, int boxW, int boxH,
-                                    const TextStyle& style) {
+                                    const draw::TextStyle& style) {
   const std::string text(utf8);
   const SDL_Color color{style.color.r, style.color.g, style.color.b, style.color.a};
   const bool breakable = text.find(' ') != std::string::npos;
@@ -228,17 +235,10 @@ Painter::Raster Painter::layoutText(std::string_view utf8, int boxW, int boxH,
       surface = TTF_RenderUTF8_Blended(f, text.c_str(), color);
     }
   }
-  Raster raster;
-  if (surface != nullptr) {
-    raster.w = surface->w;
-    raster.h = surface->h;
-  }
-  raster.texture = fromSurface(surface);
-  return raster;
+  return fromSurface(surface);
 }
 
-void Painter::text(std::string_view utf8, const Rect& r, const Transform& t,
-                   const TextStyle& style) {
+void Painter::text(std::string_view utf8, const Rect& r, const draw::TextStyle& style) {
   if (utf8.empty() || !hasFonts()) return;
   const int boxW = roundPx(r.w * box_.scale);
   const int boxH = roundPx(r.h * box_.scale);
@@ -251,10 +251,10 @@ void Painter::text(std::string_view utf8, const Rect& r, const Transform& t,
     it = rasters_.find(key.str());
   }
   const Raster& raster = it->second;
-  const SDL_FRect box = pixels(r, t);
-  const float w = static_cast<float>(raster.w) * t.k;
-  const float h = static_cast<float>(raster.h) * t.k;
-  blit(raster, {box.x + (box.w - w) / 2, box.y + (box.h - h) / 2, w, h}, t.alpha);
+  const SDL_FRect box = pixels(r);
+  const float w = static_cast<float>(raster.w) * transform().k;
+  const float h = static_cast<float>(raster.h) * transform().k;
+  blit(raster, {box.x + (box.w - w) / 2, box.y + (box.h - h) / 2, w, h});
 }
 
 }  // namespace platform::sdl

@@ -11,7 +11,7 @@
 #include <ctime>
 #include <cstdio>
 
-#include "platform/sdl/ad_overlay.h"
+#include "platform/draw/ad_overlay.h"
 #include "platform/sdl/first_frame_mark.h"
 #include "platform/text.h"
 
@@ -119,7 +119,7 @@ SdlApp::SdlApp(SceneBuilder builder, Options options) : options_(std::move(optio
     throw failure("cannot draw in the window");
   }
   painter_ = std::make_unique<Painter>(renderer_, assets);
-  tree_ = std::make_unique<TreeRenderer>(*painter_);
+  tree_ = std::make_unique<draw::TreeRenderer>(*painter_);
   // Pointer motion changes nothing on screen: it must not wake the loop.
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
   SDL_EventState(SDL_FINGERMOTION, SDL_IGNORE);
@@ -192,6 +192,7 @@ void SdlApp::iterate(double dt, const std::vector<SDL_Event>& events) {
   for (const SDL_Event& event : events) handle(event);
   ads_->update(engine_->now());
   draw();
+  audio_->update(engine_->now());
 }
 
 bool SdlApp::busy() const {
@@ -203,7 +204,9 @@ bool SdlApp::busy() const {
 std::optional<double> SdlApp::nextWake() const {
   std::optional<double> wake = engine_->hasScene() ? engine_->scene().scheduler().nextWake()
                                                    : std::nullopt;
-  if (auto ad = ads_->nextWake()) wake = wake ? std::min(*wake, *ad) : *ad;
+  for (auto other : {ads_->nextWake(), audio_->nextWake()}) {
+    if (other) wake = wake ? std::min(*wake, *other) : *other;
+  }
   return wake;
 }
 
@@ -219,7 +222,7 @@ void SdlApp::pointerDown(float windowX, float windowY) {
   float x = 0, y = 0;
   toLogical(windowX, windowY, x, y);
   if (ads_->overlay() != HouseAds::Overlay::None) {
-    downOnAdClose_ = kAdCloseControl.contains(x, y);
+    downOnAdClose_ = draw::kAdCloseControl.contains(x, y);
     pressed_ = nullptr;
     return;
   }
@@ -232,7 +235,7 @@ void SdlApp::pointerUp(float windowX, float windowY) {
   const SceneObject* pressed = pressed_;
   pressed_ = nullptr;
   if (ads_->overlay() != HouseAds::Overlay::None) {
-    if (downOnAdClose_ && kAdCloseControl.contains(x, y)) ads_->closeOverlay();
+    if (downOnAdClose_ && draw::kAdCloseControl.contains(x, y)) ads_->closeOverlay();
     downOnAdClose_ = false;
     return;
   }
@@ -314,7 +317,7 @@ void SdlApp::draw() {
 void SdlApp::render() {
   int pw = 1, ph = 1;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-  box_ = Letterbox::fit(pw, ph);
+  box_ = draw::Letterbox::fit(pw, ph);
   painter_->begin(box_);
   if (engine_->hasScene() && &engine_->scene() != drawnScene_) {
     drawnScene_ = &engine_->scene();
@@ -331,7 +334,7 @@ void SdlApp::render() {
                         static_cast<int>(std::ceil(kLogicalHeight * box_.scale))};
   SDL_RenderSetClipRect(renderer_, &screen);
   if (engine_->hasScene()) tree_->draw(engine_->scene().root(), engine_->now(), pressed_);
-  drawAds(*painter_, *ads_);
+  draw::drawAds(*painter_, *ads_);
 }
 
 SDL_Surface* SdlApp::capture() {

@@ -3,7 +3,7 @@
 // Each service of the headless backend has its desktop form here: preferences and the save
 // file in a data directory (SDL_GetPrefPath unless one is given), written atomically; sound
 // through SDL2_mixer, silent without a device; sprites from assets/Sprites/*.svg; the system
-// services in desktop_system.h; house ads (house_ads.h); and, since the desktop has no
+// services in desktop_system.h; house ads (platform/house_ads.h); and, since the desktop has no
 // Android, the same simulated device the headless backend uses.
 //
 // The loop draws only when something changed (input, a window event, a delayed step that
@@ -20,15 +20,15 @@
 #include <vector>
 
 #include "platform/disk_files.h"
+#include "platform/draw/letterbox.h"
+#include "platform/draw/tree_renderer.h"
 #include "platform/engine.h"
 #include "platform/file_preferences.h"
 #include "platform/headless/simulated_android.h"
+#include "platform/house_ads.h"
 #include "platform/sdl/desktop_system.h"
-#include "platform/sdl/house_ads.h"
-#include "platform/sdl/letterbox.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/painter.h"
-#include "platform/sdl/tree_renderer.h"
 
 namespace platform::sdl {
 
@@ -69,7 +69,7 @@ class SdlApp {
   MixerAudio& audio() { return *audio_; }
   SDL_Window* window() const { return window_; }
   // The mapping between renderer pixels and logical coordinates of the last frame drawn.
-  const Letterbox& letterbox() const { return box_; }
+  const draw::Letterbox& letterbox() const { return box_; }
   const std::string& dataDir() const { return dataDir_; }
   // Frames drawn so far.
   long framesDrawn() const { return framesDrawn_; }
@@ -98,8 +98,8 @@ class SdlApp {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<Painter> painter_;
-  std::unique_ptr<TreeRenderer> tree_;
-  Letterbox box_;
+  std::unique_ptr<draw::TreeRenderer> tree_;
+  draw::Letterbox box_;
 
   std::unique_ptr<DiskFiles> files_;
   std::unique_ptr<DesktopSystem> system_;

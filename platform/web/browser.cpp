@@ -7,8 +7,8 @@
 #include <random>
 #include <sstream>
 
+#include "platform/draw/ad_overlay.h"
 #include "platform/text.h"
-#include "platform/web/ad_overlay.h"
 
 namespace platform::web {
 namespace {
@@ -76,14 +76,14 @@ Browser::Browser(SceneBuilder builder, Options options) : options_(options) {
   std::random_device entropy;
   random_ = std::make_unique<headless::SeededRandom>(
       options_.seed.value_or((static_cast<std::uint64_t>(entropy()) << 32) | entropy()));
-  ads_ = std::make_unique<sdl::HouseAds>(options_.ads);
+  ads_ = std::make_unique<HouseAds>(options_.ads);
   android_ = std::make_unique<headless::SimulatedAndroid>();
   engine_ = std::make_unique<Engine>([this, builder = std::move(builder)](int index, double now) {
     return builder(index, now, *services_);
   });
   services_ = std::make_unique<Services>(
       Services{*prefs_, *files_, *audio_, *random_, *system_, *ads_, *engine_, *android_});
-  engine_->setInputBlocker([this] { return ads_->overlay() != sdl::HouseAds::Overlay::None; });
+  engine_->setInputBlocker([this] { return ads_->overlay() != HouseAds::Overlay::None; });
   engine_->start(options_.firstScene);
 }
 
@@ -159,7 +159,7 @@ void Browser::draw() {
   }
   canvas_.begin();
   if (engine_->hasScene()) painter_.draw(engine_->scene().root(), engine_->now(), pressed_);
-  drawAds(canvas_, *ads_);
+  draw::drawAds(canvas_, *ads_);
   canvas_.end();
 }
 
@@ -204,14 +204,14 @@ void Browser::resize(int pixelWidth, int pixelHeight) {
 }
 
 void Browser::handle(const Event& event) {
-  const sdl::Letterbox& box = canvas_.letterbox();
+  const draw::Letterbox& box = canvas_.letterbox();
   const float x = box.logicalX(event.x);
   const float y = box.logicalY(event.y);
-  const bool adUp = ads_->overlay() != sdl::HouseAds::Overlay::None;
+  const bool adUp = ads_->overlay() != HouseAds::Overlay::None;
   switch (event.kind) {
     case Event::Kind::Down:
       if (adUp) {
-        downOnAdClose_ = kAdCloseControl.contains(x, y);
+        downOnAdClose_ = draw::kAdCloseControl.contains(x, y);
         pressed_ = nullptr;
       } else {
         pressed_ = engine_->hasScene() ? hitTest(engine_->scene().root(), x, y) : nullptr;
@@ -221,7 +221,7 @@ void Browser::handle(const Event& event) {
       const SceneObject* pressed = pressed_;
       pressed_ = nullptr;
       if (adUp) {
-        if (downOnAdClose_ && kAdCloseControl.contains(x, y)) ads_->closeOverlay();
+        if (downOnAdClose_ && draw::kAdCloseControl.contains(x, y)) ads_->closeOverlay();
         downOnAdClose_ = false;
         break;
       }
@@ -247,10 +247,10 @@ void Browser::handle(const Event& event) {
 
 std::string Browser::describe() const {
   std::ostringstream out;
-  const sdl::Letterbox& box = canvas_.letterbox();
+  const draw::Letterbox& box = canvas_.letterbox();
   out << "{\"scale\":" << box.scale << ",\"offsetX\":" << box.offsetX
       << ",\"offsetY\":" << box.offsetY << ",\"adOnScreen\":"
-      << (ads_->overlay() != sdl::HouseAds::Overlay::None ? "true" : "false")
+      << (ads_->overlay() != HouseAds::Overlay::None ? "true" : "false")
       << ",\"widgets\":[";
   int count = 0;
   if (engine_->hasScene()) describeTree(engine_->scene().root(), -1, out, count);

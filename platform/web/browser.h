@@ -4,8 +4,8 @@
 // Each service of the headless backend has its browser form: preferences and the save file
 // in localStorage (storage_files.h), written synchronously before the call returns; sound
 // through Web Audio (web_audio.h); sprites as SVG images the browser draws (canvas.h); the
-// host system in page_system.h; the desktop's house ads; and, since a browser has no Android,
-// the same simulated device the headless backend uses.
+// host system in page_system.h; the desktop's house ads (platform/house_ads.h); and, since a
+// browser has no Android, the same simulated device the headless backend uses.
 //
 // The loop runs on requestAnimationFrame (emscripten_set_main_loop) only while something
 // changes or animates. Otherwise it pauses, and a page event or a timer set for the next
@@ -19,15 +19,15 @@
 #include <optional>
 #include <vector>
 
+#include "platform/draw/tree_renderer.h"
 #include "platform/engine.h"
 #include "platform/file_preferences.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/simulated_android.h"
-#include "platform/sdl/house_ads.h"
+#include "platform/house_ads.h"
 #include "platform/web/canvas.h"
 #include "platform/web/page_system.h"
 #include "platform/web/storage_files.h"
-#include "platform/web/tree_painter.h"
 #include "platform/web/web_audio.h"
 
 namespace platform::web {
@@ -37,7 +37,7 @@ class Browser {
   struct Options {
     int firstScene = 0;
     std::optional<std::uint64_t> seed;  // none: drawn from the browser's entropy
-    sdl::HouseAdSettings ads;
+    HouseAdSettings ads;
   };
 
   Browser(SceneBuilder builder, Options options);
@@ -81,13 +81,13 @@ class Browser {
 
   Options options_;
   Canvas canvas_;
-  TreePainter painter_{canvas_};
+  draw::TreeRenderer painter_{canvas_};
   std::unique_ptr<StorageFiles> files_;
   std::unique_ptr<PageSystem> system_;
   std::unique_ptr<FilePreferences> prefs_;
   std::unique_ptr<WebAudio> audio_;
   std::unique_ptr<headless::SeededRandom> random_;
-  std::unique_ptr<sdl::HouseAds> ads_;
+  std::unique_ptr<HouseAds> ads_;
   std::unique_ptr<headless::SimulatedAndroid> android_;
   std::unique_ptr<Services> services_;
   std::unique_ptr<Engine> engine_;  // last: its scene's controllers use everything above

@@ -125,16 +125,16 @@ EM_JS(void, soz_canvas_text, (const char* utf8, float x, float y, float w, float
 }  // namespace
 
 void Canvas::resize(int pixelWidth, int pixelHeight) {
-  box_ = sdl::Letterbox::fit(pixelWidth, pixelHeight);
+  box_ = draw::Letterbox::fit(pixelWidth, pixelHeight);
 }
 
 void Canvas::begin() { soz_canvas_begin(box_.scale, box_.offsetX, box_.offsetY); }
 void Canvas::end() { soz_canvas_restore(); }
 
-void Canvas::push(float cx, float cy, float scale, float alpha) {
+void Canvas::pushGroup(float cx, float cy, float scale, float alpha) {
   soz_canvas_push(cx, cy, scale, alpha);
 }
-void Canvas::pop() { soz_canvas_restore(); }
+void Canvas::popGroup() { soz_canvas_restore(); }
 
 void Canvas::fill(const Rect& r, Color color, float radius, bool shaded) {
   soz_canvas_fill(r.x, r.y, r.w, r.h, radius, shaded ? 1 : 0, color.r, color.g, color.b, color.a);
@@ -144,7 +144,7 @@ bool Canvas::sprite(const std::string& path, const Rect& r) {
   return soz_canvas_sprite(path.c_str(), r.x, r.y, r.w, r.h) != 0;
 }
 
-void Canvas::text(std::string_view utf8, const Rect& r, const TextStyle& style) {
+void Canvas::text(std::string_view utf8, const Rect& r, const draw::TextStyle& style) {
   const std::string text(utf8);
   soz_canvas_text(text.c_str(), r.x, r.y, r.w, r.h, style.size, style.bold ? 1 : 0,
                   style.color.r, style.color.g, style.color.b, style.color.a);

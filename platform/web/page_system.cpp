@@ -7,8 +7,6 @@ namespace platform::web {
 
 using emscripten::val;
 
-void PageSystem::setMultiTouch(bool enabled) { multiTouch_ = enabled; }
-
 void PageSystem::openUrl(const std::string& url) {
   // noopener: the opened page gets no handle back to the game's window.
   val::global("window").call<val>("open", url, std::string("_blank"), std::string("noopener"));

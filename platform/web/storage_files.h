@@ -12,13 +12,15 @@ namespace platform::web {
 
 class StorageFiles : public Files {
  public:
-  std::string persistentDataPath() const override { return "/persistent"; }
-  char separator() const override { return '/'; }
   bool exists(const std::string& path) const override;
   std::optional<std::vector<std::uint8_t>> read(const std::string& path,
                                                 std::size_t limit) const override;
   bool write(const std::string& path, const std::vector<std::uint8_t>& bytes) override;
   bool move(const std::string& from, const std::string& to) override;
+
+  // The directory the paths name: only the start of every item's key.
+  std::string persistentDataPath() const override { return "/persistent"; }
+  char separator() const override { return '/'; }
 };
 
 // The localStorage item that holds the file at `path`.

@@ -1,8 +1,9 @@
 // The game under valgrind's memcheck: the scripted driver playing a few levels the way a
 // script does (it reads the board from `state`, spells the answer, moves on, and mixes in
-// hints, ads, focus changes and restarts), and the desktop game rendering both scenes on
-// SDL's offscreen driver. Any invalid access or any leaked or unfreed block fails the run;
+// hints, ads, focus changes and restarts), and the desktop game on SDL's offscreen driver,
+// rendering both scenes and played by clicks and keys. Any invalid access or any leaked or unfreed block fails the run;
 // for the desktop game, what SDL's libraries keep on purpose is suppressed (desktop.supp).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -201,28 +202,52 @@ TEST(Memcheck, DriverPlaysLevelsWithoutInvalidAccessOrLeaks) {
 }
 
 #if defined(SOZ_DESKTOP_PATH)
-// Each scene for the frames of the desktop game's screenshot mode: the real main loop, the
-// renderer, fonts, sprites and audio, with no window on screen.
+// Runs `program` under memcheck on SDL's offscreen video and dummy audio drivers, with what
+// SDL's libraries keep on purpose suppressed, its output going to `output`; its exit status.
+int runDesktop(const std::string& log, const std::vector<std::string>& program,
+               const std::string& output) {
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::dup2(::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644), 1);
+    std::vector<std::string> argv = memcheck(log, program);
+    argv.insert(argv.begin() + 1, "--suppressions=" SOZ_MEMCHECK_SUPPRESSIONS);
+    exec(argv);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+// Each scene for the frames of the desktop game's screenshot mode: its main, the renderer,
+// fonts, sprites and audio, with no window on screen.
 TEST(Memcheck, DesktopGameRendersBothScenesCleanly) {
   for (const char* scene : {"0", "1"}) {
     SCOPED_TRACE(std::string("scene ") + scene);
     game_fixture::TempDir dir;
     const std::string log = dir.file("memcheck.log");
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-      ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-      std::vector<std::string> argv = memcheck(log, {SOZ_DESKTOP_PATH, "--data-dir", dir.file("data"),
-                                                     "--scene", scene, "--screenshot",
-                                                     dir.file("shot.png")});
-      argv.insert(argv.begin() + 1, "--suppressions=" SOZ_MEMCHECK_SUPPRESSIONS);
-      exec(argv);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    const int status = runDesktop(log,
+                                  {SOZ_DESKTOP_PATH, "--data-dir", dir.file("data"), "--scene",
+                                   scene, "--screenshot", dir.file("shot.png")},
+                                  dir.file("output.txt"));
     expectClean(status, log, std::string("the desktop game, scene ") + scene);
   }
+}
+
+// The desktop game played through SDL events by one of the desktop tests: level 1 won by
+// clicks, level 2 by typed letters and keys, then a restart, some 450 frames in all. Only
+// that test: the others add little, and one of them times the sound device by the clock.
+TEST(Memcheck, DesktopGamePlayedByClicksAndKeysRunsCleanly) {
+  game_fixture::TempDir dir;
+  const std::string log = dir.file("memcheck.log");
+  const std::string output = dir.file("output.txt");
+  const int status = runDesktop(
+      log, {SOZ_SDL_TEST_PATH, "--gtest_filter=Desktop.LevelOneIsWonByClicks*"}, output);
+  const std::string tests = readAll(output);
+  ASSERT_NE(tests.find("[  PASSED  ] 1 test."), std::string::npos) << tests;
+  expectClean(status, log, "the desktop game played by clicks and keys");
 }
 #endif
 

@@ -2,7 +2,8 @@
 // playwright-core at a phone's portrait viewport with touch, and taps on widgets by name as a
 // player's finger would land on them.
 import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -30,9 +31,25 @@ export async function launch() {
   return {
     url,
     browser,
+    server,
     async close() {
       await browser.close();
       await new Promise((done) => server.close(done));
+    },
+  };
+}
+
+// A phone's browser with a profile on disk, as a player's is: a page can be installed there,
+// not in the private contexts of launch().
+export async function launchProfile() {
+  const dir = mkdtempSync(join(tmpdir(), 'soz-web-profile-'));
+  const context = await chromium.launchPersistentContext(dir, {
+    executablePath: chromiumOnPath(), args: ['--no-sandbox'], ...phone });
+  return {
+    context,
+    async close() {
+      await context.close();
+      rmSync(dir, { recursive: true, force: true });
     },
   };
 }

@@ -1,13 +1,14 @@
-// The game in a real browser at a phone's viewport, played by touch: the page, letter moves,
-// a whole level, resuming after a reload, the save file's bytes, and offline play.
+// The game in a real browser at a phone's viewport, played by touch: the page and its safe
+// area, letter moves, a whole level, resuming after a reload, the save file's bytes, and the
+// page installed and played offline.
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { cli, firstFrame, gameReady, labelOf, launch, letters, open, phone, savedBytes,
-         slots, tap, tapAt, typeKey, widget } from './phone.mjs';
+import { cli, firstFrame, gameReady, labelOf, launch, launchProfile, letters, open, phone,
+         savedBytes, slots, tap, tapAt, typeKey, widget, widgets } from './phone.mjs';
 
 const ANSWER = ['К', 'Ү', 'Н'];  // level 1
 
@@ -86,6 +87,28 @@ describe('the page on a phone', () => {
     assert.deepEqual(page.errors, []);
     await context.close();
   });
+
+  test('keeps the game inside the safe area of a phone with a notch', async () => {
+    const context = await run.browser.newContext(phone);
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setSafeAreaInsetsOverride',
+                   { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+    await page.goto(run.url);
+    await firstFrame(page);
+    const canvas = await page.evaluate(() => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      return { top: r.top, bottom: r.bottom, left: r.left, right: r.right };
+    });
+    assert.deepEqual(canvas, { top: 47, bottom: 844 - 34, left: 0, right: 390 });
+    await tap(page, 'play');
+    await gameReady(page);
+    for (const w of await widgets(page)) {
+      assert.ok(w.top >= 47 - 0.5 && w.top + w.height <= 844 - 34 + 0.5,
+                `${w.name} lies between the notch and the home indicator`);
+    }
+    await context.close();
+  });
 });
 
 describe('playing by touch', () => {
@@ -109,6 +132,22 @@ describe('playing by touch', () => {
     await waitForSlots(page, ['', '', '']);
     await typeKey(page, 'к');
     await waitForSlots(page, ['К', '', '']);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('a second finger on the screen taps nothing while the first is down', async () => {
+    const { context, page } = await phonePage('?seed=7');
+    await startGame(page);
+    const [first, second] = await letters(page);
+    const at = (b, id) => ({ x: b.left + b.width / 2, y: b.top + b.height / 2, id });
+    const cdp = await context.newCDPSession(page);
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    await touch('touchStart', [at(first, 1)]);
+    await touch('touchStart', [at(first, 1), at(second, 2)]);
+    await touch('touchEnd', []);  // both lift, the first finger first
+    await waitForSlots(page, [first.letter, '', '']);
+    assert.equal(await labelOf(page, second.name), second.letter, 'the second letter stays');
     assert.deepEqual(page.errors, []);
     await context.close();
   });
@@ -137,6 +176,15 @@ describe('playing by touch', () => {
       return [...taps, 'wait 2.5', 'tap control NextButton', 'wait 1'];
     });
     assert.deepEqual(await savedBytes(page), expected, 'level 2 as set up');
+
+    // Opened again without the seed: the letters can come only from the save.
+    const board = (await letters(page)).map((b) => b.letter);
+    await page.goto(run.url);
+    await firstFrame(page);
+    await startGame(page);
+    assert.equal(await labelOf(page, 'levelText'), '2', 'the game comes back to level 2');
+    assert.equal(await labelOf(page, 'coinsText'), '55');
+    assert.deepEqual((await letters(page)).map((b) => b.letter), board, 'with the same letters');
     assert.deepEqual(page.errors, []);
     await context.close();
   });
@@ -155,6 +203,10 @@ describe('playing by touch', () => {
     const revealed = before.filter((s) => s.letter !== '');
     assert.equal(revealed.length, 1, 'one slot revealed');
     const board = (await letters(page)).map((b) => b.letter);
+    const saved = await savedBytes(page);
+    assert.deepEqual(saved, cliSave(3, () => ['tap control helpButton', 'wait 1',
+                                              'tap control helpYesButton', 'wait 2']),
+                     'the reveal saved as the game writes it');
 
     await page.reload();
     await firstFrame(page);
@@ -165,12 +217,27 @@ describe('playing by touch', () => {
     assert.deepEqual(after.map((s) => s.interactable), before.map((s) => s.interactable));
     assert.equal(after.find((s) => s.letter !== '').interactable, false);
     assert.deepEqual((await letters(page)).map((b) => b.letter), board);
+    assert.deepEqual(await savedBytes(page), saved, 'resuming changes nothing in the save');
     assert.deepEqual(page.errors, []);
     await context.close();
   });
 });
 
-describe('offline', () => {
+describe('installed and offline', () => {
+  test('chromium finds nothing against installing the page', async () => {
+    const profile = await launchProfile();
+    const page = await open(profile.context, run.url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await profile.context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    const manifest = JSON.parse((await cdp.send('Page.getAppManifest')).data);
+    assert.equal(manifest.name, 'Сөз тап');
+    assert.equal(manifest.display, 'standalone');
+    assert.deepEqual(page.errors, []);
+    await profile.close();
+  });
+
   test('after the first visit the game starts with no network', async () => {
     const { context, page } = await phonePage();
     await page.evaluate(() => navigator.serviceWorker.ready);
@@ -186,6 +253,9 @@ describe('offline', () => {
     assert.equal(fonts, 2, 'both faces of the web font came from the cache');
     const sprite = await page.evaluate(() => fetch('Sprites/star.svg').then((r) => r.ok));
     assert.ok(sprite, 'sprites come from the cache');
+    const sounds = await page.evaluate(() => Object.keys(window.sozAssets.sounds).length);
+    assert.ok(sounds > 0, 'the build has its sounds');
+    await page.waitForFunction((n) => Object.keys(window.sozAudio.buffers).length === n, sounds);
     assert.deepEqual(page.errors, []);
     await context.close();
   });

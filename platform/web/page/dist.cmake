@@ -1,31 +1,34 @@
 # Lays out dist/ around the built soz.js and soz.wasm: copies the page's files, the sprites
 # and the sounds, writes the page with its asset list, and the service worker with the list
 # of files to keep offline and a cache name that changes with any of them.
-# Run with -DSOURCE=web/ -DDIST=dist/ -DSPRITES=assets/Sprites -DSOUNDS=<dir or empty>.
+# Run with -DSOURCE=platform/web/page -DDIST=dist/ -DSPRITES=assets/Sprites
+# -DSOUNDS=<dir or empty>.
 foreach(file page.js manifest.webmanifest icon.svg)
   configure_file(${SOURCE}/${file} ${DIST}/${file} COPYONLY)
 endforeach()
 
-set(sprites "")
+# Copies the files after OUT into dist/DIR and sets OUT to the JSON members that name them,
+# "PREFIX<name>":"DIR/<file>", for the page's asset list.
+function(lay_out dir prefix out)
+  set(members "")
+  foreach(file ${ARGN})
+    get_filename_component(name ${file} NAME_WE)
+    get_filename_component(leaf ${file} NAME)
+    file(COPY ${file} DESTINATION ${DIST}/${dir})
+    list(APPEND members "\"${prefix}${name}\":\"${dir}/${leaf}\"")
+  endforeach()
+  list(JOIN members "," members)
+  set(${out} "${members}" PARENT_SCOPE)
+endfunction()
+
 file(REMOVE_RECURSE ${DIST}/Sprites ${DIST}/sounds)
 file(GLOB svgs ${SPRITES}/*.svg)
-foreach(svg ${svgs})
-  get_filename_component(name ${svg} NAME_WE)
-  file(COPY ${svg} DESTINATION ${DIST}/Sprites)
-  string(APPEND sprites "\"Sprites/${name}\":\"Sprites/${name}.svg\",")
-endforeach()
-
-set(sounds "")
+lay_out(Sprites "Sprites/" sprites ${svgs})
+set(wavs "")
 if(SOUNDS)
   file(GLOB wavs ${SOUNDS}/*.wav)
-  foreach(wav ${wavs})
-    get_filename_component(name ${wav} NAME_WE)
-    file(COPY ${wav} DESTINATION ${DIST}/sounds)
-    string(APPEND sounds "\"${name}\":\"sounds/${name}.wav\",")
-  endforeach()
 endif()
-string(REGEX REPLACE ",$" "" sprites "${sprites}")
-string(REGEX REPLACE ",$" "" sounds "${sounds}")
+lay_out(sounds "" sounds ${wavs})
 set(SOZ_ASSETS "{\"sprites\":{${sprites}},\"sounds\":{${sounds}}}")
 configure_file(${SOURCE}/index.html.in ${DIST}/index.html @ONLY)
 

@@ -1,9 +1,12 @@
 // A small static server for dist/ on localhost: the right MIME types (application/wasm lets
-// the browser compile while it downloads), gzip or brotli as the browser asks, and no-cache,
-// so the browser revalidates and the service worker alone decides what is kept offline. The
-// files are read once at start; restart it after a rebuild.
+// the browser compile while it downloads), gzip or brotli as the browser asks, and no-cache
+// with an ETag, so the browser revalidates (a 304 when nothing changed) and the service worker
+// alone decides what is kept offline. The files are read once at start; restart it after a
+// rebuild.
 //
-// node web/serve.mjs DIR [PORT]   (PORT 0 or missing: any free port). Prints the address.
+// node platform/web/page/serve.mjs DIR [PORT]   (PORT 0 or missing: any free port)
+// Prints the address.
+import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { readdir, readFile } from 'node:fs/promises';
 import { extname, join, normalize, sep } from 'node:path';
@@ -41,6 +44,10 @@ export async function startServer(root, port = 0, host = '127.0.0.1') {
   const base = normalize(root);
   const cache = new Map();  // path + encoding -> body; dist/ does not change while serving
   await compressAll(base, cache);
+  // A validator per body, so a revalidation (the service worker's download of the offline
+  // copy right after the first load, say) costs a 304 instead of the file again.
+  const etags = new Map([...cache].map(([key, body]) =>
+    [key, `"${createHash('sha256').update(body).digest('base64url').slice(0, 22)}"`]));
   const server = createServer(async (request, response) => {
     try {
       let path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
@@ -54,10 +61,19 @@ export async function startServer(root, port = 0, host = '127.0.0.1') {
       const key = file + ':' + encoding;
       const body = cache.get(key);
       if (!body) throw new Error('no such file');
-      const headers = { 'Content-Type': types[ext] || 'application/octet-stream',
-                        'Content-Length': body.length, 'Cache-Control': 'no-cache' };
-      if (encoding) headers['Content-Encoding'] = encoding;
-      response.writeHead(200, headers);
+      const tag = etags.get(key);
+      response.setHeader('Content-Type', types[ext] || 'application/octet-stream');
+      response.setHeader('Cache-Control', 'no-cache');
+      response.setHeader('ETag', tag);
+      response.setHeader('Vary', 'Accept-Encoding');
+      if (encoding) response.setHeader('Content-Encoding', encoding);
+      if (String(request.headers['if-none-match'] || '').split(/\s*,\s*/).includes(tag)) {
+        response.writeHead(304);
+        response.end();
+        return;
+      }
+      response.setHeader('Content-Length', body.length);
+      response.writeHead(200);
       response.end(request.method === 'HEAD' ? undefined : body);
     } catch {
       response.writeHead(404, { 'Content-Type': 'text/plain' });

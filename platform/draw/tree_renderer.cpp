@@ -1,11 +1,11 @@
-// The widget tree on the canvas, with its animations.
-#include "platform/web/tree_painter.h"
+// The widget tree on screen, with its animations.
+#include "platform/draw/tree_renderer.h"
 
 #include <algorithm>
 
 #include "platform/text.h"
 
-namespace platform::web {
+namespace platform::draw {
 namespace {
 
 constexpr double kPopSeconds = 0.32;
@@ -35,14 +35,22 @@ double entranceAge(const Animator& animator) {
   return age;
 }
 
+// True when the object or one of its active descendants has text to draw.
+bool showsText(const SceneObject& node) {
+  if (node.text && !node.text->text.empty()) return true;
+  return std::any_of(node.children().begin(), node.children().end(),
+                     [](const auto& child) { return child->active && showsText(*child); });
+}
+
 }  // namespace
 
-void TreePainter::draw(const SceneObject& root, double now, const SceneObject* pressed) {
+void TreeRenderer::draw(const SceneObject& root, double now, const SceneObject* pressed) {
   now_ = now;
   pressed_ = pressed;
   animating_ = false;
   for (auto& [panel, seen] : seen_) seen = false;
   drawNode(root);
+  // Panels not drawn this time are hidden: they grow in again when they next appear.
   for (auto it = seen_.begin(); it != seen_.end();) {
     if (!it->second) {
       shownAt_.erase(it->first);
@@ -53,7 +61,7 @@ void TreePainter::draw(const SceneObject& root, double now, const SceneObject* p
   }
 }
 
-void TreePainter::panelMotion(const SceneObject& node, float& scale, float& alpha) {
+void TreeRenderer::panelMotion(const SceneObject& node, float& scale, float& alpha) {
   seen_[&node] = true;
   const auto it = shownAt_.try_emplace(&node, now_).first;
   const double openAge = now_ - it->second;
@@ -70,17 +78,16 @@ void TreePainter::panelMotion(const SceneObject& node, float& scale, float& alph
   }
 }
 
-void TreePainter::drawNode(const SceneObject& node) {
+void TreeRenderer::drawNode(const SceneObject& node) {
   if (!node.active) return;
   const Rect r = node.worldRect();
   const float cx = r.x + r.w / 2;
   const float cy = r.y + r.h / 2;
-  // The object's own parts take `ownScale`; its children take `insideScale` on top of it.
+  // The object's own parts take `ownScale`; its children take `insideScale` on top of it. A
+  // panel fades as a whole but grows only in its contents, its backdrop keeping its size.
   float alpha = 1, ownScale = 1, insideScale = 1;
   if (node.modal) {
-    float scale = 1;
-    panelMotion(node, scale, alpha);
-    insideScale = scale;
+    panelMotion(node, insideScale, alpha);
   } else if (node.animator) {
     const double age = entranceAge(*node.animator);
     if (age < 0) return;  // not popped in yet
@@ -88,33 +95,36 @@ void TreePainter::drawNode(const SceneObject& node) {
     alpha = clamp01(age / kFadeInSeconds);
   }
   if (&node == pressed_ && node.button && node.button->interactable) ownScale *= kPressedScale;
-  // Letter buttons and slots show a locked state through their sprites; flat controls fade.
-  if (node.button && !node.button->interactable && node.image && node.image->sprite.path.empty()) {
+  // A control that takes no taps now is drawn faded: a flat one (reveal mode locks them),
+  // and a key left with nothing on it (a letter button used up by a reveal keeps its
+  // sprite). Letter buttons and slots that show a letter carry their state in their sprites.
+  if (node.button && !node.button->interactable && node.image &&
+      (node.image->sprite.path.empty() || !showsText(node))) {
     alpha *= kLockedAlpha;
   }
 
   // Most objects neither move nor fade: they draw without a group of their own.
   const bool own = ownScale != 1 || alpha != 1;
   const bool inside = insideScale != 1;
-  if (own) canvas_.push(cx, cy, ownScale, alpha);
+  if (own) painter_.pushGroup(cx, cy, ownScale, alpha);
   drawParts(node, r);
-  if (inside) canvas_.push(cx, cy, insideScale, 1);
+  if (inside) painter_.pushGroup(cx, cy, insideScale, 1);
   for (const auto& child : node.children()) drawNode(*child);
-  if (inside) canvas_.pop();
-  if (own) canvas_.pop();
+  if (inside) painter_.popGroup();
+  if (own) painter_.popGroup();
 }
 
-void TreePainter::drawParts(const SceneObject& node, const Rect& r) {
+void TreeRenderer::drawParts(const SceneObject& node, const Rect& r) {
   if (node.image) {
     const ImagePart& image = *node.image;
-    if (image.sprite.path.empty() || !canvas_.sprite(image.sprite.path, r)) {
-      canvas_.fill(r, image.tint, image.radius, node.button.has_value());
+    if (image.sprite.path.empty() || !painter_.sprite(image.sprite.path, r)) {
+      painter_.fill(r, image.tint, image.radius, node.button.has_value());
     }
   }
   if (node.text && !node.text->text.empty()) {
     const TextPart& text = *node.text;
-    canvas_.text(toUtf8(text.text), r, {text.size, text.color, text.bold});
+    painter_.text(toUtf8(text.text), r, {text.size, text.color, text.bold});
   }
 }
 
-}  // namespace platform::web
+}  // namespace platform::draw

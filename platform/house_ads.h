@@ -1,11 +1,13 @@
-// House advertising for the desktop: local ads, no network. A requested ad loads after a
-// short delay; a shown interstitial or rewarded ad covers the screen until the player closes
-// it; a rewarded ad counts down a few seconds and then earns its reward. Like a real ad
-// network, the service decides when it has an interstitial to give: one fills at most once
-// per `interstitialInterval` seconds of play, counted from the start and from the last one
-// shown. Events are queued and delivered by update(), which the main loop calls every frame.
+// House advertising for the desktop and the browser: local ads, no network. A requested ad
+// loads after a short delay; a shown interstitial or rewarded ad covers the screen until the
+// player closes it; a rewarded ad counts down a few seconds and then earns its reward. Like a
+// real ad network, the service decides when it has an interstitial to give: one fills at most
+// once per `interstitialInterval` seconds of play, counted from the start and from the last
+// one shown. Events are queued and delivered by update(), which the main loop calls every
+// frame.
 //
-// Nothing here draws or reads a clock: the loop pushes time in, the overlay draws the state.
+// Nothing here draws or reads a clock: the loop pushes time in, draw/ad_overlay.h draws the
+// state.
 #pragma once
 
 #include <functional>
@@ -15,7 +17,7 @@
 
 #include "platform/ads.h"
 
-namespace platform::sdl {
+namespace platform {
 
 struct HouseAdSettings {
   double loadDelay = 1.5;               // seconds from a request to a loaded ad
@@ -58,6 +60,8 @@ class HouseAds : public Ads {
 
  private:
   void deliver(std::function<void()> event) { queue_.push_back(std::move(event)); }
+  // A full-screen ad the app shows covers the screen, unless one already does.
+  void showOverlay(std::shared_ptr<Ad> ad, Overlay overlay);
 
   HouseAdSettings settings_;
   double now_ = 0;
@@ -70,4 +74,4 @@ class HouseAds : public Ads {
   std::vector<std::function<void()>> queue_;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -1,9 +1,9 @@
 // House ads: delayed loads, the interstitial fill cap, the overlays and their events.
-#include "platform/sdl/house_ads.h"
+#include "platform/house_ads.h"
 
 #include <algorithm>
 
-namespace platform::sdl {
+namespace platform {
 
 struct HouseAds::Ad {
   enum class Kind { Banner, Interstitial, Rewarded };
@@ -33,46 +33,39 @@ class HouseBanner : public BannerView {
   const double& now_;
 };
 
-class HouseInterstitial : public InterstitialAd {
+// The interstitial and the rewarded ad. `Format` is the app-facing interface; `self` is the
+// pointer in the shared state through which update() and closeOverlay() raise its events.
+template <class Format, Format* HouseAds::Ad::*self>
+class HouseFullScreen : public Format {
  public:
-  HouseInterstitial(std::shared_ptr<HouseAds::Ad> state, const double& now,
-                    std::function<void(std::shared_ptr<HouseAds::Ad>)> show)
+  using Show = std::function<void(std::shared_ptr<HouseAds::Ad>)>;
+  HouseFullScreen(std::shared_ptr<HouseAds::Ad> state, const double& now, Show show)
       : state_(std::move(state)), now_(now), show_(std::move(show)) {
-    state_->interstitial = this;
+    (*state_).*self = this;
   }
-  ~HouseInterstitial() override { state_->interstitial = nullptr; }
+  ~HouseFullScreen() override { (*state_).*self = nullptr; }
   void loadAd(const AdRequest&) override { state_->requestedAt = now_; }
   bool isLoaded() const override { return state_->loaded && !state_->destroyed; }
   void show() override {
     if (isLoaded()) show_(state_);
   }
-  void destroy() override { state_->destroyed = true; }
+
+ protected:
+  std::shared_ptr<HouseAds::Ad> state_;
 
  private:
-  std::shared_ptr<HouseAds::Ad> state_;
   const double& now_;
-  std::function<void(std::shared_ptr<HouseAds::Ad>)> show_;
+  Show show_;
 };
 
-class HouseRewarded : public RewardedAd {
+class HouseInterstitial : public HouseFullScreen<InterstitialAd, &HouseAds::Ad::interstitial> {
  public:
-  HouseRewarded(std::shared_ptr<HouseAds::Ad> state, const double& now,
-                std::function<void(std::shared_ptr<HouseAds::Ad>)> show)
-      : state_(std::move(state)), now_(now), show_(std::move(show)) {
-    state_->rewarded = this;
-  }
-  ~HouseRewarded() override { state_->rewarded = nullptr; }
-  void loadAd(const AdRequest&) override { state_->requestedAt = now_; }
-  bool isLoaded() const override { return state_->loaded; }
-  void show() override {
-    if (isLoaded()) show_(state_);
-  }
-
- private:
-  std::shared_ptr<HouseAds::Ad> state_;
-  const double& now_;
-  std::function<void(std::shared_ptr<HouseAds::Ad>)> show_;
+  using HouseFullScreen::HouseFullScreen;
+  void destroy() override { state_->destroyed = true; }
 };
+
+// Only an interstitial can be destroyed: a rewarded ad is loaded exactly when its state is.
+using HouseRewarded = HouseFullScreen<RewardedAd, &HouseAds::Ad::rewarded>;
 
 }  // namespace
 
@@ -93,12 +86,7 @@ std::shared_ptr<InterstitialAd> HouseAds::createInterstitial(const std::string&)
   auto state = std::make_shared<Ad>(Ad::Kind::Interstitial);
   ads_.push_back(state);
   return std::make_shared<HouseInterstitial>(state, now_, [this](std::shared_ptr<Ad> ad) {
-    if (overlay_ != Overlay::None) return;
-    ad->loaded = false;
-    lastInterstitial_ = now_;
-    onScreen_ = std::move(ad);
-    overlay_ = Overlay::Interstitial;
-    shownAt_ = now_;
+    showOverlay(std::move(ad), Overlay::Interstitial);
   });
 }
 
@@ -106,13 +94,18 @@ std::shared_ptr<RewardedAd> HouseAds::createRewarded(const std::string&) {
   auto state = std::make_shared<Ad>(Ad::Kind::Rewarded);
   ads_.push_back(state);
   return std::make_shared<HouseRewarded>(state, now_, [this](std::shared_ptr<Ad> ad) {
-    if (overlay_ != Overlay::None) return;
-    ad->loaded = false;
-    onScreen_ = std::move(ad);
-    overlay_ = Overlay::Rewarded;
-    shownAt_ = now_;
-    rewardEarned_ = false;
+    showOverlay(std::move(ad), Overlay::Rewarded);
   });
+}
+
+void HouseAds::showOverlay(std::shared_ptr<Ad> ad, Overlay overlay) {
+  if (overlay_ != Overlay::None) return;
+  ad->loaded = false;
+  if (overlay == Overlay::Interstitial) lastInterstitial_ = now_;
+  if (overlay == Overlay::Rewarded) rewardEarned_ = false;
+  onScreen_ = std::move(ad);
+  overlay_ = overlay;
+  shownAt_ = now_;
 }
 
 void HouseAds::update(double now) {
@@ -183,4 +176,4 @@ std::optional<double> HouseAds::nextWake() const {
   return wake;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -1,12 +1,13 @@
-// The mapping between the window's pixels and the logical portrait screen (720 x 1280): the
-// largest scale that fits, centred, with bars on the two free sides.
+// The mapping between a screen's pixels and the logical portrait screen (720 x 1280): the
+// largest scale that fits, centred, with bars on the two free sides. The desktop window and
+// the page's canvas place the logical screen with the same mapping.
 #pragma once
 
 #include <algorithm>
 
 #include "platform/widget.h"
 
-namespace platform::sdl {
+namespace platform::draw {
 
 struct Letterbox {
   float scale = 1;
@@ -19,7 +20,7 @@ struct Letterbox {
     const float s = std::min(w / kLogicalWidth, h / kLogicalHeight);
     return {s, (w - kLogicalWidth * s) / 2, (h - kLogicalHeight * s) / 2};
   }
-  // A window pixel in logical coordinates; points in the bars fall outside 0..720 x 0..1280.
+  // A screen pixel in logical coordinates; points in the bars fall outside 0..720 x 0..1280.
   float logicalX(float px) const { return (px - offsetX) / scale; }
   float logicalY(float py) const { return (py - offsetY) / scale; }
   float pixelX(float x) const { return offsetX + x * scale; }
@@ -27,4 +28,4 @@ struct Letterbox {
   bool operator==(const Letterbox&) const = default;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::draw

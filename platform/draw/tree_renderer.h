@@ -1,15 +1,16 @@
-// Draws the widget tree with the painter and plays the animations behind the animator
+// Draws the widget tree with a painter and plays the animations behind the animator
 // parameters: "startAnim" and "start" pop an object in (it stays hidden until then), "exit"
 // shrinks and fades a dialog away within the 0.55 s before it is hidden. Modal panels also
-// grow in when they appear, and a pressed button sinks a little.
+// grow in when they appear, a pressed button sinks a little, and a flat control that takes
+// no taps is drawn faded. The same code draws the desktop's window and the page's canvas.
 #pragma once
 
 #include <unordered_map>
 
-#include "platform/sdl/painter.h"
+#include "platform/draw/painter.h"
 #include "platform/widget.h"
 
-namespace platform::sdl {
+namespace platform::draw {
 
 class TreeRenderer {
  public:
@@ -17,17 +18,17 @@ class TreeRenderer {
 
   // Draws `root` as it stands at time `now` (the engine's clock). `pressed` is the button
   // under a pointer held down, or nullptr.
-  void draw(SceneObject& root, double now, const SceneObject* pressed);
+  void draw(const SceneObject& root, double now, const SceneObject* pressed);
   // True while an animation of the renderer's own (a panel growing in) is still playing.
   bool animating() const { return animating_; }
   // A new scene: panels seen before are forgotten.
   void reset() { shownAt_.clear(); }
 
  private:
-  void drawNode(SceneObject& node, const Transform& parent);
-  void drawParts(SceneObject& node, const Rect& r, const Transform& t);
+  void drawNode(const SceneObject& node);
+  void drawParts(const SceneObject& node, const Rect& r);
   // The panel's growth and fade since it appeared, or while it closes.
-  void panelMotion(SceneObject& node, float& scale, float& alpha);
+  void panelMotion(const SceneObject& node, float& scale, float& alpha);
 
   Painter& painter_;
   double now_ = 0;
@@ -38,4 +39,4 @@ class TreeRenderer {
   std::unordered_map<const SceneObject*, bool> seen_;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::draw

@@ -1,10 +1,10 @@
-// Drawing the house ads on the canvas.
-#include "platform/web/ad_overlay.h"
+// Drawing the house ads.
+#include "platform/draw/ad_overlay.h"
 
 #include <cmath>
 #include <string>
 
-namespace platform::web {
+namespace platform::draw {
 namespace {
 
 constexpr const char* kAdMark = "Жарнама";
@@ -41,42 +41,44 @@ Rect bannerRect(AdSize size, AdPosition position) {
   return {x, y, w, h};
 }
 
-void drawFullScreen(Canvas& canvas, const sdl::HouseAds& ads) {
-  canvas.fill({0, 0, kLogicalWidth, kLogicalHeight}, kAdBack, 0, false);
-  canvas.text(kAdMark, {30, 50, 200, 50}, {26, {200, 190, 240, 255}, false});
-  canvas.fill(kAdCloseControl, {255, 255, 255, 60}, 42, false);
-  canvas.text(kClose, kAdCloseControl, {44, kWhite, true});
+void drawFullScreen(Painter& painter, const HouseAds& ads) {
+  painter.fill({0, 0, kLogicalWidth, kLogicalHeight}, kAdBack, 0, false);
+  painter.text(kAdMark, {30, 50, 200, 50}, {26, {200, 190, 240, 255}, false});
+  painter.fill(kAdCloseControl, {255, 255, 255, 60}, 42, false);
+  painter.text(kClose, kAdCloseControl, {44, kWhite, true});
 
-  canvas.fill({80, 300, 560, 640}, kAdCard, 36, false);
-  if (!canvas.sprite("Sprites/star", {285, 350, 150, 150})) {
-    canvas.fill({285, 350, 150, 150}, kAdGold, 75, false);
+  // The rewarded ad's card is taller: its countdown sits below the promotion.
+  const bool rewarded = ads.overlay() == HouseAds::Overlay::Rewarded;
+  painter.fill({80, 300, 560, rewarded ? 660.0f : 480.0f}, kAdCard, 36, false);
+  if (!painter.sprite("Sprites/star", {285, 350, 150, 150})) {
+    painter.fill({285, 350, 150, 150}, kAdGold, 75, false);
   }
-  canvas.text(kPromoTitle, {100, 520, 520, 100}, {84, kAdAccent, true});
-  canvas.text(kPromoBody, {130, 630, 460, 120}, {34, kAdInk, false});
+  painter.text(kPromoTitle, {100, 520, 520, 100}, {84, kAdAccent, true});
+  painter.text(kPromoBody, {130, 630, 460, 120}, {30, kAdInk, false});
 
-  if (ads.overlay() == sdl::HouseAds::Overlay::Rewarded) {
+  if (rewarded) {
     if (ads.rewardEarned()) {
-      canvas.text(kRewardDone, {100, 800, 520, 80}, {40, {46, 150, 140, 255}, true});
+      painter.text(kRewardDone, {100, 820, 520, 80}, {40, {46, 150, 140, 255}, true});
     } else {
-      canvas.text(kRewardWait, {100, 760, 520, 50}, {30, kAdInk, false});
+      painter.text(kRewardWait, {100, 780, 520, 50}, {30, kAdInk, false});
       const int seconds = static_cast<int>(std::ceil(ads.rewardRemaining()));
-      canvas.fill({310, 820, 100, 100}, kAdAccent, 50, false);
-      canvas.text(std::to_string(seconds), {310, 820, 100, 100}, {52, kWhite, true});
+      painter.fill({310, 840, 100, 100}, kAdAccent, 50, false);
+      painter.text(std::to_string(seconds), {310, 840, 100, 100}, {52, kWhite, true});
     }
   }
 }
 
 }  // namespace
 
-void drawAds(Canvas& canvas, const sdl::HouseAds& ads) {
+void drawAds(Painter& painter, const HouseAds& ads) {
   if (auto banner = ads.banner()) {
     const Rect r = bannerRect(banner->first, banner->second);
-    canvas.fill(r, kAdBack, 14, false);
-    canvas.fill({r.x + 12, r.y + 28, 110, 44}, kAdGold, 10, false);
-    canvas.text(kAdMark, {r.x + 12, r.y + 28, 110, 44}, {20, kAdInk, true});
-    canvas.text(kBannerText, {r.x + 134, r.y + 8, r.w - 146, r.h - 16}, {28, kWhite, false});
+    painter.fill(r, kAdBack, 14, false);
+    painter.fill({r.x + 12, r.y + 28, 110, 44}, kAdGold, 10, false);
+    painter.text(kAdMark, {r.x + 22, r.y + 28, 90, 44}, {20, kAdInk, true});
+    painter.text(kBannerText, {r.x + 134, r.y + 8, r.w - 146, r.h - 16}, {28, kWhite, false});
   }
-  if (ads.overlay() != sdl::HouseAds::Overlay::None) drawFullScreen(canvas, ads);
+  if (ads.overlay() != HouseAds::Overlay::None) drawFullScreen(painter, ads);
 }
 
-}  // namespace platform::web
+}  // namespace platform::draw
