@@ -16,13 +16,13 @@
 #include <map>
 #include <optional>
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/persistence/data.h"
 #include "app/persistence/save_system.h"
+#include "child_process.h"
 #include "game_fixture.h"
 #include "platform/disk_files.h"
 #include "platform/file_preferences.h"
@@ -69,30 +69,25 @@ using Writer = std::function<void(platform::DiskFiles& files,
 // the child has reported `settled` writes, so that most kills land while it is writing.
 Reports runAndKill(const game_fixture::TempDir& dir, const Writer& writer, int settled,
                    std::chrono::microseconds delay) {
-  int fds[2];
-  if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
-  const pid_t child = ::fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    ::close(fds[0]);
+  int reportsIn = -1;
+  const pid_t child = child_process::start(reportsIn, [&](int reportsOut) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     platform::DiskFiles files(dir.path());
     platform::headless::RecordingSystem log;
     writer(files, log, [&](int n) {
-      if (::write(fds[1], &n, sizeof n) != static_cast<ssize_t>(sizeof n)) ::_exit(3);
+      if (::write(reportsOut, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) ::_exit(3);
     });
-    ::_exit(2);  // the writers never end by themselves
-  }
-  ::close(fds[1]);
+    return 2;  // the writers never end by themselves
+  });
   Reports reports;
   int n = 0;
   const auto readReport = [&] {
-    if (::read(fds[0], &n, sizeof n) != static_cast<ssize_t>(sizeof n)) return false;
+    if (::read(reportsIn, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) return false;
     reports.completed.push_back(n);
     return true;
   };
   for (int i = 0; i < settled; ++i) {
-    pollfd ready{fds[0], POLLIN, 0};
+    pollfd ready{reportsIn, POLLIN, 0};
     // Only a writer that hangs or fails every write makes this wait run out.
     if (::poll(&ready, 1, 30000) != 1 || !readReport()) {
       ADD_FAILURE() << "the writer reported " << i << " of " << settled << " writes";
@@ -105,7 +100,7 @@ Reports runAndKill(const game_fixture::TempDir& dir, const Writer& writer, int s
   ::waitpid(child, &status, 0);
   while (readReport()) {
   }
-  ::close(fds[0]);
+  ::close(reportsIn);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
       << "the writer ended by itself, status " << status;
   return reports;
@@ -113,27 +108,29 @@ Reports runAndKill(const game_fixture::TempDir& dir, const Writer& writer, int s
 
 // Kills a new writer kKills times, each a random while after a random number (mostly a few,
 // sometimes none: still during start-up) of its writes, and calls `check` on what the child
-// reported after each kill. Prints how many kills found the writer's temporary file
-// `tempName` left behind, that is, came between its open and its rename, and how many
-// `reported` (what a report stands for) were completed.
+// reported after each kill. Prints after how many kills the writer's temporary file
+// `tempName` was on disk (the kill came between its open and its rename, or before the next
+// write replaced the one an earlier kill left), and how many `reported` (what a report
+// stands for) were completed.
 void killRepeatedly(const game_fixture::TempDir& dir, std::uint32_t seed, const char* tempName,
                     const char* reported, const Writer& writer,
                     const std::function<void(const Reports&)>& check) {
   std::mt19937 random(seed);
   int completed = 0;
-  int midWrite = 0;
+  int tempLeft = 0;
   for (int kill = 0; kill < kKills && !::testing::Test::HasFatalFailure(); ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     const int settled = std::uniform_int_distribution<int>(0, 3)(random);
     const std::chrono::microseconds delay(std::uniform_int_distribution<int>(0, 4000)(random));
     const Reports reports = runAndKill(dir, writer, settled, delay);
     completed += static_cast<int>(reports.completed.size());
-    midWrite += std::filesystem::exists(dir.file(tempName));
+    tempLeft += std::filesystem::exists(dir.file(tempName));
     check(reports);
   }
   if (!::testing::Test::HasFailure()) {
-    std::printf("[ crash    ] %d kills survived (%d in the middle of a write), %d %s completed\n",
-                kKills, midWrite, completed, reported);
+    std::printf("[ crash    ] %d kills survived (the temporary file on disk after %d), %d %s "
+                "completed\n",
+                kKills, tempLeft, completed, reported);
   }
 }
 

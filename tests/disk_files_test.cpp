@@ -146,10 +146,11 @@ TEST_F(DiskFilesTest, WriteIntoReadOnlyDirectoryFailsAndKeepsTheOldFile) {
   const bool root = ::geteuid() == 0;
   if (!root) {
     ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
-  } else if (::unshare(CLONE_NEWNS) != 0 ||
+  } else if (const char* at = dir.c_str();
+             ::unshare(CLONE_NEWNS) != 0 ||
              ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-             ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-             ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+             ::mount(at, at, nullptr, MS_BIND, nullptr) != 0 ||
+             ::mount(nullptr, at, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
     GTEST_SKIP() << "root, and no read-only mount can be made here: " << std::strerror(errno);
   }
   EXPECT_FALSE(files.write(path("player.data"), {4, 5}));

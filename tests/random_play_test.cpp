@@ -18,7 +18,6 @@
 #include <optional>
 #include <random>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "app/game/widgets.h"
 #include "app/levels/words.h"
 #include "app/scene/scenes.h"
+#include "child_process.h"
 #include "game_fixture.h"
 #include "play_helpers.h"
 
@@ -396,12 +396,8 @@ Outcome play(const Sequence& s) {
 // drops the child's error output, where a sanitizer writes its report, while a failing
 // sequence is shrunk and so replayed many times over.
 Outcome playApart(const std::vector<Sequence>& sequences, bool quiet) {
-  int fds[2];
-  if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
-  const pid_t child = ::fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    ::close(fds[0]);
+  int messageIn = -1;
+  const pid_t child = child_process::start(messageIn, [&](int messageOut) {
     if (quiet) ::dup2(::open("/dev/null", O_WRONLY), 2);
     Outcome total;
     for (std::size_t i = 0; i < sequences.size() && !total.failed(); ++i) {
@@ -427,15 +423,14 @@ Outcome playApart(const std::vector<Sequence>& sequences, bool quiet) {
     }
     message += total.fault;
     const auto size = static_cast<ssize_t>(message.size());
-    ::_exit(::write(fds[1], message.data(), message.size()) == size ? 0 : 3);
-  }
-  ::close(fds[1]);
+    return ::write(messageOut, message.data(), message.size()) == size ? 0 : 3;
+  });
   std::string message;
   char buffer[4096];
-  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
+  for (ssize_t n; (n = ::read(messageIn, buffer, sizeof buffer)) > 0;) {
     message.append(buffer, static_cast<std::size_t>(n));
   }
-  ::close(fds[0]);
+  ::close(messageIn);
   int status = 0;
   ::waitpid(child, &status, 0);
   Outcome o;
@@ -481,9 +476,9 @@ Sequence shrink(Sequence s, Outcome& outcome) {
 
 std::string report(const Sequence& s, const Outcome& o) {
   std::ostringstream out;
-  out << "seed " << s.seed << " (sequenceFor), starting on level " << s.startLevel + 1 << " with "
-      << (s.startLevel > 0 ? s.coins : 50) << " coins: " << o.fault << "\nafter these "
-      << s.actions.size() << " steps of its " << kSteps << ":\n";
+  out << "seed " << s.seed << " (sequenceFor(" << s.seed << ") rebuilds it), starting on level "
+      << s.startLevel + 1 << " with " << (s.startLevel > 0 ? s.coins : 50) << " coins: " << o.fault
+      << "\nafter these " << s.actions.size() << " steps of its " << kSteps << ":\n";
   for (const Action& a : s.actions) out << "  " << describe(a) << "\n";
   return out.str();
 }

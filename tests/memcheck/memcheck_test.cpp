@@ -1,8 +1,9 @@
 // The game under valgrind's memcheck: the scripted driver playing a few levels the way a
 // script does (it reads the board from `state`, spells the answer, moves on, and mixes in
 // hints, ads, focus changes and restarts), and the desktop game on SDL's offscreen driver,
-// rendering both scenes and played by clicks and keys. Any invalid access or any leaked or unfreed block fails the run;
-// for the desktop game, what SDL's libraries keep on purpose is suppressed (desktop.supp).
+// rendering both scenes and played by clicks and keys. Any invalid access or any leaked or
+// unfreed block fails the run; for the desktop game, what SDL's libraries keep on purpose is
+// suppressed (desktop.supp).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
