@@ -26,13 +26,13 @@ Headless::Headless(SceneBuilder builder, Options options)
     options_.dataDir = pattern;
     ownsDataDir_ = true;
   }
-  files_ = std::make_unique<DiskFiles>(options_.dataDir);
-  random_ = std::make_unique<SeededRandom>(options_.seed);
+  stack_.files = std::make_unique<DiskFiles>(options_.dataDir);
+  stack_.random = std::make_unique<SeededRandom>(options_.seed);
   launch();
 }
 
 Headless::~Headless() {
-  engine_.reset();
+  stack_.engine.reset();
   if (ownsDataDir_) {
     std::error_code ignored;
     std::filesystem::remove_all(options_.dataDir, ignored);
@@ -40,24 +40,15 @@ Headless::~Headless() {
 }
 
 void Headless::launch() {
-  engine_.reset();
-  system_ = std::make_unique<RecordingSystem>();
-  prefs_ = std::make_unique<FilePreferences>(*files_, *system_);
-  audio_ = std::make_unique<RecordingAudio>();
-  ads_ = std::make_unique<ScriptedAds>();
+  stack_.engine.reset();
+  stack_.system = std::make_unique<RecordingSystem>();
+  stack_.audio = std::make_unique<RecordingAudio>();
+  stack_.ads = std::make_unique<ScriptedAds>();
   // The device outlives the app: its installed packages stay, its records start afresh.
   auto device = std::make_unique<SimulatedAndroid>();
-  if (android_) device->installedPackages = android_->installedPackages;
-  android_ = std::move(device);
-  // The engine is created after the services it is given to, but the services name the
-  // engine as their scene loader: build it first, then hand out references.
-  engine_ = std::make_unique<Engine>([this](int index, double now) {
-    return builder_(index, now, *services_);
-  });
-  services_ = std::make_unique<Services>(
-      Services{*prefs_, *files_, *audio_, *random_, *system_, *ads_, *engine_, *android_});
-  engine_->setInputBlocker([this] { return ads_->adOnScreen(); });
-  engine_->start(options_.firstScene);
+  if (stack_.android) device->installedPackages = stack_.android->installedPackages;
+  stack_.android = std::move(device);
+  stack_.start(builder_, [this] { return stack_.ads->adOnScreen(); }, options_.firstScene);
 }
 
 void Headless::relaunch() { launch(); }
@@ -73,7 +64,7 @@ SceneObject* Headless::find(const std::string& objectName) {
 
 bool Headless::tap(const std::string& objectName) {
   SceneObject* target = find(objectName);
-  return target != nullptr && engine_->tap(*target);
+  return target != nullptr && stack_.engine->tap(*target);
 }
 
 }  // namespace platform::headless

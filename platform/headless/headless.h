@@ -18,6 +18,7 @@
 #include "platform/file_preferences.h"
 #include "platform/headless/scripted_ads.h"
 #include "platform/headless/simulated_android.h"
+#include "platform/service_stack.h"
 
 namespace platform::headless {
 
@@ -75,23 +76,23 @@ class Headless {
 
   // Advances the virtual clock frame by frame until `seconds` have passed.
   void advance(double seconds);
-  void frame() { engine_->frame(options_.frameStep); }
+  void frame() { stack_.engine->frame(options_.frameStep); }
 
   // Taps the object of that name as a player would: only if a tap at its centre reaches it.
   bool tap(const std::string& objectName);
-  bool tap(SceneObject& target) { return engine_->tap(target); }
+  bool tap(SceneObject& target) { return stack_.engine->tap(target); }
   SceneObject* find(const std::string& objectName);
 
-  Engine& engine() { return *engine_; }
-  Scene& scene() { return engine_->scene(); }
-  Services& services() { return *services_; }
-  DiskFiles& files() { return *files_; }
-  FilePreferences& prefs() { return *prefs_; }
-  RecordingAudio& audio() { return *audio_; }
-  RecordingSystem& system() { return *system_; }
-  ScriptedAds& ads() { return *ads_; }
-  SimulatedAndroid& android() { return *android_; }
-  SeededRandom& random() { return *random_; }
+  Engine& engine() { return *stack_.engine; }
+  Scene& scene() { return stack_.engine->scene(); }
+  Services& services() { return *stack_.services; }
+  DiskFiles& files() { return *stack_.files; }
+  FilePreferences& prefs() { return *stack_.prefs; }
+  RecordingAudio& audio() { return *stack_.audio; }
+  RecordingSystem& system() { return *stack_.system; }
+  ScriptedAds& ads() { return *stack_.ads; }
+  SimulatedAndroid& android() { return *stack_.android; }
+  SeededRandom& random() { return *stack_.random; }
   const std::string& dataDir() const { return options_.dataDir; }
   double frameStep() const { return options_.frameStep; }
 
@@ -101,15 +102,9 @@ class Headless {
   SceneBuilder builder_;
   Options options_;
   bool ownsDataDir_ = false;
-  std::unique_ptr<DiskFiles> files_;
-  std::unique_ptr<RecordingSystem> system_;
-  std::unique_ptr<FilePreferences> prefs_;
-  std::unique_ptr<RecordingAudio> audio_;
-  std::unique_ptr<SeededRandom> random_;
-  std::unique_ptr<ScriptedAds> ads_;
-  std::unique_ptr<SimulatedAndroid> android_;
-  std::unique_ptr<Services> services_;
-  std::unique_ptr<Engine> engine_;
+  ServiceStack<DiskFiles, RecordingSystem, RecordingAudio, SeededRandom, ScriptedAds,
+               SimulatedAndroid>
+      stack_;
 };
 
 }  // namespace platform::headless

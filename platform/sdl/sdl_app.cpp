@@ -124,24 +124,19 @@ SdlApp::SdlApp(SceneBuilder builder, Options options) : options_(std::move(optio
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
   SDL_EventState(SDL_FINGERMOTION, SDL_IGNORE);
 
-  files_ = std::make_unique<DiskFiles>(dataDir_);
-  system_ = std::make_unique<DesktopSystem>();
-  prefs_ = std::make_unique<FilePreferences>(*files_, *system_);
-  audio_ = std::make_unique<MixerAudio>(assets + "/sounds");
-  random_ = std::make_unique<DesktopRandom>(options_.seed);
-  ads_ = std::make_unique<HouseAds>(options_.ads);
-  android_ = std::make_unique<headless::SimulatedAndroid>();
-  engine_ = std::make_unique<Engine>([this, builder = std::move(builder)](int index, double now) {
-    return builder(index, now, *services_);
-  });
-  services_ = std::make_unique<Services>(
-      Services{*prefs_, *files_, *audio_, *random_, *system_, *ads_, *engine_, *android_});
-  engine_->setInputBlocker([this] { return ads_->overlay() != HouseAds::Overlay::None; });
-  engine_->start(options_.firstScene);
+  stack_.files = std::make_unique<DiskFiles>(dataDir_);
+  stack_.system = std::make_unique<DesktopSystem>();
+  stack_.audio = std::make_unique<MixerAudio>(assets + "/sounds");
+  stack_.random = std::make_unique<DesktopRandom>(options_.seed);
+  stack_.ads = std::make_unique<HouseAds>(options_.ads);
+  stack_.android = std::make_unique<headless::SimulatedAndroid>();
+  stack_.start(
+      std::move(builder), [this] { return stack_.ads->overlay() != HouseAds::Overlay::None; },
+      options_.firstScene);
 }
 
 SdlApp::~SdlApp() {
-  engine_.reset();
+  stack_.engine.reset();
   tree_.reset();
   painter_.reset();
   SDL_DestroyRenderer(renderer_);
@@ -159,7 +154,7 @@ void SdlApp::run() {
     if (busy()) {
       timeout = static_cast<int>(std::max(0.0, (frameStarted + kFrameSeconds - sinceLast) * 1000));
     } else if (auto wake = nextWake()) {
-      const double wait = *wake - engine_->now() - sinceLast;
+      const double wait = *wake - stack_.engine->now() - sinceLast;
       timeout = static_cast<int>(std::clamp(std::ceil(wait * 1000), 0.0, 3600e3));
     }
     events.clear();
@@ -186,25 +181,27 @@ void SdlApp::step(double dt) {
 void SdlApp::iterate(double dt, const std::vector<SDL_Event>& events) {
   // Time first, then input: a tap after a long sleep starts its animations from their first
   // frame instead of skipping the time the loop slept.
-  engine_->frame(dt);
-  ads_->update(engine_->now());
+  stack_.engine->frame(dt);
+  stack_.ads->update(stack_.engine->now());
   hadInput_ = !events.empty();
   for (const SDL_Event& event : events) handle(event);
-  ads_->update(engine_->now());
+  stack_.ads->update(stack_.engine->now());
   draw();
-  audio_->update(engine_->now());
+  stack_.audio->update(stack_.engine->now());
 }
 
 bool SdlApp::busy() const {
-  if (hadInput_ || engine_->animating() || ads_->animating() || tree_->animating()) return true;
+  const Engine& engine = *stack_.engine;
+  if (hadInput_ || engine.animating() || stack_.ads->animating() || tree_->animating()) return true;
   auto wake = nextWake();
-  return wake && *wake <= engine_->now();
+  return wake && *wake <= engine.now();
 }
 
 std::optional<double> SdlApp::nextWake() const {
-  std::optional<double> wake = engine_->hasScene() ? engine_->scene().scheduler().nextWake()
-                                                   : std::nullopt;
-  for (auto other : {ads_->nextWake(), audio_->nextWake()}) {
+  Engine& engine = *stack_.engine;  // the stack is const here, the engine it owns is not
+  std::optional<double> wake =
+      engine.hasScene() ? engine.scene().scheduler().nextWake() : std::nullopt;
+  for (auto other : {stack_.ads->nextWake(), stack_.audio->nextWake()}) {
     if (other) wake = wake ? std::min(*wake, *other) : *other;
   }
   return wake;
@@ -221,12 +218,12 @@ void SdlApp::toLogical(float windowX, float windowY, float& x, float& y) const {
 void SdlApp::pointerDown(float windowX, float windowY) {
   float x = 0, y = 0;
   toLogical(windowX, windowY, x, y);
-  if (ads_->overlay() != HouseAds::Overlay::None) {
+  if (stack_.ads->overlay() != HouseAds::Overlay::None) {
     downOnAdClose_ = draw::kAdCloseControl.contains(x, y);
     pressed_ = nullptr;
     return;
   }
-  pressed_ = engine_->hasScene() ? hitTest(engine_->scene().root(), x, y) : nullptr;
+  pressed_ = stack_.engine->hasScene() ? hitTest(stack_.engine->scene().root(), x, y) : nullptr;
 }
 
 void SdlApp::pointerUp(float windowX, float windowY) {
@@ -234,14 +231,15 @@ void SdlApp::pointerUp(float windowX, float windowY) {
   toLogical(windowX, windowY, x, y);
   const SceneObject* pressed = pressed_;
   pressed_ = nullptr;
-  if (ads_->overlay() != HouseAds::Overlay::None) {
-    if (downOnAdClose_ && draw::kAdCloseControl.contains(x, y)) ads_->closeOverlay();
+  if (stack_.ads->overlay() != HouseAds::Overlay::None) {
+    if (downOnAdClose_ && draw::kAdCloseControl.contains(x, y)) stack_.ads->closeOverlay();
     downOnAdClose_ = false;
     return;
   }
   // A tap is a press and a release on the same control, as on a phone.
-  if (pressed != nullptr && engine_->hasScene() && hitTest(engine_->scene().root(), x, y) == pressed) {
-    engine_->tapAt(x, y);
+  Engine& engine = *stack_.engine;
+  if (pressed != nullptr && engine.hasScene() && hitTest(engine.scene().root(), x, y) == pressed) {
+    engine.tapAt(x, y);
   }
 }
 
@@ -251,8 +249,8 @@ void SdlApp::handle(const SDL_Event& event) {
       quit_ = true;
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_->focus(true);
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_->focus(false);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) stack_.engine->focus(true);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) stack_.engine->focus(false);
       break;
     case SDL_MOUSEBUTTONDOWN:
       // Touches arrive as finger events; their mouse echoes are ignored.
@@ -285,15 +283,15 @@ void SdlApp::handle(const SDL_Event& event) {
     }
     case SDL_TEXTINPUT:
       if (auto typed = fromUtf8(event.text.text)) {
-        for (char16_t letter : *typed) engine_->key({KeyPress::Kind::Letter, letter});
+        for (char16_t letter : *typed) stack_.engine->key({KeyPress::Kind::Letter, letter});
       }
       break;
     case SDL_KEYDOWN:
       switch (event.key.keysym.sym) {
-        case SDLK_BACKSPACE: engine_->key({KeyPress::Kind::Backspace}); break;
+        case SDLK_BACKSPACE: stack_.engine->key({KeyPress::Kind::Backspace}); break;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: engine_->key({KeyPress::Kind::Enter}); break;
-        case SDLK_ESCAPE: engine_->key({KeyPress::Kind::Escape}); break;
+        case SDLK_KP_ENTER: stack_.engine->key({KeyPress::Kind::Enter}); break;
+        case SDLK_ESCAPE: stack_.engine->key({KeyPress::Kind::Escape}); break;
         case SDLK_F11: {
           const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
           SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -319,8 +317,8 @@ void SdlApp::render() {
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
   box_ = draw::Letterbox::fit(pw, ph);
   painter_->begin(box_);
-  if (engine_->hasScene() && &engine_->scene() != drawnScene_) {
-    drawnScene_ = &engine_->scene();
+  if (stack_.engine->hasScene() && &stack_.engine->scene() != drawnScene_) {
+    drawnScene_ = &stack_.engine->scene();
     tree_->reset();
   }
 
@@ -333,8 +331,9 @@ void SdlApp::render() {
                         static_cast<int>(std::ceil(kLogicalWidth * box_.scale)),
                         static_cast<int>(std::ceil(kLogicalHeight * box_.scale))};
   SDL_RenderSetClipRect(renderer_, &screen);
-  if (engine_->hasScene()) tree_->draw(engine_->scene().root(), engine_->now(), pressed_);
-  draw::drawAds(*painter_, *ads_);
+  Engine& engine = *stack_.engine;
+  if (engine.hasScene()) tree_->draw(engine.scene().root(), engine.now(), pressed_);
+  draw::drawAds(*painter_, *stack_.ads);
 }
 
 SDL_Surface* SdlApp::capture() {

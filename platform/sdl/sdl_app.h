@@ -23,9 +23,9 @@
 #include "platform/draw/letterbox.h"
 #include "platform/draw/tree_renderer.h"
 #include "platform/engine.h"
-#include "platform/file_preferences.h"
 #include "platform/headless/simulated_android.h"
 #include "platform/house_ads.h"
+#include "platform/service_stack.h"
 #include "platform/sdl/desktop_system.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/painter.h"
@@ -64,9 +64,9 @@ class SdlApp {
   SDL_Surface* capture();
   bool savePng(const std::string& path);
 
-  Engine& engine() { return *engine_; }
-  HouseAds& ads() { return *ads_; }
-  MixerAudio& audio() { return *audio_; }
+  Engine& engine() { return *stack_.engine; }
+  HouseAds& ads() { return *stack_.ads; }
+  MixerAudio& audio() { return *stack_.audio; }
   SDL_Window* window() const { return window_; }
   // The mapping between renderer pixels and logical coordinates of the last frame drawn.
   const draw::Letterbox& letterbox() const { return box_; }
@@ -101,15 +101,9 @@ class SdlApp {
   std::unique_ptr<draw::TreeRenderer> tree_;
   draw::Letterbox box_;
 
-  std::unique_ptr<DiskFiles> files_;
-  std::unique_ptr<DesktopSystem> system_;
-  std::unique_ptr<FilePreferences> prefs_;
-  std::unique_ptr<MixerAudio> audio_;
-  std::unique_ptr<DesktopRandom> random_;
-  std::unique_ptr<HouseAds> ads_;
-  std::unique_ptr<headless::SimulatedAndroid> android_;
-  std::unique_ptr<Services> services_;
-  std::unique_ptr<Engine> engine_;  // last: its scene's controllers use everything above
+  ServiceStack<DiskFiles, DesktopSystem, MixerAudio, DesktopRandom, HouseAds,
+               headless::SimulatedAndroid>
+      stack_;  // last: its scene's controllers use everything above
 
   const Scene* drawnScene_ = nullptr;
   bool quit_ = false;

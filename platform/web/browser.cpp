@@ -67,28 +67,23 @@ void describeTree(const SceneObject& node, int parent, std::ostringstream& out, 
 
 Browser::Browser(SceneBuilder builder, Options options) : options_(options) {
   instance = this;
-  files_ = std::make_unique<StorageFiles>();
-  system_ = std::make_unique<PageSystem>();
-  prefs_ = std::make_unique<FilePreferences>(*files_, *system_);
-  audio_ = std::make_unique<WebAudio>();
+  stack_.files = std::make_unique<StorageFiles>();
+  stack_.system = std::make_unique<PageSystem>();
+  stack_.audio = std::make_unique<WebAudio>();
   // The browser's random_device draws from crypto.getRandomValues. With a seed the deal is
   // the headless backend's for the same seed.
   std::random_device entropy;
-  random_ = std::make_unique<headless::SeededRandom>(
+  stack_.random = std::make_unique<headless::SeededRandom>(
       options_.seed.value_or((static_cast<std::uint64_t>(entropy()) << 32) | entropy()));
-  ads_ = std::make_unique<HouseAds>(options_.ads);
-  android_ = std::make_unique<headless::SimulatedAndroid>();
-  engine_ = std::make_unique<Engine>([this, builder = std::move(builder)](int index, double now) {
-    return builder(index, now, *services_);
-  });
-  services_ = std::make_unique<Services>(
-      Services{*prefs_, *files_, *audio_, *random_, *system_, *ads_, *engine_, *android_});
-  engine_->setInputBlocker([this] { return ads_->overlay() != HouseAds::Overlay::None; });
-  engine_->start(options_.firstScene);
+  stack_.ads = std::make_unique<HouseAds>(options_.ads);
+  stack_.android = std::make_unique<headless::SimulatedAndroid>();
+  stack_.start(
+      std::move(builder), [this] { return stack_.ads->overlay() != HouseAds::Overlay::None; },
+      options_.firstScene);
 }
 
 Browser::~Browser() {
-  engine_.reset();
+  stack_.engine.reset();
   if (instance == this) instance = nullptr;
 }
 
@@ -110,8 +105,8 @@ void Browser::iterate() {
   auto events = std::move(events_);
   events_.clear();
   for (const Event& event : events) handle(event);
-  engine_->frame(dt);
-  ads_->update(engine_->now());
+  stack_.engine->frame(dt);
+  stack_.ads->update(stack_.engine->now());
   draw();
   soz_frame_drawn(emscripten_get_now() - started, firstFrame_ ? 1 : 0);
   firstFrame_ = false;
@@ -119,18 +114,18 @@ void Browser::iterate() {
 }
 
 bool Browser::busy() const {
-  if (woken_ || !events_.empty() || engine_->animating() || ads_->animating() ||
+  if (woken_ || !events_.empty() || stack_.engine->animating() || stack_.ads->animating() ||
       painter_.animating()) {
     return true;
   }
   auto wake = nextWake();
-  return wake && *wake <= engine_->now();
+  return wake && *wake <= stack_.engine->now();
 }
 
 std::optional<double> Browser::nextWake() const {
   std::optional<double> wake =
-      engine_->hasScene() ? engine_->scene().scheduler().nextWake() : std::nullopt;
-  if (auto ad = ads_->nextWake()) wake = wake ? std::min(*wake, *ad) : *ad;
+      stack_.engine->hasScene() ? stack_.engine->scene().scheduler().nextWake() : std::nullopt;
+  if (auto ad = stack_.ads->nextWake()) wake = wake ? std::min(*wake, *ad) : *ad;
   return wake;
 }
 
@@ -140,7 +135,7 @@ void Browser::sleep() {
   soz_loop_paused(1);
   if (auto wake = nextWake()) {
     // A millisecond late rather than early: the step must be due when the frame runs.
-    soz_set_timer(std::max(0.0, (*wake - engine_->now()) * 1000) + 1);
+    soz_set_timer(std::max(0.0, (*wake - stack_.engine->now()) * 1000) + 1);
   }
 }
 
@@ -153,13 +148,14 @@ void Browser::wake() {
 }
 
 void Browser::draw() {
-  if (engine_->hasScene() && &engine_->scene() != drawnScene_) {
-    drawnScene_ = &engine_->scene();
+  if (stack_.engine->hasScene() && &stack_.engine->scene() != drawnScene_) {
+    drawnScene_ = &stack_.engine->scene();
     painter_.reset();
   }
   canvas_.begin();
-  if (engine_->hasScene()) painter_.draw(engine_->scene().root(), engine_->now(), pressed_);
-  draw::drawAds(canvas_, *ads_);
+  Engine& engine = *stack_.engine;
+  if (engine.hasScene()) painter_.draw(engine.scene().root(), engine.now(), pressed_);
+  draw::drawAds(canvas_, *stack_.ads);
   canvas_.end();
 }
 
@@ -207,28 +203,29 @@ void Browser::handle(const Event& event) {
   const draw::Letterbox& box = canvas_.letterbox();
   const float x = box.logicalX(event.x);
   const float y = box.logicalY(event.y);
-  const bool adUp = ads_->overlay() != HouseAds::Overlay::None;
+  Engine& engine = *stack_.engine;
+  const bool adUp = stack_.ads->overlay() != HouseAds::Overlay::None;
   switch (event.kind) {
     case Event::Kind::Down:
       if (adUp) {
         downOnAdClose_ = draw::kAdCloseControl.contains(x, y);
         pressed_ = nullptr;
       } else {
-        pressed_ = engine_->hasScene() ? hitTest(engine_->scene().root(), x, y) : nullptr;
+        pressed_ = engine.hasScene() ? hitTest(engine.scene().root(), x, y) : nullptr;
       }
       break;
     case Event::Kind::Up: {
       const SceneObject* pressed = pressed_;
       pressed_ = nullptr;
       if (adUp) {
-        if (downOnAdClose_ && draw::kAdCloseControl.contains(x, y)) ads_->closeOverlay();
+        if (downOnAdClose_ && draw::kAdCloseControl.contains(x, y)) stack_.ads->closeOverlay();
         downOnAdClose_ = false;
         break;
       }
       // A tap is a press and a release on the same control, as on a phone.
-      if (pressed != nullptr && engine_->hasScene() &&
-          hitTest(engine_->scene().root(), x, y) == pressed) {
-        engine_->tapAt(x, y);
+      if (pressed != nullptr && engine.hasScene() &&
+          hitTest(engine.scene().root(), x, y) == pressed) {
+        engine.tapAt(x, y);
       }
       break;
     }
@@ -237,10 +234,10 @@ void Browser::handle(const Event& event) {
       downOnAdClose_ = false;
       break;
     case Event::Kind::Key:
-      engine_->key(event.key);
+      engine.key(event.key);
       break;
     case Event::Kind::Focus:
-      engine_->focus(event.flag);
+      engine.focus(event.flag);
       break;
   }
 }
@@ -250,10 +247,10 @@ std::string Browser::describe() const {
   const draw::Letterbox& box = canvas_.letterbox();
   out << "{\"scale\":" << box.scale << ",\"offsetX\":" << box.offsetX
       << ",\"offsetY\":" << box.offsetY << ",\"adOnScreen\":"
-      << (ads_->overlay() != HouseAds::Overlay::None ? "true" : "false")
+      << (stack_.ads->overlay() != HouseAds::Overlay::None ? "true" : "false")
       << ",\"widgets\":[";
   int count = 0;
-  if (engine_->hasScene()) describeTree(engine_->scene().root(), -1, out, count);
+  if (stack_.engine->hasScene()) describeTree(stack_.engine->scene().root(), -1, out, count);
   out << "]}";
   return out.str();
 }

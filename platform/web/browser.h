@@ -21,10 +21,10 @@
 
 #include "platform/draw/tree_renderer.h"
 #include "platform/engine.h"
-#include "platform/file_preferences.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/simulated_android.h"
 #include "platform/house_ads.h"
+#include "platform/service_stack.h"
 #include "platform/web/canvas.h"
 #include "platform/web/page_system.h"
 #include "platform/web/storage_files.h"
@@ -82,15 +82,9 @@ class Browser {
   Options options_;
   Canvas canvas_;
   draw::TreeRenderer painter_{canvas_};
-  std::unique_ptr<StorageFiles> files_;
-  std::unique_ptr<PageSystem> system_;
-  std::unique_ptr<FilePreferences> prefs_;
-  std::unique_ptr<WebAudio> audio_;
-  std::unique_ptr<headless::SeededRandom> random_;
-  std::unique_ptr<HouseAds> ads_;
-  std::unique_ptr<headless::SimulatedAndroid> android_;
-  std::unique_ptr<Services> services_;
-  std::unique_ptr<Engine> engine_;  // last: its scene's controllers use everything above
+  ServiceStack<StorageFiles, PageSystem, WebAudio, headless::SeededRandom, HouseAds,
+               headless::SimulatedAndroid>
+      stack_;
 
   std::vector<Event> events_;
   double lastTime_ = 0;
