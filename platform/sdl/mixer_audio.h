@@ -2,14 +2,17 @@
 // use. The audio device is open only while there is sound: it opens when a clip starts and
 // closes once everything has played out and a short quiet spell has passed, because an open
 // device, even a silent one, wakes the process (and the sound server) for every buffer.
-// When no device can be opened (no sound card, a headless machine) the output stays silent
-// and the game runs as usual.
+// SDL2_mixer itself is loaded with the first sound: it and the decoders it links would
+// otherwise be loaded and relocated before the first frame. When the library or a device is
+// missing (no sound card, a headless machine) the output stays silent and the game runs as
+// usual.
 #pragma once
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -38,12 +41,15 @@ class MixerAudio : public AudioOutput {
   bool open() const { return open_; }
 
  private:
+  struct Mixer;
+  bool loadMixer();
   bool openDevice();
   void closeDevice();
 
   std::string soundsDir_;
+  std::unique_ptr<Mixer> mix_;  // null until the first sound
   bool open_ = false;
-  bool failed_ = false;  // no device could be opened: do not try again for every sound
+  bool failed_ = false;  // no library or no device: do not try again for every sound
   // Seconds of sound started since the last update(), and when the device may close.
   double pendingSeconds_ = 0;
   std::optional<double> closeAt_;
