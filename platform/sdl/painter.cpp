@@ -184,8 +184,15 @@ bool Painter::sprite(const std::string& path, const Rect& r) {
     source = svgSources_.emplace(path, std::move(text)).first;
   }
   if (source->second.empty()) return false;
-  const int w = roundPx(r.w * box_.scale);
-  const int h = roundPx(r.h * box_.scale);
+  int w = roundPx(r.w * box_.scale);
+  int h = roundPx(r.h * box_.scale);
+  // A sprite as large as a quarter of the screen is a backdrop of soft shapes: it is
+  // rasterised at half the size and stretched, which does not show, and so costs a quarter
+  // of the time that otherwise dominates the first frame.
+  if (r.w * r.h >= kLogicalWidth * kLogicalHeight / 4) {
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
+  }
   const std::string key = "svg:" + path + ":" + std::to_string(w) + "x" + std::to_string(h);
   auto it = rasters_.find(key);
   if (it == rasters_.end()) {
