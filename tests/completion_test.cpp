@@ -193,6 +193,24 @@ TEST(Completion, TheNextButtonPaysFiveCoinsSavesAndSetsUpTheNextLevel) {
   winAndWait(run);
 }
 
+// One long frame (a stalled app, a hidden browser tab) brings the next button in the same
+// frame as the stars, whose pops still wait: the next level must not run them on the stars
+// it destroyed (a use after free that the sanitizer build reports).
+TEST(Completion, TheNextButtonAfterALongFrameLeavesNoStepOnTheDestroyedStars) {
+  GameRun run(withSave(answerFirstRecord(0)));
+  ASSERT_TRUE(solve(run));
+  run.headless().engine().frame(3.0);
+  ASSERT_TRUE(shown(run, "NextButton"));
+  EXPECT_EQ(started(starsOnScreen(run)), "-----") << "the stars were made, none popped yet";
+
+  ASSERT_TRUE(run.tap("NextButton"));
+  run.advance(1.0);
+  expectNoLevelWidgetsLeft(run);
+  EXPECT_EQ(run.game().level, 2);
+  winAndWait(run);
+  EXPECT_EQ(started(starsOnScreen(run)), "+++++") << "the new level's stars pop as usual";
+}
+
 // The stored count comes from a file the player can edit: the level bonus stops at the
 // largest count instead of overflowing.
 TEST(Completion, TheLevelBonusStopsAtTheLargestCount) {

@@ -83,6 +83,24 @@ TEST(Shell, AVolumeSetBetweenFramesIsOverruledAtTheNextFrame) {
   EXPECT_EQ(volumes(run), (Volumes{0.0f, 0.0f}));
 }
 
+// A letter tap sets the game source's volume itself, and the win sounds play in the same
+// call, before the next frame's hook: with the sound off they must play silent.
+TEST(Shell, WithTheSoundOffTheWinSoundsPlaySilent) {
+  GameRun run;
+  ASSERT_TRUE(run.tap("openPauseCanvas"));
+  ASSERT_TRUE(run.tap("soundEnableButton"));
+  ASSERT_TRUE(run.tap("closePauseCanvas"));
+  run.advance(0.6);
+  const std::size_t before = run.headless().audio().played.size();
+  ASSERT_TRUE(play::solve(run));
+  const auto& played = run.headless().audio().played;
+  ASSERT_GT(played.size(), before);
+  for (std::size_t i = before; i < played.size(); ++i) {
+    SCOPED_TRACE(played[i].clip);
+    EXPECT_EQ(played[i].volume, 0.0f);
+  }
+}
+
 TEST(Shell, SoundIsOnAgainInANewGameScreen) {
   GameRun run;
   ASSERT_TRUE(run.tap("openPauseCanvas"));

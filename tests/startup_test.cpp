@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <string>
@@ -106,6 +107,7 @@ TEST(Startup, RatingPromptComesWhenTheCounterReachesThree) {
       {"fourth start-up", {{"ratedDays", 3}, {"isRated", 0}}, false, 4},
       {"third start-up after accepting", {{"ratedDays", 2}, {"isRated", 1}}, false, 3},
       {"long past three", {{"ratedDays", 40}}, false, 41},
+      {"an edited file at the largest int stays there", {{"ratedDays", INT_MAX}}, false, INT_MAX},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,6 @@
 // Level completion: the win sequence with its timeline, and the step to the next level.
-#include "app/game/coins.h"
 #include "app/game/game.h"
+#include "app/game/saturating.h"
 #include "app/game/widgets.h"
 #include "app/levels/words.h"
 
@@ -48,13 +48,19 @@ void Game::createStars() {
 void Game::setNextButton() { nextButton->active = true; }
 
 platform::Step Game::spawnBtns(float time, Widget* btn) {
-  co_await platform::WaitSeconds{time};
-  btn->findAnimator()->setBool("start", true);
+  return popIn(time, btn, boardsCleared_);
 }
 
 platform::Step Game::spawnStars(float time, Widget* starObject) {
+  return popIn(time, starObject, boardsCleared_);
+}
+
+platform::Step Game::popIn(float time, Widget* object, unsigned board) {
+  // After a long frame (a stalled or hidden app) the next button can come before the last
+  // stars pop, and a tap on it destroys them while their steps still wait. `board` is the
+  // count when the step was made: a step first runs on the next frame, perhaps after the tap.
   co_await platform::WaitSeconds{time};
-  starObject->findAnimator()->setBool("start", true);
+  if (board == boardsCleared_) object->findAnimator()->setBool("start", true);
 }
 
 void Game::NextButton() {
@@ -63,7 +69,7 @@ void Game::NextButton() {
 
   levelIndex += 1;
   imagePosition += 4;
-  coins = withBonus(coins, kLevelBonus);
+  coins = saturatingAdd(coins, kLevelBonus);
   level += 1;
   services_.prefs.setInt("coins", coins);
 
@@ -77,6 +83,7 @@ void Game::NextButton() {
 }
 
 void Game::clearBoard() {
+  ++boardsCleared_;
   nextButton->active = false;
   winCanvas->active = false;
   for (auto* group : {&newTxtBtns, &stars, &correctWordBtns}) {

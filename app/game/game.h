@@ -158,6 +158,8 @@ class Game {
   void setNextButton();
   platform::Step spawnBtns(float time, Widget* btn);
   platform::Step spawnStars(float time, Widget* starObject);
+  // Sets "start" on `object` after `time`, unless the board it was made on is cleared.
+  platform::Step popIn(float time, Widget* object, unsigned board);
   void clearBoard();  // destroys the level's widgets and makes every letter button available
   // resume.cpp
   void Play();
@@ -179,4 +181,7 @@ class Game {
   // Lifetime token for advertising subscriptions: an ad that outlives this controller
   // delivers its events to nobody.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // Counts the boards cleared: a delayed step on a win row or a star checks it after its
+  // wait, since the next-level step may have destroyed its widget in the meantime.
+  unsigned boardsCleared_ = 0;
 };

@@ -7,7 +7,7 @@ using namespace game_widgets;
 
 void Game::buttonClick(Widget* b) {
   const std::u16string letter = letterOf(*b);
-  audioS->volume = 1.0f;
+  audioS->volume = soundEnabled ? 1.0f : 0.0f;  // the win sounds may follow in this call
   playClick();
 
   for (std::size_t j = 0; j < texts.size(); ++j) {
@@ -25,7 +25,7 @@ void Game::buttonClick(Widget* b) {
 }
 
 void Game::newBtnClick(Widget* b) {
-  audioS->volume = 1.0f;
+  audioS->volume = soundEnabled ? 1.0f : 0.0f;  // the win sounds may follow in this call
   playClick();
   if (isHelpStarted) {
     revealSlot(b);

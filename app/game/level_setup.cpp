@@ -7,7 +7,6 @@
 using namespace game_widgets;
 
 namespace {
-constexpr float kButtonAppearStep = 0.08f;
 constexpr int kLetterButtons = 14;
 }  // namespace
 

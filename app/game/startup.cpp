@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "app/game/game.h"
+#include "app/game/saturating.h"
 #include "app/game/widgets.h"
 #include "app/levels/words.h"
 #include "app/persistence/save_system.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr float kButtonAppearStep = 0.08f;
 constexpr const char* kFillerAlphabet = "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЭЮЯ";
 
 // Progress that the game can show: a level of the catalogue, or one past the last after the
@@ -36,10 +36,10 @@ void Game::start() {
   auto& prefs = services_.prefs;
   const std::string path = SaveSystem::SaveFilePath(files);
 
-  // 1. One touch at a time.
+  // One touch at a time.
   services_.system.setMultiTouch(false);
 
-  // 2-3. Progress from the save record. A file that exists but holds no record the game
+  // Progress from the save record. A file that exists but holds no record the game
   // could have written is moved aside, and the game starts as on a first run.
   std::optional<Data> record = SaveSystem::LoadData(files, services_.system);
   if (files.exists(path) && (!record || !usableProgress(*record))) {
@@ -59,29 +59,31 @@ void Game::start() {
     instaFirstTime = true;
   }
 
-  // 4. The rating prompt comes at the third start-up unless the player accepted it.
+  // The rating prompt comes at the third start-up unless the player accepted it. The
+  // counter comes from an editable file: it stops at the largest int.
   rateDays = prefs.getInt("ratedDays", 0);
   isRated = prefs.getInt("isRated", 0);
-  rateDays = rateDays + 1;
+  rateDays = saturatingAdd(rateDays, 1);
   prefs.setInt("ratedDays", rateDays);
   if (rateDays == 3 && isRated == 0) rateCanvas->active = true;
 
-  // 5-6.
+  // Coins, and the letters that fill the buttons the answer leaves free.
   coins = prefs.getInt("coins", 50);
   alphabet = platform::u16(kFillerAlphabet);
   alphabetChar.assign(alphabet.begin(), alphabet.end());
 
-  // 7-8. The letter buttons: appear animations and taps.
+  // The letter buttons: appear animations and taps.
   btns.assign(btn.begin(), btn.end());
   for (std::size_t i = 0; i < btns.size(); ++i) {
-    scheduler_.start(startBtnAnim(static_cast<float>(i) * kButtonAppearStep, btns[i]));
+    const float delay = static_cast<float>(i) * game_widgets::kButtonAppearStep;
+    scheduler_.start(startBtnAnim(delay, btns[i]));
     btns[i]->button->onTap = [this, i] { buttonClick(btns[i]); };
   }
 
-  // 9.
+  // The level: resumed from the save, or set up afresh.
   FillWithTextIfExists();
 
-  // 10. Advertising, without waiting for the initialisation.
+  // Advertising, without waiting for the initialisation.
   services_.ads.initialize([](const platform::InitializationStatus&) {});
   RequestBanner();
   RequestInter();

@@ -7,6 +7,9 @@
 
 namespace game_widgets {
 
+// The letter buttons pop in one after another, this far apart (seconds).
+inline constexpr float kButtonAppearStep = 0.08f;
+
 // The text label of a button: the button itself if it has one, else the first in its children.
 inline platform::SceneObject& labelOf(platform::SceneObject& button) { return *button.findText(); }
 

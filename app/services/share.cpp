@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/game/coins.h"
+#include "app/game/saturating.h"
 #include "build_settings.h"
 
 namespace {
@@ -44,7 +44,7 @@ void Share::ShareText() {
   auto& prefs = services_.prefs;
   if (prefs.hasKey("yesClicked")) give = prefs.getInt("yesClicked", 0);
   prefs.setInt("yesClicked", 0);
-  if (give == 1) prefs.setInt("coins", withBonus(prefs.getInt("coins", 0), kShareBonus));
+  if (give == 1) prefs.setInt("coins", saturatingAdd(prefs.getInt("coins", 0), kShareBonus));
   self_.active = false;
   if (isProcessing) return;
   if (!CheckIfAppInstalled()) return;

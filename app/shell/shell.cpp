@@ -1,7 +1,7 @@
 // Shell controls around the puzzle: the sound switch and its per-frame hook, the pause, rate
 // and Instagram panels, the back control, the progress reset, and the closing animation.
-#include "app/game/coins.h"
 #include "app/game/game.h"
+#include "app/game/saturating.h"
 #include "app/game/widgets.h"
 #include "build_settings.h"
 
@@ -52,7 +52,7 @@ void Game::Insta() { InstaCanvas->active = true; }
 void Game::followInsta() {
   services_.system.openUrl(settings::kProfileUrl);
   if (instaFirstTime) {
-    coins = withBonus(coins, kInstagramBonus);
+    coins = saturatingAdd(coins, kInstagramBonus);
     services_.prefs.setInt("coins", coins);
     instaFirstTime = false;
     save();

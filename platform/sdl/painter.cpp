@@ -35,6 +35,13 @@ std::string readFile(const std::string& path) {
   return text.str();
 }
 
+SDL_Surface* svgSurface(const std::string& svg, int w, int h) {
+  SDL_RWops* source = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(source, w, h);
+  SDL_RWclose(source);
+  return surface;
+}
+
 // The SVG of a rounded fill of w x h pixels.
 std::string fillSvg(int w, int h, Color color, float radius, bool shaded) {
   std::ostringstream svg;
@@ -140,10 +147,19 @@ void Painter::remember(const std::string& key, Raster raster) {
 }
 
 Painter::Raster Painter::rasterSvg(const std::string& svg, int w, int h) {
-  SDL_RWops* source = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  SDL_Surface* surface = IMG_LoadSizedSVG_RW(source, w, h);
-  SDL_RWclose(source);
-  return fromSurface(surface);
+  return fromSurface(svgSurface(svg, w, h));
+}
+
+Painter::Raster Painter::rasterStretched(const std::string& svg, int w, int h) {
+  SDL_Surface* half = svgSurface(svg, std::max(1, w / 2), std::max(1, h / 2));
+  if (half == nullptr) return {};
+  SDL_Surface* full = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, half->format->format);
+  if (full != nullptr && SDL_SoftStretchLinear(half, nullptr, full, nullptr) != 0) {
+    SDL_FreeSurface(full);
+    full = nullptr;
+  }
+  SDL_FreeSurface(half);
+  return fromSurface(full);
 }
 
 void Painter::blit(const Raster& raster, const SDL_FRect& dest) {
@@ -184,19 +200,17 @@ bool Painter::sprite(const std::string& path, const Rect& r) {
     source = svgSources_.emplace(path, std::move(text)).first;
   }
   if (source->second.empty()) return false;
-  int w = roundPx(r.w * box_.scale);
-  int h = roundPx(r.h * box_.scale);
-  // A sprite as large as a quarter of the screen is a backdrop of soft shapes: it is
-  // rasterised at half the size and stretched, which does not show, and so costs a quarter
-  // of the time that otherwise dominates the first frame.
-  if (r.w * r.h >= kLogicalWidth * kLogicalHeight / 4) {
-    w = std::max(1, w / 2);
-    h = std::max(1, h / 2);
-  }
+  const int w = roundPx(r.w * box_.scale);
+  const int h = roundPx(r.h * box_.scale);
   const std::string key = "svg:" + path + ":" + std::to_string(w) + "x" + std::to_string(h);
   auto it = rasters_.find(key);
   if (it == rasters_.end()) {
-    remember(key, rasterSvg(source->second, w, h));
+    // A sprite as large as a quarter of the screen is a backdrop of soft shapes: it is
+    // rasterised at half the size and stretched once, which does not show and costs a
+    // quarter of the time that otherwise dominates the first frame.
+    const bool backdrop = r.w * r.h >= kLogicalWidth * kLogicalHeight / 4;
+    const std::string& svg = source->second;
+    remember(key, backdrop ? rasterStretched(svg, w, h) : rasterSvg(svg, w, h));
     it = rasters_.find(key);
   }
   if (it->second.texture == nullptr) return false;

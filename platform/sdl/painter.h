@@ -63,6 +63,8 @@ class Painter : public draw::Painter {
   SDL_FRect pixels(const Rect& r) const;
   Raster fromSurface(SDL_Surface* surface);
   Raster rasterSvg(const std::string& svg, int w, int h);
+  // The SVG rasterised at half of w x h, then stretched to w x h.
+  Raster rasterStretched(const std::string& svg, int w, int h);
   TTF_Font* font(bool bold, int pixelSize);
   Raster layoutText(std::string_view utf8, int boxW, int boxH, const draw::TextStyle& style);
   void remember(const std::string& key, Raster raster);
