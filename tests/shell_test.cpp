@@ -41,6 +41,14 @@ void leaveAndReenter(GameRun& run) {
   ASSERT_EQ(run.headless().scene().buildIndex(), scenes::kGame);
 }
 
+// Switches the sound off through the pause panel and waits until the panel has closed.
+void switchSoundOff(GameRun& run) {
+  ASSERT_TRUE(run.tap("openPauseCanvas"));
+  ASSERT_TRUE(run.tap("soundEnableButton"));
+  ASSERT_TRUE(run.tap("closePauseCanvas"));
+  run.advance(0.6);
+}
+
 }  // namespace
 
 // ---- Sound -----------------------------------------------------------------------------------
@@ -87,10 +95,7 @@ TEST(Shell, AVolumeSetBetweenFramesIsOverruledAtTheNextFrame) {
 // call, before the next frame's hook: with the sound off they must play silent.
 TEST(Shell, WithTheSoundOffTheWinSoundsPlaySilent) {
   GameRun run;
-  ASSERT_TRUE(run.tap("openPauseCanvas"));
-  ASSERT_TRUE(run.tap("soundEnableButton"));
-  ASSERT_TRUE(run.tap("closePauseCanvas"));
-  run.advance(0.6);
+  switchSoundOff(run);
   const std::size_t before = run.headless().audio().played.size();
   ASSERT_TRUE(play::solve(run));
   const auto& played = run.headless().audio().played;
@@ -103,10 +108,7 @@ TEST(Shell, WithTheSoundOffTheWinSoundsPlaySilent) {
 
 TEST(Shell, SoundIsOnAgainInANewGameScreen) {
   GameRun run;
-  ASSERT_TRUE(run.tap("openPauseCanvas"));
-  ASSERT_TRUE(run.tap("soundEnableButton"));
-  ASSERT_TRUE(run.tap("closePauseCanvas"));
-  run.advance(0.6);
+  switchSoundOff(run);
   ASSERT_EQ(volumes(run), (Volumes{0.0f, 0.0f}));
 
   leaveAndReenter(run);
