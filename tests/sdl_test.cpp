@@ -66,19 +66,28 @@ class Desktop {
     clickPixel(static_cast<int>(box.pixelX(x)), static_cast<int>(box.pixelY(y)));
   }
   void clickPixel(int px, int py) {
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event event{};
-      event.type = type;
-      event.button.windowID = SDL_GetWindowID(app->window());
-      event.button.which = 0;
-      event.button.button = SDL_BUTTON_LEFT;
-      event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      event.button.clicks = 1;
-      event.button.x = px;
-      event.button.y = py;
-      SDL_PushEvent(&event);
-    }
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) pushButton(type, px, py);
     app->step(kFrame);
+  }
+  // The left button going down or up over the middle of `widget`, then one frame.
+  void press(SceneObject& widget, Uint32 type) {
+    const platform::Rect r = widget.worldRect();
+    const auto& box = app->letterbox();
+    pushButton(type, static_cast<int>(box.pixelX(r.x + r.w / 2)),
+               static_cast<int>(box.pixelY(r.y + r.h / 2)));
+    app->step(kFrame);
+  }
+  void pushButton(Uint32 type, int px, int py) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.windowID = SDL_GetWindowID(app->window());
+    event.button.which = 0;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = px;
+    event.button.y = py;
+    SDL_PushEvent(&event);
   }
   void click(SceneObject& widget) {
     const platform::Rect r = widget.worldRect();
@@ -244,6 +253,24 @@ TEST(Desktop, TheSoundDeviceOpensForASoundAndClosesAfterAQuietSpell) {
 
   desktop.click(desktop.buttonShowing("К"));
   EXPECT_TRUE(audio.open()) << "opened again by the next sound";
+}
+
+// A key can take away the control a held button is on (Enter on the next button destroys the
+// slots), so a key drops the press: the release that follows taps nothing.
+TEST(Desktop, AKeyDropsAHeldPressSoItsReleaseTapsNothing) {
+  TempDir dir;
+  Desktop desktop(dir.path(), scenes::kGame);
+  desktop.run(2);
+  desktop.click(desktop.buttonShowing("К"));
+  Game& game = desktop.game();
+  SceneObject& slot = *game.newBtns[0];
+  ASSERT_EQ(game_fixture::textOf(*game.texts[0]), "К");
+
+  desktop.press(slot, SDL_MOUSEBUTTONDOWN);
+  desktop.type("Ү");
+  desktop.press(slot, SDL_MOUSEBUTTONUP);
+  EXPECT_EQ(game_fixture::textOf(*game.texts[0]), "К") << "the release did not tap the slot";
+  EXPECT_EQ(game_fixture::textOf(*game.texts[1]), "Ү") << "the key did its own work";
 }
 
 TEST(Desktop, LevelOneIsWonByClicksThenTypingPlaysLevelTwoAndARestartResumesIt) {

@@ -226,6 +226,13 @@ void SdlApp::pointerDown(float windowX, float windowY) {
   pressed_ = stack_.engine->hasScene() ? hitTest(stack_.engine->scene().root(), x, y) : nullptr;
 }
 
+void SdlApp::key(const KeyPress& press) {
+  // The key may take away the control a held pointer is on (Enter on the next button
+  // destroys the slots): the press is dropped rather than kept on a widget that may be gone.
+  pressed_ = nullptr;
+  stack_.engine->key(press);
+}
+
 void SdlApp::pointerUp(float windowX, float windowY) {
   float x = 0, y = 0;
   toLogical(windowX, windowY, x, y);
@@ -283,15 +290,15 @@ void SdlApp::handle(const SDL_Event& event) {
     }
     case SDL_TEXTINPUT:
       if (auto typed = fromUtf8(event.text.text)) {
-        for (char16_t letter : *typed) stack_.engine->key({KeyPress::Kind::Letter, letter});
+        for (char16_t letter : *typed) key({KeyPress::Kind::Letter, letter});
       }
       break;
     case SDL_KEYDOWN:
       switch (event.key.keysym.sym) {
-        case SDLK_BACKSPACE: stack_.engine->key({KeyPress::Kind::Backspace}); break;
+        case SDLK_BACKSPACE: key({KeyPress::Kind::Backspace}); break;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: stack_.engine->key({KeyPress::Kind::Enter}); break;
-        case SDLK_ESCAPE: stack_.engine->key({KeyPress::Kind::Escape}); break;
+        case SDLK_KP_ENTER: key({KeyPress::Kind::Enter}); break;
+        case SDLK_ESCAPE: key({KeyPress::Kind::Escape}); break;
         case SDLK_F11: {
           const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
           SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

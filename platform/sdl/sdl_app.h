@@ -84,6 +84,7 @@ class SdlApp {
   void handle(const SDL_Event& event);
   void pointerDown(float windowX, float windowY);
   void pointerUp(float windowX, float windowY);
+  void key(const KeyPress& press);
   void draw();    // render, then present
   void render();  // the frame, without presenting it
   // Window coordinates of an event to logical coordinates.

@@ -234,6 +234,8 @@ void Browser::handle(const Event& event) {
       downOnAdClose_ = false;
       break;
     case Event::Kind::Key:
+      // The key may take away the control a held pointer is on: the press is dropped.
+      pressed_ = nullptr;
       engine.key(event.key);
       break;
     case Event::Kind::Focus:
