@@ -306,6 +306,16 @@ TEST(Completion, TheLastLevelLeadsToTheFinishPanelAndNoLevelIsBuilt) {
   EXPECT_TRUE(shown(run, "finishCanvas"));
   EXPECT_TRUE(slotsOnScreen(run).empty());
   EXPECT_EQ(run.saveBytes(), bytes);
+
+  // Its start-over control is the progress reset: level 1 dealt afresh, playable at once.
+  ASSERT_TRUE(run.tap("finishReset"));
+  EXPECT_FALSE(shown(run, "finishCanvas"));
+  EXPECT_EQ(run.game().level, 1);
+  EXPECT_EQ(levelLabel(run), "1");
+  EXPECT_EQ(clues(run), cluesOf(0));
+  ASSERT_EQ(slotsOnScreen(run).size(), 3u);
+  EXPECT_EQ(run.loadSave()->levelIndex, 0);
+  EXPECT_TRUE(solveAndAdvance(run));
 }
 
 // ---- Restarts around a win ----------------------------------------------------------------------

@@ -168,7 +168,8 @@ void buildWin(SceneObject& root, platform::Scene& scene, Game& game) {
 }
 
 // The finish panel covers the whole screen: after the last level there is no board left to
-// show. Its one control leads back to the title screen.
+// show. Its controls lead back to the title screen, or start the game over from level 1 (the
+// progress reset, which the panel would otherwise keep out of reach).
 void buildFinish(SceneObject& root, Game& game) {
   game.finishCanvas = &image(root, "finishCanvas", {0, 0, 720, 1280}, pal::kBackground,
                              "Sprites/background");
@@ -177,11 +178,13 @@ void buildFinish(SceneObject& root, Game& game) {
   image(*game.finishCanvas, "starLeft", {190, 300, 100, 100}, pal::kGold, "Sprites/star");
   image(*game.finishCanvas, "starMiddle", {290, 250, 140, 140}, pal::kGold, "Sprites/star");
   image(*game.finishCanvas, "starRight", {430, 300, 100, 100}, pal::kGold, "Sprites/star");
-  SceneObject& card = image(*game.finishCanvas, "card", {60, 440, 600, 440}, pal::kCard, {}, 28);
+  SceneObject& card = image(*game.finishCanvas, "card", {60, 440, 600, 540}, pal::kCard, {}, 28);
   label(card, "title", {20, 50, 560, 80}, ui::kFinishTitle, 50, pal::kAccentDark, true);
   label(card, "body", {40, 150, 520, 120}, ui::kFinishBody, 34, pal::kInk);
-  button(card, "finishBack", {140, 300, 320, 96}, ui::kToTitle, pal::kTeal,
+  button(card, "finishBack", {120, 290, 360, 96}, ui::kToTitle, pal::kTeal,
          [&game] { game.arrowBack(); }, 34);
+  button(card, "finishReset", {120, 406, 360, 96}, ui::kReset, pal::kAccentDark,
+         [&game] { game.closeApp(); }, 30);
 }
 
 }  // namespace
