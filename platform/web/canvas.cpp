@@ -9,6 +9,7 @@ namespace {
 
 EM_JS(void, soz_canvas_begin, (float scale, float left, float top), {
   const ctx = window.sozCtx;
+  window.sozScale = scale;
   ctx.setTransform(1, 0, 0, 1, 0, 0);
   ctx.globalAlpha = 1;
   ctx.fillStyle = "#1c182c";  // the bars, as on the desktop
@@ -78,7 +79,24 @@ EM_JS(int, soz_canvas_sprite, (const char* path, float x, float y, float w, floa
     }
   }
   if (!image || !image.ready) return 0;
-  window.sozCtx.drawImage(image, x, y, w, h);
+  // The browser may rasterise an SVG image anew each time it is drawn: each sprite is drawn
+  // once into a bitmap of the device pixels it covers at rest (the screen's scale, not an
+  // animation's), and that bitmap is drawn, stretched by any animation, from then on.
+  const ctx = window.sozCtx;
+  const pw = Math.max(1, Math.round(w * window.sozScale));
+  const ph = Math.max(1, Math.round(h * window.sozScale));
+  const bitmaps = image.bitmaps || (image.bitmaps = new Map());
+  const key = pw + "x" + ph;
+  let bitmap = bitmaps.get(key);
+  if (!bitmap) {
+    if (bitmaps.size > 8) bitmaps.clear();  // a resized page leaves old sizes behind
+    bitmap = document.createElement("canvas");
+    bitmap.width = pw;
+    bitmap.height = ph;
+    bitmap.getContext("2d").drawImage(image, 0, 0, pw, ph);
+    bitmaps.set(key, bitmap);
+  }
+  ctx.drawImage(bitmap, x, y, w, h);
   return 1;
 });
 
