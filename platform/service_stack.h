@@ -15,9 +15,9 @@ namespace platform {
 template <class FilesT, class SystemT, class AudioT, class RandomT, class AdsT, class AndroidT>
 struct ServiceStack {
   // Builds the preferences, the engine and the services that name it, then starts
-  // `firstScene`. Every part above must be set; an engine of an earlier start is ended first.
+  // `firstScene`. Every part below must be set. A caller that starts again ends the engine
+  // before it replaces any part, since the running scene uses them.
   void start(SceneBuilder builder, std::function<bool()> inputBlocked, int firstScene) {
-    engine.reset();
     prefs = std::make_unique<FilePreferences>(*files, *system);
     // The services name the engine as their scene loader and the engine builds its scenes on
     // the services: build the engine first, then hand out references.
