@@ -236,7 +236,7 @@ TEST(Desktop, TheSoundDeviceOpensForASoundAndClosesAfterAQuietSpell) {
   TempDir dir;
   Desktop desktop(dir.path(), scenes::kGame);
   const auto& audio = desktop.app->audio();
-  const double quiet = platform::sdl::MixerAudio::kQuietSeconds;
+  const double quiet = platform::sdl::SdlAudio::kQuietSeconds;
   desktop.run(2);
   EXPECT_FALSE(audio.open()) << "nothing has played yet";
 

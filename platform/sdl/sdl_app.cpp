@@ -126,7 +126,7 @@ SdlApp::SdlApp(SceneBuilder builder, Options options) : options_(std::move(optio
 
   stack_.files = std::make_unique<DiskFiles>(dataDir_);
   stack_.system = std::make_unique<DesktopSystem>();
-  stack_.audio = std::make_unique<MixerAudio>(assets + "/sounds");
+  stack_.audio = std::make_unique<SdlAudio>(assets + "/sounds");
   stack_.random = std::make_unique<DesktopRandom>(options_.seed);
   stack_.ads = std::make_unique<HouseAds>(options_.ads);
   stack_.android = std::make_unique<headless::SimulatedAndroid>();

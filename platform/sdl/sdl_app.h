@@ -2,7 +2,7 @@
 //
 // Each service of the headless backend has its desktop form here: preferences and the save
 // file in a data directory (SDL_GetPrefPath unless one is given), written atomically; sound
-// through SDL2_mixer, silent without a device; sprites from assets/Sprites/*.svg; the system
+// on SDL's core audio, silent without a device; sprites from assets/Sprites/*.svg; the system
 // services in desktop_system.h; house ads (platform/house_ads.h); and, since the desktop has no
 // Android, the same simulated device the headless backend uses.
 //
@@ -27,8 +27,8 @@
 #include "platform/house_ads.h"
 #include "platform/service_stack.h"
 #include "platform/sdl/desktop_system.h"
-#include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/painter.h"
+#include "platform/sdl/sdl_audio.h"
 
 namespace platform::sdl {
 
@@ -66,7 +66,7 @@ class SdlApp {
 
   Engine& engine() { return *stack_.engine; }
   HouseAds& ads() { return *stack_.ads; }
-  MixerAudio& audio() { return *stack_.audio; }
+  SdlAudio& audio() { return *stack_.audio; }
   SDL_Window* window() const { return window_; }
   // The mapping between renderer pixels and logical coordinates of the last frame drawn.
   const draw::Letterbox& letterbox() const { return box_; }
@@ -102,7 +102,7 @@ class SdlApp {
   std::unique_ptr<draw::TreeRenderer> tree_;
   draw::Letterbox box_;
 
-  ServiceStack<DiskFiles, DesktopSystem, MixerAudio, DesktopRandom, HouseAds,
+  ServiceStack<DiskFiles, DesktopSystem, SdlAudio, DesktopRandom, HouseAds,
                headless::SimulatedAndroid>
       stack_;  // last: its scene's controllers use everything above
 
