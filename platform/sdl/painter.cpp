@@ -1,7 +1,9 @@
 // Rounded fills, sprites and text, rasterised at the window's pixel size and cached.
 #include "platform/sdl/painter.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>

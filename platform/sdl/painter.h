@@ -6,9 +6,6 @@
 // untransformed size and stretched, so an animation creates no new rasters.
 #pragma once
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <map>
 #include <string>
 #include <string_view>
@@ -18,6 +15,13 @@
 #include "platform/draw/letterbox.h"
 #include "platform/draw/painter.h"
 #include "platform/widget.h"
+
+// SDL's types, declared as SDL declares them, so that including this header brings in no SDL.
+struct SDL_FRect;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
 
 namespace platform::sdl {
 
