@@ -1,0 +1,7 @@
+// Planted includes that the layer check must reject, and lines it must let pass.
+#include "app/game/game.h"
+#include "platform/engine.h"
+#include "platform/draw/tree_renderer.h"
+#  include <platform/sdl/painter.h>
+#include "platform/headless/headless.h"
+#include "../../platform/web/browser.h"
