@@ -21,9 +21,9 @@
 
 #include "platform/draw/tree_renderer.h"
 #include "platform/engine.h"
-#include "platform/headless/headless.h"
 #include "platform/headless/simulated_android.h"
 #include "platform/house_ads.h"
+#include "platform/seeded_random.h"
 #include "platform/service_stack.h"
 #include "platform/web/canvas.h"
 #include "platform/web/page_system.h"
@@ -82,7 +82,7 @@ class Browser {
   Options options_;
   Canvas canvas_;
   draw::TreeRenderer painter_{canvas_};
-  ServiceStack<StorageFiles, PageSystem, WebAudio, headless::SeededRandom, HouseAds,
+  ServiceStack<StorageFiles, PageSystem, WebAudio, SeededRandom, HouseAds,
                headless::SimulatedAndroid>
       stack_;
 

@@ -1,0 +1,21 @@
+// What a backend shows and keeps of the game outside its scenes: the window title, the
+// user's data folder, the house ads' texts and reward. The executables hand it in.
+#pragma once
+
+#include <string>
+
+#include "platform/house_ads.h"
+
+namespace scenes {
+
+struct AppSettings {
+  std::string windowTitle;
+  // The user's data folder, named as a desktop names it: organisation, then application.
+  std::string dataOrganization;
+  std::string dataApplication;
+  platform::HouseAdContent ads;
+};
+
+AppSettings appSettings();
+
+}  // namespace scenes
