@@ -9,8 +9,10 @@
 #include "platform/web/browser.h"
 
 int main(int argc, char** argv) {
+  const scenes::AppSettings settings = scenes::appSettings();
   platform::web::Browser::Options options;
-  options.ads.content = scenes::appSettings().ads;
+  options.storageName = settings.dataApplication;
+  options.ads.content = settings.ads;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) != "--seed") continue;
     char* end = nullptr;

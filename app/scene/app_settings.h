@@ -1,5 +1,6 @@
 // What a backend shows and keeps of the game outside its scenes: the window title, the
-// user's data folder, the house ads' texts and reward. The executables hand it in.
+// user's data folder, the house ads' texts and reward. The executables hand it to their
+// backend.
 #pragma once
 
 #include <string>
@@ -11,6 +12,7 @@ namespace scenes {
 struct AppSettings {
   std::string windowTitle;
   // The user's data folder, named as a desktop names it: organisation, then application.
+  // The browser keys its storage by the application's name.
   std::string dataOrganization;
   std::string dataApplication;
   platform::HouseAdContent ads;

@@ -66,7 +66,7 @@ void describeTree(const SceneObject& node, int parent, std::ostringstream& out, 
 
 Browser::Browser(SceneBuilder builder, Options options) : options_(options) {
   instance = this;
-  stack_.files = std::make_unique<StorageFiles>();
+  stack_.files = std::make_unique<StorageFiles>(options_.storageName);
   stack_.system = std::make_unique<PageSystem>();
   stack_.audio = std::make_unique<WebAudio>();
   stack_.random = std::make_unique<SeededRandom>(options_.seed);

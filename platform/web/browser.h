@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/draw/tree_renderer.h"
@@ -35,6 +36,7 @@ namespace platform::web {
 class Browser {
  public:
   struct Options {
+    std::string storageName;  // starts the localStorage key of each of the game's files
     int firstScene = 0;
     std::optional<std::uint64_t> seed;  // none: drawn from the browser's entropy
     HouseAdSettings ads;
