@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/scene/app_settings.h"
 #include "app/scene/scenes.h"
 #include "platform/sdl/sdl_app.h"
 
@@ -40,7 +41,12 @@ int main(int argc, char** argv) {
     usage(std::cerr);
     return 2;
   };
+  const scenes::AppSettings settings = scenes::appSettings();
   platform::sdl::SdlApp::Options options;
+  options.title = settings.windowTitle;
+  options.dataOrganization = settings.dataOrganization;
+  options.dataApplication = settings.dataApplication;
+  options.ads.content = settings.ads;
   std::string screenshot;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];

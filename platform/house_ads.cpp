@@ -124,8 +124,8 @@ void HouseAds::update(double now) {
   if (overlay_ == Overlay::Rewarded && !rewardEarned_ &&
       now_ >= shownAt_ + settings_.rewardSeconds) {
     rewardEarned_ = true;
-    deliver([ad = onScreen_] {
-      if (ad->rewarded) ad->rewarded->onUserEarnedReward.raise(ad->rewarded, Reward{"reveal", 1});
+    deliver([ad = onScreen_, reward = settings_.content.reward] {
+      if (ad->rewarded) ad->rewarded->onUserEarnedReward.raise(ad->rewarded, reward);
     });
   }
   // Handlers may queue more (a closed ad requests the next one): take the queue first.

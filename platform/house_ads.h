@@ -13,16 +13,29 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/ads.h"
 
 namespace platform {
 
+// What the house ads say and give: the app's own texts and reward.
+struct HouseAdContent {
+  std::string mark;        // tells the player that this is an ad
+  std::string banner;      // the banner's line
+  std::string promoTitle;  // the full-screen ads' headline
+  std::string promoBody;   // and the line below it
+  std::string rewardWait;  // above the rewarded ad's countdown
+  std::string rewardDone;  // in its place once the reward is earned
+  Reward reward;           // what a rewarded ad earns
+};
+
 struct HouseAdSettings {
   double loadDelay = 1.5;               // seconds from a request to a loaded ad
   double interstitialInterval = 180;    // seconds of play between two interstitials
   double rewardSeconds = 5;             // the rewarded ad's countdown
+  HouseAdContent content;
 };
 
 class HouseAds : public Ads {
@@ -42,6 +55,7 @@ class HouseAds : public Ads {
   void update(double now);
 
   // ---- What the screen shows ---------------------------------------------------------------
+  const HouseAdContent& content() const { return settings_.content; }
   Overlay overlay() const { return overlay_; }
   // Seconds left of the rewarded countdown (0 once the reward is earned).
   double rewardRemaining() const;

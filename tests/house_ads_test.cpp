@@ -11,11 +11,16 @@ namespace {
 using platform::HouseAds;
 using platform::HouseAdSettings;
 
-constexpr HouseAdSettings kSettings{1.5, 60, 5};
+const HouseAdSettings kSettings = [] {
+  HouseAdSettings settings{1.5, 60, 5, {}};
+  settings.content.reward = {"hint", 2};
+  return settings;
+}();
 
 struct Events {
   int closed = 0;
   int earned = 0;
+  platform::Reward reward;
 };
 
 std::shared_ptr<int> owner = std::make_shared<int>(0);
@@ -89,7 +94,10 @@ TEST(HouseAds, ARewardedAdEarnsAfterItsCountdownAndClosesWithOrWithoutTheReward)
     HouseAds ads(kSettings);
     auto ad = ads.createRewarded("unit");
     Events events;
-    ad->onUserEarnedReward.subscribe(owner, [&](const void*, const platform::Reward&) { ++events.earned; });
+    ad->onUserEarnedReward.subscribe(owner, [&](const void*, const platform::Reward& reward) {
+      ++events.earned;
+      events.reward = reward;
+    });
     ad->onAdClosed.subscribe(owner, [&](const void*, const platform::EventArgs&) { ++events.closed; });
     ad->loadAd({});
     ads.update(1.4);
@@ -105,6 +113,10 @@ TEST(HouseAds, ARewardedAdEarnsAfterItsCountdownAndClosesWithOrWithoutTheReward)
     ads.closeOverlay();
     ads.update(1.5 + c.closeAfter + 0.1);
     EXPECT_EQ(events.earned, c.earned ? 1 : 0);
+    if (c.earned) {
+      EXPECT_EQ(events.reward.type, "hint") << "the reward the app configured";
+      EXPECT_EQ(events.reward.amount, 2);
+    }
     EXPECT_EQ(ads.rewardEarned(), c.earned);
     EXPECT_EQ(events.closed, 1);
     EXPECT_EQ(ads.overlay(), HouseAds::Overlay::None);

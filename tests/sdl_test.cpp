@@ -2,11 +2,16 @@
 // real SDL events, a fixed time step. Pixels are checked where the controls are drawn.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/game/game.h"
 #include "app/scene/scenes.h"
@@ -29,7 +34,7 @@ struct Rgb {
 class Desktop {
  public:
   explicit Desktop(const std::string& dataDir, int firstScene = scenes::kTitle, int width = 360,
-                   int height = 640) {
+                   int height = 640, std::uint64_t seed = 1) {
     // Offscreen and software only: no display, no GPU, the same pixels on every run.
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -38,7 +43,7 @@ class Desktop {
     SdlApp::Options options;
     options.dataDir = dataDir;
     options.assetsDir = SOZ_ASSETS_DIR;
-    options.seed = 1;
+    options.seed = seed;
     options.firstScene = firstScene;
     options.width = width;
     options.height = height;
@@ -311,6 +316,42 @@ TEST(Desktop, LevelOneIsWonByClicksThenTypingPlaysLevelTwoAndARestartResumesIt) 
   again.key(SDLK_RETURN);
   again.run(1);
   EXPECT_EQ(again.game().level, 2) << "the level in progress comes back";
+}
+
+// The letters soz-cli deals for `seed` on a fresh data directory, btn1 to btn14.
+std::vector<std::string> cliDeal(std::uint64_t seed) {
+  TempDir dir;
+  const std::string script = dir.path() + "/script";
+  std::ofstream(script) << "state\n";
+  const std::string command = std::string("'") + SOZ_CLI_PATH + "' --data-dir '" + dir.path() +
+                              "' --seed " + std::to_string(seed) + " < '" + script + "'";
+  FILE* out = ::popen(command.c_str(), "r");
+  if (out == nullptr) throw std::runtime_error("cannot run soz-cli");
+  std::string line;
+  for (int c = std::fgetc(out); c != EOF && c != '\n'; c = std::fgetc(out)) {
+    line += static_cast<char>(c);
+  }
+  if (::pclose(out) != 0) throw std::runtime_error("soz-cli failed: " + line);
+
+  const nlohmann::json state = nlohmann::json::parse(line);
+  std::vector<std::string> letters;
+  for (const auto& button : state.at("letters")) letters.push_back(button.at("text"));
+  return letters;
+}
+
+TEST(Desktop, ASeedDealsTheBoardSozCliDealsForIt) {
+  // Small and large seeds: the whole 64 bits reach the generator on both sides.
+  for (std::uint64_t seed : {1ull, 7ull, 123456789ull, 18446744073709551615ull}) {
+    SCOPED_TRACE(seed);
+    TempDir dir;
+    Desktop desktop(dir.path(), scenes::kGame, 360, 640, seed);
+    desktop.run(0.1);
+    std::vector<std::string> dealt;
+    for (int k = 1; k <= 14; ++k) {
+      dealt.push_back(game_fixture::textOf(desktop.widget("btn" + std::to_string(k))));
+    }
+    EXPECT_EQ(dealt, cliDeal(seed));
+  }
 }
 
 bool inside(const platform::Rect& inner, const platform::Rect& outer) {

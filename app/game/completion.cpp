@@ -3,6 +3,7 @@
 #include "app/game/saturating.h"
 #include "app/game/widgets.h"
 #include "app/levels/words.h"
+#include "platform/animation_names.h"
 
 using namespace game_widgets;
 
@@ -60,7 +61,9 @@ platform::Step Game::popIn(float time, Widget* object, unsigned board) {
   // stars pop, and a tap on it destroys them while their steps still wait. `board` is the
   // count when the step was made: a step first runs on the next frame, perhaps after the tap.
   co_await platform::WaitSeconds{time};
-  if (board == boardsCleared_) object->findAnimator()->setBool("start", true);
+  if (board == boardsCleared_) {
+    object->findAnimator()->setBool(platform::animation::kAppear, true);
+  }
 }
 
 void Game::NextButton() {

@@ -2,6 +2,7 @@
 #include "app/game/game.h"
 #include "app/game/widgets.h"
 #include "app/levels/words.h"
+#include "platform/animation_names.h"
 #include "platform/text.h"
 
 using namespace game_widgets;
@@ -53,7 +54,7 @@ void Game::FillBtnsWithText() {
 
   for (int i = 0; i < kLetterButtons; ++i) {
     setLetter(*btns[i], u"");
-    btns[i]->animator->setBool("startAnim", false);
+    btns[i]->animator->setBool(platform::animation::kButtonAppear, false);
     scheduler_.start(startBtnAnim(static_cast<float>(i) * kButtonAppearStep, btns[i]));
   }
 
@@ -89,5 +90,5 @@ void Game::FillBtnsWithText() {
 
 platform::Step Game::startBtnAnim(float t, Widget* b) {
   co_await platform::WaitSeconds{t};
-  b->animator->setBool("startAnim", true);
+  b->animator->setBool(platform::animation::kButtonAppear, true);
 }

@@ -8,6 +8,7 @@
 #include "app/scene/scenes.h"
 #include "app/scene/ui_strings.h"
 #include "app/services/share.h"
+#include "platform/animation_names.h"
 #include "platform/text.h"
 
 using namespace scene_kit;
@@ -38,7 +39,7 @@ void buildTitleTiles(SceneObject& root, platform::Scene& scene) {
       label(tile, "Text", {0, 0, kTile, kTile}, platform::toUtf8(title.substr(i, 1)).c_str(), 72,
             pal::kInkOnDark, true);
       platform::Animator* animator = &*tile.animator;
-      scene.onStart([animator] { animator->setBool("start", true); });
+      scene.onStart([animator] { animator->setBool(platform::animation::kAppear, true); });
     }
     y += kTile + kTileGap;
     begin = end + 1;

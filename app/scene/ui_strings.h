@@ -1,4 +1,5 @@
-// Every text the scenes show besides the catalogue's words, in one table.
+// Every text the game shows besides the catalogue's words, in one table: the scenes', the
+// window title and the house ads'.
 #pragma once
 
 namespace ui {
@@ -46,5 +47,14 @@ inline constexpr const char* kToTitle = "Башкы бет";
 
 inline constexpr const char* kShareTitle = "Досторуңузга айтыңыз";
 inline constexpr const char* kShareBody = "Бөлүшүп, 200 тыйын алыңыз";
+
+inline constexpr const char* kWindowTitle = "Сөз тап";
+
+inline constexpr const char* kAdMark = "Жарнама";
+inline constexpr const char* kAdBanner = "Сөз тап — күн сайын жаңы табышмак";
+inline constexpr const char* kAdPromoTitle = "СӨЗ ТАП";
+inline constexpr const char* kAdPromoBody = "107 деңгээл. Досторуңузду да чакырыңыз!";
+inline constexpr const char* kAdRewardWait = "Сыйлыкка чейин";
+inline constexpr const char* kAdRewardDone = "Сыйлык алынды!";
 
 }  // namespace ui

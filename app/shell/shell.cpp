@@ -3,6 +3,7 @@
 #include "app/game/game.h"
 #include "app/game/saturating.h"
 #include "app/game/widgets.h"
+#include "platform/animation_names.h"
 #include "build_settings.h"
 
 using namespace game_widgets;
@@ -88,7 +89,7 @@ void Game::closeApp() {
 }
 
 void Game::closeWithAnimation(Widget* canvas, platform::Animator* animator) {
-  animator->setBool("exit", true);
+  animator->setBool(platform::animation::kClose, true);
   scheduler_.start(deactiveSettingCanvas(canvas));
 }
 

@@ -7,12 +7,6 @@
 namespace platform::draw {
 namespace {
 
-constexpr const char* kAdMark = "Жарнама";
-constexpr const char* kBannerText = "Сөз тап — күн сайын жаңы табышмак";
-constexpr const char* kPromoTitle = "СӨЗ ТАП";
-constexpr const char* kPromoBody = "107 деңгээл. Досторуңузду да чакырыңыз!";
-constexpr const char* kRewardWait = "Сыйлыкка чейин";
-constexpr const char* kRewardDone = "Сыйлык алынды!";
 constexpr const char* kClose = "✕";
 
 constexpr Color kAdBack{38, 30, 78, 255};
@@ -42,8 +36,9 @@ Rect bannerRect(AdSize size, AdPosition position) {
 }
 
 void drawFullScreen(Painter& painter, const HouseAds& ads) {
+  const HouseAdContent& says = ads.content();
   painter.fill({0, 0, kLogicalWidth, kLogicalHeight}, kAdBack, 0, false);
-  painter.text(kAdMark, {30, 50, 200, 50}, {26, {200, 190, 240, 255}, false});
+  painter.text(says.mark, {30, 50, 200, 50}, {26, {200, 190, 240, 255}, false});
   painter.fill(kAdCloseControl, {255, 255, 255, 60}, 42, false);
   painter.text(kClose, kAdCloseControl, {44, kWhite, true});
 
@@ -53,14 +48,14 @@ void drawFullScreen(Painter& painter, const HouseAds& ads) {
   if (!painter.sprite("Sprites/star", {285, 350, 150, 150})) {
     painter.fill({285, 350, 150, 150}, kAdGold, 75, false);
   }
-  painter.text(kPromoTitle, {100, 520, 520, 100}, {84, kAdAccent, true});
-  painter.text(kPromoBody, {130, 630, 460, 120}, {30, kAdInk, false});
+  painter.text(says.promoTitle, {100, 520, 520, 100}, {84, kAdAccent, true});
+  painter.text(says.promoBody, {130, 630, 460, 120}, {30, kAdInk, false});
 
   if (rewarded) {
     if (ads.rewardEarned()) {
-      painter.text(kRewardDone, {100, 820, 520, 80}, {40, {46, 150, 140, 255}, true});
+      painter.text(says.rewardDone, {100, 820, 520, 80}, {40, {46, 150, 140, 255}, true});
     } else {
-      painter.text(kRewardWait, {100, 780, 520, 50}, {30, kAdInk, false});
+      painter.text(says.rewardWait, {100, 780, 520, 50}, {30, kAdInk, false});
       const int seconds = static_cast<int>(std::ceil(ads.rewardRemaining()));
       painter.fill({310, 840, 100, 100}, kAdAccent, 50, false);
       painter.text(std::to_string(seconds), {310, 840, 100, 100}, {52, kWhite, true});
@@ -75,8 +70,8 @@ void drawAds(Painter& painter, const HouseAds& ads) {
     const Rect r = bannerRect(banner->first, banner->second);
     painter.fill(r, kAdBack, 14, false);
     painter.fill({r.x + 12, r.y + 28, 110, 44}, kAdGold, 10, false);
-    painter.text(kAdMark, {r.x + 22, r.y + 28, 90, 44}, {20, kAdInk, true});
-    painter.text(kBannerText, {r.x + 134, r.y + 8, r.w - 146, r.h - 16}, {28, kWhite, false});
+    painter.text(ads.content().mark, {r.x + 22, r.y + 28, 90, 44}, {20, kAdInk, true});
+    painter.text(ads.content().banner, {r.x + 134, r.y + 8, r.w - 146, r.h - 16}, {28, kWhite, false});
   }
   if (ads.overlay() != HouseAds::Overlay::None) drawFullScreen(painter, ads);
 }

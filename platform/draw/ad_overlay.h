@@ -1,6 +1,6 @@
 // How the house ads look: the banner at its edge of the screen and the full-screen
-// interstitial and rewarded overlays with their close control. The texts are the house ads'
-// own. Drawn over the widget tree by the desktop and the browser alike.
+// interstitial and rewarded overlays with their close control. The texts are the ones the
+// app gave the house ads. Drawn over the widget tree by the desktop and the browser alike.
 #pragma once
 
 #include "platform/draw/painter.h"

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/animation_names.h"
 #include "platform/text.h"
 
 namespace platform::draw {
@@ -27,7 +28,7 @@ float easeOutBack(float p) {
 // The age of the youngest true entrance parameter, or a negative value when none is true.
 double entranceAge(const Animator& animator) {
   double age = -1;
-  for (const char* name : {"startAnim", "start"}) {
+  for (const char* name : {animation::kButtonAppear, animation::kAppear}) {
     if (!animator.getBool(name)) continue;
     const double a = animator.age(name);
     age = age < 0 ? a : std::min(age, a);
@@ -71,8 +72,8 @@ void TreeRenderer::panelMotion(const SceneObject& node, float& scale, float& alp
     alpha = p;
     animating_ = true;
   }
-  if (node.animator && node.animator->getBool("exit")) {
-    const float p = clamp01(node.animator->age("exit") / kPanelCloseSeconds);
+  if (node.animator && node.animator->getBool(animation::kClose)) {
+    const float p = clamp01(node.animator->age(animation::kClose) / kPanelCloseSeconds);
     scale *= 1 - 0.18f * p * p;
     alpha *= 1 - p;
   }

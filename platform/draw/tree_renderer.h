@@ -1,8 +1,8 @@
 // Draws the widget tree with a painter and plays the animations behind the animator
-// parameters: "startAnim" and "start" pop an object in (it stays hidden until then), "exit"
-// shrinks and fades a dialog away within the 0.55 s before it is hidden. Modal panels also
-// grow in when they appear, a pressed button sinks a little, and a flat control that takes
-// no taps is drawn faded. The same code draws the desktop's window and the page's canvas.
+// parameters of platform/animation_names.h: the two appear parameters pop an object in (it
+// stays hidden until then), the close parameter shrinks and fades a dialog away. Modal
+// panels also grow in when they appear, a pressed button sinks a little, and a flat control
+// that takes no taps is drawn faded. The same code draws the desktop's window and the page's canvas.
 #pragma once
 
 #include <unordered_map>

@@ -7,17 +7,6 @@
 
 namespace platform::headless {
 
-int SeededRandom::range(int min, int max) {
-  if (max <= min) return min;
-  state_ += 0x9E3779B97F4A7C15ull;
-  std::uint64_t z = state_;
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  z ^= z >> 31;
-  const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
-  return static_cast<int>(min + static_cast<std::int64_t>(z % span));
-}
-
 Headless::Headless(SceneBuilder builder, Options options)
     : builder_(std::move(builder)), options_(std::move(options)) {
   if (options_.dataDir.empty()) {

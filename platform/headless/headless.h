@@ -18,6 +18,7 @@
 #include "platform/file_preferences.h"
 #include "platform/headless/scripted_ads.h"
 #include "platform/headless/simulated_android.h"
+#include "platform/seeded_random.h"
 #include "platform/service_stack.h"
 
 namespace platform::headless {
@@ -33,16 +34,6 @@ class RecordingAudio : public AudioOutput {
     played.push_back({source, clip.name, volume});
   }
   std::vector<Played> played;
-};
-
-// A small, fully specified generator (splitmix64), so a seed plays the same everywhere.
-class SeededRandom : public Random {
- public:
-  explicit SeededRandom(std::uint64_t seed) : state_(seed) {}
-  int range(int min, int max) override;
-
- private:
-  std::uint64_t state_;
 };
 
 class RecordingSystem : public System {

@@ -1,4 +1,4 @@
-// Browser, log and random numbers on the desktop.
+// Browser and log on the desktop.
 #include "platform/sdl/desktop_system.h"
 
 #include <SDL.h>
@@ -10,13 +10,5 @@ void DesktopSystem::openUrl(const std::string& url) {
 }
 
 void DesktopSystem::log(const std::string& line) { SDL_Log("%s", line.c_str()); }
-
-DesktopRandom::DesktopRandom(std::optional<std::uint64_t> seed)
-    : engine_(seed ? *seed : std::random_device{}()) {}
-
-int DesktopRandom::range(int min, int max) {
-  if (max <= min) return min;
-  return std::uniform_int_distribution<int>(min, max - 1)(engine_);
-}
 
 }  // namespace platform::sdl

@@ -32,8 +32,8 @@ std::string basePath() {
   return path;
 }
 
-std::string prefPath() {
-  char* pref = SDL_GetPrefPath("soz", "soz");
+std::string prefPath(const std::string& organization, const std::string& application) {
+  char* pref = SDL_GetPrefPath(organization.c_str(), application.c_str());
   if (pref == nullptr) throw failure("no data directory");
   std::string path = pref;
   SDL_free(pref);
@@ -104,13 +104,16 @@ SdlApp::SdlLibraries::~SdlLibraries() {
 SdlApp::SdlApp(SceneBuilder builder, Options options) : options_(std::move(options)) {
   const std::string assets =
       options_.assetsDir.empty() ? basePath() + "assets" : options_.assetsDir;
-  dataDir_ = options_.dataDir.empty() ? prefPath() : options_.dataDir;
+  dataDir_ = options_.dataDir.empty()
+                 ? prefPath(options_.dataOrganization, options_.dataApplication)
+                 : options_.dataDir;
 
   int w = options_.width, h = options_.height;
   if (w <= 0 || h <= 0) firstWindowSize(w, h);
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options_.hidden) flags |= SDL_WINDOW_HIDDEN;
-  window_ = SDL_CreateWindow("Сөз тап", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                             SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (window_ == nullptr) throw failure("cannot open a window");
   SDL_SetWindowMinimumSize(window_, 270, 480);
   renderer_ = createRenderer(window_);
@@ -127,7 +130,7 @@ SdlApp::SdlApp(SceneBuilder builder, Options options) : options_(std::move(optio
   stack_.files = std::make_unique<DiskFiles>(dataDir_);
   stack_.system = std::make_unique<DesktopSystem>();
   stack_.audio = std::make_unique<SdlAudio>(assets + "/sounds");
-  stack_.random = std::make_unique<DesktopRandom>(options_.seed);
+  stack_.random = std::make_unique<SeededRandom>(options_.seed);
   stack_.ads = std::make_unique<HouseAds>(options_.ads);
   stack_.android = std::make_unique<headless::SimulatedAndroid>();
   stack_.start(

@@ -25,6 +25,7 @@
 #include "platform/engine.h"
 #include "platform/headless/simulated_android.h"
 #include "platform/house_ads.h"
+#include "platform/seeded_random.h"
 #include "platform/service_stack.h"
 #include "platform/sdl/desktop_system.h"
 #include "platform/sdl/painter.h"
@@ -35,9 +36,13 @@ namespace platform::sdl {
 class SdlApp {
  public:
   struct Options {
-    std::string dataDir;    // empty: SDL_GetPrefPath
+    std::string title;  // the window's title
+    // The user's data folder is SDL_GetPrefPath(organization, application).
+    std::string dataOrganization;
+    std::string dataApplication;
+    std::string dataDir;    // empty: the user's data folder
     std::string assetsDir;  // empty: "assets" beside the executable
-    std::optional<std::uint64_t> seed;
+    std::optional<std::uint64_t> seed;  // none: seeded from the OS
     int firstScene = 0;
     HouseAdSettings ads;
     bool hidden = false;    // no window on screen (screenshots)
@@ -102,7 +107,7 @@ class SdlApp {
   std::unique_ptr<draw::TreeRenderer> tree_;
   draw::Letterbox box_;
 
-  ServiceStack<DiskFiles, DesktopSystem, SdlAudio, DesktopRandom, HouseAds,
+  ServiceStack<DiskFiles, DesktopSystem, SdlAudio, SeededRandom, HouseAds,
                headless::SimulatedAndroid>
       stack_;  // last: its scene's controllers use everything above
 

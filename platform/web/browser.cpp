@@ -4,7 +4,6 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <random>
 #include <sstream>
 
 #include "platform/draw/ad_overlay.h"
@@ -67,14 +66,10 @@ void describeTree(const SceneObject& node, int parent, std::ostringstream& out, 
 
 Browser::Browser(SceneBuilder builder, Options options) : options_(options) {
   instance = this;
-  stack_.files = std::make_unique<StorageFiles>();
+  stack_.files = std::make_unique<StorageFiles>(options_.storageName);
   stack_.system = std::make_unique<PageSystem>();
   stack_.audio = std::make_unique<WebAudio>();
-  // The browser's random_device draws from crypto.getRandomValues. With a seed the deal is
-  // the headless backend's for the same seed.
-  std::random_device entropy;
-  stack_.random = std::make_unique<headless::SeededRandom>(
-      options_.seed.value_or((static_cast<std::uint64_t>(entropy()) << 32) | entropy()));
+  stack_.random = std::make_unique<SeededRandom>(options_.seed);
   stack_.ads = std::make_unique<HouseAds>(options_.ads);
   stack_.android = std::make_unique<headless::SimulatedAndroid>();
   stack_.start(

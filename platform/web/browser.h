@@ -17,13 +17,14 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/draw/tree_renderer.h"
 #include "platform/engine.h"
-#include "platform/headless/headless.h"
 #include "platform/headless/simulated_android.h"
 #include "platform/house_ads.h"
+#include "platform/seeded_random.h"
 #include "platform/service_stack.h"
 #include "platform/web/canvas.h"
 #include "platform/web/page_system.h"
@@ -35,6 +36,7 @@ namespace platform::web {
 class Browser {
  public:
   struct Options {
+    std::string storageName;  // starts the localStorage key of each of the game's files
     int firstScene = 0;
     std::optional<std::uint64_t> seed;  // none: drawn from the browser's entropy
     HouseAdSettings ads;
@@ -82,7 +84,7 @@ class Browser {
   Options options_;
   Canvas canvas_;
   draw::TreeRenderer painter_{canvas_};
-  ServiceStack<StorageFiles, PageSystem, WebAudio, headless::SeededRandom, HouseAds,
+  ServiceStack<StorageFiles, PageSystem, WebAudio, SeededRandom, HouseAds,
                headless::SimulatedAndroid>
       stack_;
 

@@ -32,15 +32,13 @@ std::optional<std::string> item(const std::string& key) {
 
 }  // namespace
 
-std::string storageKey(const std::string& path) { return "soz:" + path; }
-
 bool StorageFiles::exists(const std::string& path) const {
-  return item(storageKey(path)).has_value();
+  return item(key(path)).has_value();
 }
 
 std::optional<std::vector<std::uint8_t>> StorageFiles::read(const std::string& path,
                                                             std::size_t limit) const {
-  auto text = item(storageKey(path));
+  auto text = item(key(path));
   if (!text || text->size() / 4 * 3 > limit + 2) return std::nullopt;
   auto bytes = fromBase64(*text);
   if (!bytes || bytes->size() > limit) return std::nullopt;
@@ -48,13 +46,13 @@ std::optional<std::vector<std::uint8_t>> StorageFiles::read(const std::string& p
 }
 
 bool StorageFiles::write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  return soz_storage_set(storageKey(path).c_str(), toBase64(bytes).c_str()) != 0;
+  return soz_storage_set(key(path).c_str(), toBase64(bytes).c_str()) != 0;
 }
 
 bool StorageFiles::move(const std::string& from, const std::string& to) {
-  auto text = item(storageKey(from));
-  if (!text || soz_storage_set(storageKey(to).c_str(), text->c_str()) == 0) return false;
-  storage().call<void>("removeItem", storageKey(from));
+  auto text = item(key(from));
+  if (!text || soz_storage_set(key(to).c_str(), text->c_str()) == 0) return false;
+  storage().call<void>("removeItem", key(from));
   return true;
 }
 

@@ -6,12 +6,19 @@
 // the files, and a write over the quota fails with the old item intact.
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include "platform/services.h"
 
 namespace platform::web {
 
 class StorageFiles : public Files {
  public:
+  // Every item's key starts with `name` and a colon, so the files of one app keep apart
+  // from what else the site stores.
+  explicit StorageFiles(std::string name) : name_(std::move(name)) {}
+
   bool exists(const std::string& path) const override;
   std::optional<std::vector<std::uint8_t>> read(const std::string& path,
                                                 std::size_t limit) const override;
@@ -21,9 +28,12 @@ class StorageFiles : public Files {
   // The directory the paths name: only the start of every item's key.
   std::string persistentDataPath() const override { return "/persistent"; }
   char separator() const override { return '/'; }
-};
 
-// The localStorage item that holds the file at `path`.
-std::string storageKey(const std::string& path);
+ private:
+  // The localStorage item that holds the file at `path`.
+  std::string key(const std::string& path) const { return name_ + ":" + path; }
+
+  std::string name_;
+};
 
 }  // namespace platform::web

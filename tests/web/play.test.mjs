@@ -47,22 +47,29 @@ async function waitForLabel(page, name, text) {
   }, [name, text]);
 }
 
-// The save file soz-cli writes for the same seed and the same taps, played in one run from a
-// fresh data directory, as the page plays from fresh storage. `script` gets the first deal.
+// soz-cli run once with `seed` from a fresh data directory, as the page plays from fresh
+// storage: what it printed and the save file it left.
+function runCli(seed, input) {
+  const dir = mkdtempSync(join(tmpdir(), 'soz-web-cli-'));
+  try {
+    const result = spawnSync(cli, ['--data-dir', dir, '--seed', String(seed)],
+                             { input, encoding: 'utf8' });
+    assert.equal(result.status, 0, result.stderr);
+    return { stdout: result.stdout, save: readFileSync(join(dir, 'player.data')) };
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// The letter buttons of soz-cli's first deal for `seed`.
+function cliDeal(seed) {
+  return JSON.parse(runCli(seed, 'state\n').stdout.trim().split('\n')[0]).letters;
+}
+
+// The save file soz-cli writes for the same seed and the same taps. `script` gets the first
+// deal.
 function cliSave(seed, script) {
-  const runCli = (input) => {
-    const dir = mkdtempSync(join(tmpdir(), 'soz-web-cli-'));
-    try {
-      const result = spawnSync(cli, ['--data-dir', dir, '--seed', String(seed)],
-                               { input, encoding: 'utf8' });
-      assert.equal(result.status, 0, result.stderr);
-      return { stdout: result.stdout, save: readFileSync(join(dir, 'player.data')) };
-    } finally {
-      rmSync(dir, { recursive: true, force: true });
-    }
-  };
-  const board = JSON.parse(runCli('state\n').stdout.trim().split('\n')[0]).letters;
-  return runCli(script(board).map((line) => line + '\n').join('')).save;
+  return runCli(seed, script(cliDeal(seed)).map((line) => line + '\n').join('')).save;
 }
 
 describe('the page on a phone', () => {
@@ -112,6 +119,18 @@ describe('the page on a phone', () => {
 });
 
 describe('playing by touch', () => {
+  test('?seed=N deals the letters soz-cli deals for N', async () => {
+    // Seeds as text: the largest one is past what a JS number holds exactly.
+    for (const seed of ['1', '7', '18446744073709551615']) {
+      const { context, page } = await phonePage(`?seed=${seed}`);
+      await startGame(page);
+      assert.deepEqual((await letters(page)).map((b) => b.letter),
+                       cliDeal(seed).map((b) => b.text), `seed ${seed}`);
+      assert.deepEqual(page.errors, []);
+      await context.close();
+    }
+  });
+
   test('a letter tap fills the first empty slot; a slot tap and Backspace take it back',
        async () => {
     const { context, page } = await phonePage('?seed=7');

@@ -4,11 +4,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/scene/app_settings.h"
 #include "app/scene/scenes.h"
 #include "platform/web/browser.h"
 
 int main(int argc, char** argv) {
+  const scenes::AppSettings settings = scenes::appSettings();
   platform::web::Browser::Options options;
+  options.storageName = settings.dataApplication;
+  options.ads.content = settings.ads;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) != "--seed") continue;
     char* end = nullptr;

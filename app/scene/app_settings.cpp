@@ -1,0 +1,24 @@
+// The game's name and texts as the backends show them.
+#include "app/scene/app_settings.h"
+
+#include "app/scene/ui_strings.h"
+
+namespace scenes {
+
+AppSettings appSettings() {
+  return {
+      .windowTitle = ui::kWindowTitle,
+      .dataOrganization = "soz",
+      .dataApplication = "soz",
+      .ads = {.mark = ui::kAdMark,
+              .banner = ui::kAdBanner,
+              .promoTitle = ui::kAdPromoTitle,
+              .promoBody = ui::kAdPromoBody,
+              .rewardWait = ui::kAdRewardWait,
+              .rewardDone = ui::kAdRewardDone,
+              // The app reads no reward: watching the ad is what unlocks reveal mode.
+              .reward = {"reveal", 1}},
+  };
+}
+
+}  // namespace scenes
