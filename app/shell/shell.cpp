@@ -89,7 +89,7 @@ void Game::closeApp() {
 
 void Game::closeWithAnimation(Widget* canvas, platform::Animator* animator) {
   animator->setBool("exit", true);
-  scheduler_.start(deactiveSettingCanvas(canvas));
+  scheduler_.spawn(deactiveSettingCanvas(canvas));
 }
 
 platform::Step Game::deactiveSettingCanvas(Widget* canvas) {
