@@ -189,7 +189,9 @@ void SdlApp::iterate(double dt, const std::vector<SDL_Event>& events) {
 
 bool SdlApp::busy() const { return loop_->busy(stack_.audio->nextWake()) || tree_->animating(); }
 
-std::optional<double> SdlApp::nextWake() const { return loop_->nextWake(stack_.audio->nextWake()); }
+std::optional<double> SdlApp::nextWake() const {
+  return loop_->nextWake(stack_.audio->nextWake());
+}
 
 void SdlApp::toLogical(float windowX, float windowY, float& x, float& y) const {
   int ww = 1, wh = 1, pw = 1, ph = 1;
@@ -213,16 +215,20 @@ void SdlApp::translate(const SDL_Event& event, std::vector<Input>& inputs) {
       quit_ = true;
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) inputs.push_back(Input::focusChange(true));
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) inputs.push_back(Input::focusChange(false));
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        inputs.push_back(Input::focusChange(true));
+      }
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        inputs.push_back(Input::focusChange(false));
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       // Touches arrive as finger events; their mouse echoes are ignored.
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-      inputs.push_back(pointer(event.type == SDL_MOUSEBUTTONDOWN ? Input::Kind::Down : Input::Kind::Up,
-                               kMouse, static_cast<float>(event.button.x),
-                               static_cast<float>(event.button.y)));
+      inputs.push_back(
+          pointer(event.type == SDL_MOUSEBUTTONDOWN ? Input::Kind::Down : Input::Kind::Up, kMouse,
+                  static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP: {
@@ -235,7 +241,9 @@ void SdlApp::translate(const SDL_Event& event, std::vector<Input>& inputs) {
     }
     case SDL_TEXTINPUT:
       if (auto typed = fromUtf8(event.text.text)) {
-        for (char16_t letter : *typed) inputs.push_back(Input::keyPress({KeyPress::Kind::Letter, letter}));
+        for (char16_t letter : *typed) {
+          inputs.push_back(Input::keyPress({KeyPress::Kind::Letter, letter}));
+        }
       }
       break;
     case SDL_KEYDOWN:

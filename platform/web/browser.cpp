@@ -140,9 +140,13 @@ void Browser::draw() {
   canvas_.end();
 }
 
-void Browser::pointerDown(int pointerId, float px, float py) { queuePointer(Input::Kind::Down, pointerId, px, py); }
+void Browser::pointerDown(int pointerId, float px, float py) {
+  queuePointer(Input::Kind::Down, pointerId, px, py);
+}
 
-void Browser::pointerUp(int pointerId, float px, float py) { queuePointer(Input::Kind::Up, pointerId, px, py); }
+void Browser::pointerUp(int pointerId, float px, float py) {
+  queuePointer(Input::Kind::Up, pointerId, px, py);
+}
 
 void Browser::pointerCancel(int pointerId) { queue(Input::cancel(pointerId)); }
 
