@@ -80,29 +80,29 @@ void Engine::replaceScene(int buildIndex) {
   scene_->start();
 }
 
-bool Engine::tapAt(float x, float y) {
-  if (!scene_ || (inputBlocked_ && inputBlocked_())) return false;
-  SceneObject* target = hitTest(scene_->root(), x, y);
-  if (target == nullptr) return false;
-  // Copy the handler: it may destroy the widget that holds it.
-  auto handler = target->button->onTap;
-  if (handler) handler();
-  return true;
+SceneObject* Engine::hitAt(float x, float y) {
+  if (!scene_ || (inputBlocked_ && inputBlocked_())) return nullptr;
+  return hitTest(scene_->root(), x, y);
 }
 
-bool Engine::tap(SceneObject& target) {
+bool Engine::reaches(SceneObject& target) {
   if (!scene_ || !target.activeInHierarchy()) return false;
   const Rect r = target.worldRect();
-  const float x = r.x + r.w / 2;
-  const float y = r.y + r.h / 2;
-  if (hitTest(scene_->root(), x, y) != &target) return false;
-  return tapAt(x, y);
+  return hitAt(r.x + r.w / 2, r.y + r.h / 2) == &target;
+}
+
+void Engine::tap(SceneObject& target) {
+  // Copy the handler: it may destroy the widget that holds it.
+  auto handler = target.button->onTap;
+  if (handler) handler();
 }
 
 bool Engine::key(const KeyPress& key) {
   if (!scene_) return false;
   SceneObject* target = scene_->keyTarget(key);
-  return target != nullptr && tap(*target);
+  if (target == nullptr || !reaches(*target)) return false;
+  tap(*target);
+  return true;
 }
 
 void Engine::focus(bool hasFocus) {

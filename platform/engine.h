@@ -113,14 +113,17 @@ class Engine : public SceneLoader {
   bool hasScene() const { return scene_ != nullptr; }
   double now() const { return now_; }
 
-  // A tap at logical coordinates; true when it reached a button. Points outside the logical
-  // screen (the letterbox bars) reach nothing.
-  bool tapAt(float x, float y);
-  // A tap at the centre of `target`; false, doing nothing, unless such a tap reaches it.
-  bool tap(SceneObject& target);
+  // What a tap at logical (x, y) reaches now: nullptr with no scene, while input is blocked,
+  // or where no control takes it. Points outside the logical screen (the letterbox bars)
+  // reach nothing.
+  SceneObject* hitAt(float x, float y);
+  // True when a tap at the centre of `target` reaches it.
+  bool reaches(SceneObject& target);
+  // The tap of a control already resolved by hitAt() or reaches(): runs its handler.
+  void tap(SceneObject& target);
   void focus(bool hasFocus);
-  // A key press taps the control the scene's key hooks name for it, as a tap at its centre
-  // would; true when that tap reached it.
+  // A key press taps the control the scene's key hooks name for it, when a tap at its centre
+  // reaches it; true then.
   bool key(const KeyPress& key);
   // While `blocked` answers true (a full-screen ad is up), taps reach nothing.
   void setInputBlocker(std::function<bool()> blocked) { inputBlocked_ = std::move(blocked); }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ad_screen.h"
 #include "platform/ads.h"
 
 namespace platform {
@@ -38,7 +39,7 @@ struct HouseAdSettings {
   HouseAdContent content;
 };
 
-class HouseAds : public Ads {
+class HouseAds : public Ads, public AdScreen {
  public:
   enum class Overlay { None, Interstitial, Rewarded };
 
@@ -52,23 +53,24 @@ class HouseAds : public Ads {
 
   // Advances to `now` (seconds of play): loads complete, the countdown runs, queued events
   // are delivered.
-  void update(double now);
+  void update(double now) override;
 
   // ---- What the screen shows ---------------------------------------------------------------
   const HouseAdContent& content() const { return settings_.content; }
   Overlay overlay() const { return overlay_; }
+  bool covering() const override { return overlay_ != Overlay::None; }
   // Seconds left of the rewarded countdown (0 once the reward is earned).
   double rewardRemaining() const;
   bool rewardEarned() const { return rewardEarned_; }
   // The size and position of the newest banner still held by the app and loaded.
   std::optional<std::pair<AdSize, AdPosition>> banner() const;
   // The player's close control on the overlay; the closed event follows on the next update.
-  void closeOverlay();
+  void closeOverlay() override;
 
   // True while the overlay changes by itself (the countdown runs).
-  bool animating() const { return overlay_ == Overlay::Rewarded && !rewardEarned_; }
+  bool animating() const override { return overlay_ == Overlay::Rewarded && !rewardEarned_; }
   // The earliest time at which update() has something to do, if any.
-  std::optional<double> nextWake() const;
+  std::optional<double> nextWake() const override;
 
   struct Ad;  // the state every format shares
 

@@ -2,8 +2,11 @@
 //
 // A step is created suspended and first runs on the next frame, never inside the call that
 // scheduled it. Awaitables: WaitSeconds (resumes on the first frame on which the time since
-// the step was started, or since its previous wait ended, is at least the delay) and
-// WaitUntil (tested once per frame). Destroying the scheduler kills every pending step.
+// the step was started, or since its previous wait ended, is at least the delay, and never
+// on the frame that wait began on, so a wait of 0 s or less waits one frame), NextFrame (the
+// frame after the one the step runs on) and WaitUntil (tested once per frame). Whoever starts
+// a step with start() holds a handle that ends it; spawn() starts one that runs to its end.
+// Destroying the scheduler kills every pending step.
 #pragma once
 
 #include <functional>
@@ -19,7 +22,10 @@ class Step {
  public:
   struct promise_type {
     double clock = 0;       // the time from which the next WaitSeconds counts
-    double wakeAt = 0;      // pending WaitSeconds: resume at or after this time
+    long clockFrame = 0;    // the frame that time belongs to: no wait is over within it
+    long frame = 0;         // the frame the step is running on
+    double wakeAt = 0;      // pending wait: resume at or after this time...
+    long afterFrame = 0;    // ...on a frame later than this one
     std::function<bool()> until;  // pending WaitUntil
     bool started = false;
 
@@ -47,10 +53,22 @@ class Step {
 };
 
 struct WaitSeconds {
-  float seconds;
+  double seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Step::Handle h) const noexcept {
-    h.promise().wakeAt = h.promise().clock + static_cast<double>(seconds);
+    auto& p = h.promise();
+    p.wakeAt = p.clock + seconds;
+    p.afterFrame = p.clockFrame;
+  }
+  void await_resume() const noexcept {}
+};
+
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Step::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.wakeAt = p.clock;
+    p.afterFrame = p.frame;
   }
   void await_resume() const noexcept {}
 };
@@ -65,28 +83,68 @@ struct WaitUntil {
   void await_resume() const noexcept {}
 };
 
+// A delayed call as a step: `callback` runs once, `seconds` after the step starts.
+Step delayedCall(double seconds, std::function<void()> callback);
+
+class Scheduler;
+
+// Owns a started step: cancel() or destroying the handle ends the step before its next
+// resumption, without running the rest of it. Move-only; it may outlive the scheduler, and
+// then it holds nothing.
+class StepHandle {
+ public:
+  StepHandle() = default;
+  StepHandle(StepHandle&& other) noexcept = default;
+  StepHandle& operator=(StepHandle&& other) noexcept;
+  StepHandle(const StepHandle&) = delete;
+  StepHandle& operator=(const StepHandle&) = delete;
+  ~StepHandle() { cancel(); }
+
+  // Ends the step now. A step that cancels itself ends at its next wait.
+  void cancel();
+  // True while the step has not ended and has not been cancelled.
+  bool pending() const;
+
+ private:
+  friend class Scheduler;
+  struct Slot;
+  explicit StepHandle(std::weak_ptr<Slot> slot) : slot_(std::move(slot)) {}
+  std::weak_ptr<Slot> slot_;
+};
+
 class Scheduler {
  public:
-  // Takes a step and runs it from the next frame on.
-  void start(Step step);
-  // A delayed call: `callback` runs once, `seconds` after now.
-  void invoke(float seconds, std::function<void()> callback);
+  Scheduler();
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
+  // Takes a step and runs it from the next frame on, for as long as the handle is held.
+  [[nodiscard]] StepHandle start(Step step);
+  // Takes a step and runs it from the next frame on, to its end or the scheduler's.
+  void spawn(Step step);
+  // A delayed call that runs to its end: `callback` runs once, `seconds` after now.
+  void invoke(double seconds, std::function<void()> callback);
 
   // Called by the main loop once per frame with the frame's time: resumes every step whose
   // wait is over. Steps started during this call first run on the next frame.
   void frame(double now);
 
   double now() const { return now_; }
-  bool idle() const { return steps_.empty(); }
-  // The earliest time a pending step may act: now for condition waits and unstarted steps.
+  // True when no step is pending.
+  bool idle() const;
+  // The earliest time a pending step may act: now for condition and frame waits and
+  // unstarted steps.
   std::optional<double> nextWake() const;
 
  private:
-  static Step delayedCall(float seconds, std::function<void()> callback);
+  using Slot = StepHandle::Slot;
+  std::shared_ptr<Slot> add(Step step);
   bool due(const Step::promise_type& p) const;
 
   double now_ = 0;
-  std::vector<Step> steps_;
+  long frame_ = 0;
+  std::vector<std::shared_ptr<Slot>> steps_;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // The desktop game on SDL's offscreen video driver with the software renderer: real drawing,
 // real SDL events, a fixed time step. Pixels are checked where the controls are drawn.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/frame_loop.h"
 
 namespace {
 
@@ -243,8 +244,13 @@ TEST_F(HitTest, ActiveModalPanelSwallowsTapsBeneathButNotToItsChildren) {
   EXPECT_STREQ(hit(50, 50), "back");
 }
 
-// Engine::tap reaches a widget only when a player's tap at its centre would.
-TEST(Widget, EngineTapReachesOnlyWhatAPlayerCouldTap) {
+// No ads: nothing ever covers the game.
+struct NoAds : platform::AdScreen {
+  bool covering() const override { return false; }
+};
+
+// The loop's tap reaches a widget only when a player's tap at its centre would.
+TEST(Widget, LoopTapReachesOnlyWhatAPlayerCouldTap) {
   int underTaps = 0, okTaps = 0, hiddenTaps = 0;
   Engine engine([&](int index, double now) {
     auto scene = std::make_unique<Scene>(index, now);
@@ -262,37 +268,39 @@ TEST(Widget, EngineTapReachesOnlyWhatAPlayerCouldTap) {
     return scene;
   });
   engine.start(0);
+  NoAds noAds;
+  platform::FrameLoop loop(engine, noAds, std::nullopt);
   SceneObject& root = engine.scene().root();
   SceneObject& under = *root.find("under");
   SceneObject& dialog = *root.find("dialog");
 
-  EXPECT_TRUE(engine.tap(under));
+  EXPECT_TRUE(loop.tap(under));
   EXPECT_EQ(underTaps, 1);
-  EXPECT_FALSE(engine.tap(*root.find("hidden")));
-  EXPECT_FALSE(engine.tap(*root.find("inPanel")));
+  EXPECT_FALSE(loop.tap(*root.find("hidden")));
+  EXPECT_FALSE(loop.tap(*root.find("inPanel")));
   EXPECT_EQ(hiddenTaps, 0);
 
   dialog.active = true;
-  EXPECT_FALSE(engine.tap(under));
+  EXPECT_FALSE(loop.tap(under));
   EXPECT_EQ(underTaps, 1);
-  EXPECT_TRUE(engine.tap(*root.find("ok")));
+  EXPECT_TRUE(loop.tap(*root.find("ok")));
   EXPECT_EQ(okTaps, 1);
 
   dialog.active = false;
   bool adShown = true;
   engine.setInputBlocker([&] { return adShown; });
-  EXPECT_FALSE(engine.tap(under));
+  EXPECT_FALSE(loop.tap(under));
   adShown = false;
-  EXPECT_TRUE(engine.tap(under));
+  EXPECT_TRUE(loop.tap(under));
   EXPECT_EQ(underTaps, 2);
 
   // A widget outside the scene's tree (a template, a destroyed object) cannot be tapped.
   SceneObject loose("loose");
   loose.rect = {100, 100, 200, 100};
   loose.button.emplace();
-  EXPECT_FALSE(engine.tap(loose));
+  EXPECT_FALSE(loop.tap(loose));
   under.destroy();
-  EXPECT_FALSE(engine.tap(under));
+  EXPECT_FALSE(loop.tap(under));
   EXPECT_EQ(underTaps, 2);
 }
 

@@ -31,7 +31,7 @@ void Game::winDialog() {
     Widget& letter = platform::instantiate(*correctTextPrefab, *correctWordPanelPrefab);
     correctWordBtns[i] = &letter;
     setText(*letter.findText(), std::u16string(1, correctWordChar[i]));
-    scheduler_.start(spawnBtns(d, &letter));
+    scheduler_.spawn(spawnBtns(d, &letter));
     d += kPopStep;
   }
 }
@@ -41,7 +41,7 @@ void Game::createStars() {
   for (int i = 0; i < kStars; ++i) {
     star1 = &platform::instantiate(*star, *starsPanel);
     stars[i] = star1;
-    scheduler_.start(spawnStars(d, star1));
+    scheduler_.spawn(spawnStars(d, star1));
     d += kPopStep;
   }
 }

@@ -55,7 +55,7 @@ void Game::FillBtnsWithText() {
   for (int i = 0; i < kLetterButtons; ++i) {
     setLetter(*btns[i], u"");
     btns[i]->animator->setBool(platform::animation::kButtonAppear, false);
-    scheduler_.start(startBtnAnim(static_cast<float>(i) * kButtonAppearStep, btns[i]));
+    scheduler_.spawn(startBtnAnim(static_cast<float>(i) * kButtonAppearStep, btns[i]));
   }
 
   // Each answer letter goes onto a uniformly chosen empty button.

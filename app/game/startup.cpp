@@ -76,7 +76,7 @@ void Game::start() {
   btns.assign(btn.begin(), btn.end());
   for (std::size_t i = 0; i < btns.size(); ++i) {
     const float delay = static_cast<float>(i) * game_widgets::kButtonAppearStep;
-    scheduler_.start(startBtnAnim(delay, btns[i]));
+    scheduler_.spawn(startBtnAnim(delay, btns[i]));
     btns[i]->button->onTap = [this, i] { buttonClick(btns[i]); };
   }
 

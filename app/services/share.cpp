@@ -51,7 +51,7 @@ void Share::ShareText() {
   // The sequence first runs at the next frame; mark it running now, so that a second tap
   // before then cannot start another one.
   isProcessing = true;
-  scheduler_.start(ShareTextInAnroid());
+  scheduler_.spawn(ShareTextInAnroid());
 }
 
 bool Share::CheckIfAppInstalled() {

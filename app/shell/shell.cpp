@@ -90,7 +90,7 @@ void Game::closeApp() {
 
 void Game::closeWithAnimation(Widget* canvas, platform::Animator* animator) {
   animator->setBool(platform::animation::kClose, true);
-  scheduler_.start(deactiveSettingCanvas(canvas));
+  scheduler_.spawn(deactiveSettingCanvas(canvas));
 }
 
 platform::Step Game::deactiveSettingCanvas(Widget* canvas) {

@@ -21,6 +21,7 @@ Headless::Headless(SceneBuilder builder, Options options)
 }
 
 Headless::~Headless() {
+  loop_.reset();
   stack_.engine.reset();
   if (ownsDataDir_) {
     std::error_code ignored;
@@ -29,6 +30,7 @@ Headless::~Headless() {
 }
 
 void Headless::launch() {
+  loop_.reset();
   stack_.engine.reset();
   stack_.system = std::make_unique<RecordingSystem>();
   stack_.audio = std::make_unique<RecordingAudio>();
@@ -37,7 +39,8 @@ void Headless::launch() {
   auto device = std::make_unique<SimulatedAndroid>();
   if (stack_.android) device->installedPackages = stack_.android->installedPackages;
   stack_.android = std::move(device);
-  stack_.start(builder_, [this] { return stack_.ads->adOnScreen(); }, options_.firstScene);
+  stack_.start(builder_, [this] { return stack_.ads->covering(); }, options_.firstScene);
+  loop_ = std::make_unique<FrameLoop>(*stack_.engine, *stack_.ads, std::nullopt);
 }
 
 void Headless::relaunch() { launch(); }
@@ -53,7 +56,7 @@ SceneObject* Headless::find(const std::string& objectName) {
 
 bool Headless::tap(const std::string& objectName) {
   SceneObject* target = find(objectName);
-  return target != nullptr && stack_.engine->tap(*target);
+  return target != nullptr && tap(*target);
 }
 
 }  // namespace platform::headless

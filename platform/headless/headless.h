@@ -16,6 +16,7 @@
 #include "platform/disk_files.h"
 #include "platform/engine.h"
 #include "platform/file_preferences.h"
+#include "platform/frame_loop.h"
 #include "platform/headless/scripted_ads.h"
 #include "platform/headless/simulated_android.h"
 #include "platform/seeded_random.h"
@@ -67,11 +68,12 @@ class Headless {
 
   // Advances the virtual clock frame by frame until `seconds` have passed.
   void advance(double seconds);
-  void frame() { stack_.engine->frame(options_.frameStep); }
+  // One pass of the main loop, without input.
+  void frame() { loop_->pass(options_.frameStep, {}); }
 
   // Taps the object of that name as a player would: only if a tap at its centre reaches it.
   bool tap(const std::string& objectName);
-  bool tap(SceneObject& target) { return stack_.engine->tap(target); }
+  bool tap(SceneObject& target) { return loop_->tap(target); }
   SceneObject* find(const std::string& objectName);
 
   Engine& engine() { return *stack_.engine; }
@@ -96,6 +98,7 @@ class Headless {
   ServiceStack<DiskFiles, RecordingSystem, RecordingAudio, SeededRandom, ScriptedAds,
                SimulatedAndroid>
       stack_;
+  std::unique_ptr<FrameLoop> loop_;  // after the stack: it runs the stack's engine
 };
 
 }  // namespace platform::headless

@@ -61,7 +61,7 @@ ScriptedRewarded* ScriptedAds::latestRewarded() const {
   return rewardeds.empty() ? nullptr : rewardeds.back().get();
 }
 
-bool ScriptedAds::adOnScreen() const {
+bool ScriptedAds::covering() const {
   for (const auto& ad : interstitials) {
     if (ad->showing) return true;
   }

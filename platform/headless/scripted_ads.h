@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ad_screen.h"
 #include "platform/ads.h"
 
 namespace platform::headless {
@@ -56,7 +57,7 @@ class ScriptedRewarded : public RewardedAd {
   bool showing = false;
 };
 
-class ScriptedAds : public Ads {
+class ScriptedAds : public Ads, public AdScreen {
  public:
   void initialize(std::function<void(const InitializationStatus&)> onComplete) override;
   std::shared_ptr<BannerView> createBanner(const std::string& adUnitId, AdSize size,
@@ -69,8 +70,9 @@ class ScriptedAds : public Ads {
 
   ScriptedInterstitial* latestInterstitial() const;
   ScriptedRewarded* latestRewarded() const;
-  // True while an interstitial or rewarded ad covers the screen.
-  bool adOnScreen() const;
+  // True while an interstitial or rewarded ad covers the screen. It is closed by the
+  // script, not by a close control.
+  bool covering() const override;
 
   int initializations = 0;
   std::vector<std::shared_ptr<ScriptedBanner>> banners;

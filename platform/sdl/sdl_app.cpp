@@ -8,8 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
-#include <ctime>
-#include <cstdio>
+#include <limits>
 
 #include "platform/draw/ad_overlay.h"
 #include "platform/sdl/first_frame_mark.h"
@@ -136,9 +135,11 @@ SdlApp::SdlApp(SceneBuilder builder, Options options) : options_(std::move(optio
   stack_.start(
       std::move(builder), [this] { return stack_.ads->overlay() != HouseAds::Overlay::None; },
       options_.firstScene);
+  loop_ = std::make_unique<FrameLoop>(*stack_.engine, *stack_.ads, draw::kAdCloseControl);
 }
 
 SdlApp::~SdlApp() {
+  loop_.reset();
   stack_.engine.reset();
   tree_.reset();
   painter_.reset();
@@ -182,32 +183,17 @@ void SdlApp::step(double dt) {
 }
 
 void SdlApp::iterate(double dt, const std::vector<SDL_Event>& events) {
-  // Time first, then input: a tap after a long sleep starts its animations from their first
-  // frame instead of skipping the time the loop slept.
-  stack_.engine->frame(dt);
-  stack_.ads->update(stack_.engine->now());
-  hadInput_ = !events.empty();
-  for (const SDL_Event& event : events) handle(event);
-  stack_.ads->update(stack_.engine->now());
+  std::vector<Input> inputs;
+  for (const SDL_Event& event : events) translate(event, inputs);
+  loop_->pass(dt, inputs);
   draw();
   stack_.audio->update(stack_.engine->now());
 }
 
-bool SdlApp::busy() const {
-  const Engine& engine = *stack_.engine;
-  if (hadInput_ || engine.animating() || stack_.ads->animating() || tree_->animating()) return true;
-  auto wake = nextWake();
-  return wake && *wake <= engine.now();
-}
+bool SdlApp::busy() const { return loop_->busy(stack_.audio->nextWake()) || tree_->animating(); }
 
 std::optional<double> SdlApp::nextWake() const {
-  Engine& engine = *stack_.engine;  // the stack is const here, the engine it owns is not
-  std::optional<double> wake =
-      engine.hasScene() ? engine.scene().scheduler().nextWake() : std::nullopt;
-  for (auto other : {stack_.ads->nextWake(), stack_.audio->nextWake()}) {
-    if (other) wake = wake ? std::min(*wake, *other) : *other;
-  }
-  return wake;
+  return loop_->nextWake(stack_.audio->nextWake());
 }
 
 void SdlApp::toLogical(float windowX, float windowY, float& x, float& y) const {
@@ -218,90 +204,57 @@ void SdlApp::toLogical(float windowX, float windowY, float& x, float& y) const {
   y = box_.logicalY(windowY * static_cast<float>(ph) / static_cast<float>(std::max(wh, 1)));
 }
 
-void SdlApp::pointerDown(float windowX, float windowY) {
-  float x = 0, y = 0;
-  toLogical(windowX, windowY, x, y);
-  if (stack_.ads->overlay() != HouseAds::Overlay::None) {
-    downOnAdClose_ = draw::kAdCloseControl.contains(x, y);
-    pressed_ = nullptr;
-    return;
-  }
-  pressed_ = stack_.engine->hasScene() ? hitTest(stack_.engine->scene().root(), x, y) : nullptr;
+Input SdlApp::pointer(Input::Kind kind, std::int64_t id, float windowX, float windowY) const {
+  Input input{kind, id};
+  toLogical(windowX, windowY, input.x, input.y);
+  return input;
 }
 
-void SdlApp::key(const KeyPress& press) {
-  // The key may take away the control a held pointer is on (Enter on the next button
-  // destroys the slots): the press is dropped rather than kept on a widget that may be gone.
-  pressed_ = nullptr;
-  stack_.engine->key(press);
-}
-
-void SdlApp::pointerUp(float windowX, float windowY) {
-  float x = 0, y = 0;
-  toLogical(windowX, windowY, x, y);
-  const SceneObject* pressed = pressed_;
-  pressed_ = nullptr;
-  if (stack_.ads->overlay() != HouseAds::Overlay::None) {
-    if (downOnAdClose_ && draw::kAdCloseControl.contains(x, y)) stack_.ads->closeOverlay();
-    downOnAdClose_ = false;
-    return;
-  }
-  // A tap is a press and a release on the same control, as on a phone.
-  Engine& engine = *stack_.engine;
-  if (pressed != nullptr && engine.hasScene() && hitTest(engine.scene().root(), x, y) == pressed) {
-    engine.tapAt(x, y);
-  }
-}
-
-void SdlApp::handle(const SDL_Event& event) {
+void SdlApp::translate(const SDL_Event& event, std::vector<Input>& inputs) {
+  // The mouse as a pointer of its own beside the fingers' ids.
+  constexpr std::int64_t kMouse = std::numeric_limits<std::int64_t>::min();
   switch (event.type) {
     case SDL_QUIT:
       quit_ = true;
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) stack_.engine->focus(true);
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) stack_.engine->focus(false);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        inputs.push_back(Input::focusChange(true));
+      }
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        inputs.push_back(Input::focusChange(false));
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
       // Touches arrive as finger events; their mouse echoes are ignored.
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-      if (finger_) break;
-      mouseDown_ = true;
-      pointerDown(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+      inputs.push_back(
+          pointer(event.type == SDL_MOUSEBUTTONDOWN ? Input::Kind::Down : Input::Kind::Up, kMouse,
+                  static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
       break;
-    case SDL_MOUSEBUTTONUP:
-      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-      if (!mouseDown_) break;
-      mouseDown_ = false;
-      pointerUp(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-      break;
-    case SDL_FINGERDOWN: {
-      if (finger_ || mouseDown_) break;  // one pointer at a time
-      finger_ = event.tfinger.fingerId;
-      int w = 0, h = 0;
-      SDL_GetWindowSize(window_, &w, &h);
-      pointerDown(event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h));
-      break;
-    }
+    case SDL_FINGERDOWN:
     case SDL_FINGERUP: {
-      if (!finger_ || *finger_ != event.tfinger.fingerId) break;
-      finger_.reset();
       int w = 0, h = 0;
       SDL_GetWindowSize(window_, &w, &h);
-      pointerUp(event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h));
+      inputs.push_back(pointer(event.type == SDL_FINGERDOWN ? Input::Kind::Down : Input::Kind::Up,
+                               event.tfinger.fingerId, event.tfinger.x * static_cast<float>(w),
+                               event.tfinger.y * static_cast<float>(h)));
       break;
     }
     case SDL_TEXTINPUT:
       if (auto typed = fromUtf8(event.text.text)) {
-        for (char16_t letter : *typed) key({KeyPress::Kind::Letter, letter});
+        for (char16_t letter : *typed) {
+          inputs.push_back(Input::keyPress({KeyPress::Kind::Letter, letter}));
+        }
       }
       break;
     case SDL_KEYDOWN:
       switch (event.key.keysym.sym) {
-        case SDLK_BACKSPACE: key({KeyPress::Kind::Backspace}); break;
+        case SDLK_BACKSPACE: inputs.push_back(Input::keyPress({KeyPress::Kind::Backspace})); break;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: key({KeyPress::Kind::Enter}); break;
-        case SDLK_ESCAPE: key({KeyPress::Kind::Escape}); break;
+        case SDLK_KP_ENTER: inputs.push_back(Input::keyPress({KeyPress::Kind::Enter})); break;
+        case SDLK_ESCAPE: inputs.push_back(Input::keyPress({KeyPress::Kind::Escape})); break;
         case SDLK_F11: {
           const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
           SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -342,7 +295,7 @@ void SdlApp::render() {
                         static_cast<int>(std::ceil(kLogicalHeight * box_.scale))};
   SDL_RenderSetClipRect(renderer_, &screen);
   Engine& engine = *stack_.engine;
-  if (engine.hasScene()) tree_->draw(engine.scene().root(), engine.now(), pressed_);
+  if (engine.hasScene()) tree_->draw(engine.scene().root(), engine.now(), loop_->pressed());
   draw::drawAds(*painter_, *stack_.ads);
 }
 

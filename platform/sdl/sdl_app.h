@@ -11,8 +11,6 @@
 // the next delayed step is due, so an idle game costs no CPU.
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,6 +21,7 @@
 #include "platform/draw/letterbox.h"
 #include "platform/draw/tree_renderer.h"
 #include "platform/engine.h"
+#include "platform/frame_loop.h"
 #include "platform/headless/simulated_android.h"
 #include "platform/house_ads.h"
 #include "platform/seeded_random.h"
@@ -30,6 +29,13 @@
 #include "platform/sdl/desktop_system.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/sdl_audio.h"
+
+// SDL's own types, declared as SDL declares them, so that nothing that includes this header
+// sees SDL's.
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+union SDL_Event;
 
 namespace platform::sdl {
 
@@ -86,10 +92,9 @@ class SdlApp {
   };
 
   void iterate(double dt, const std::vector<SDL_Event>& events);
-  void handle(const SDL_Event& event);
-  void pointerDown(float windowX, float windowY);
-  void pointerUp(float windowX, float windowY);
-  void key(const KeyPress& press);
+  // An SDL event as the loop's input, if it is input; window and quit events act here.
+  void translate(const SDL_Event& event, std::vector<Input>& inputs);
+  Input pointer(Input::Kind kind, std::int64_t id, float windowX, float windowY) const;
   void draw();    // render, then present
   void render();  // the frame, without presenting it
   // Window coordinates of an event to logical coordinates.
@@ -111,15 +116,11 @@ class SdlApp {
                headless::SimulatedAndroid>
       stack_;  // last: its scene's controllers use everything above
 
+  std::unique_ptr<FrameLoop> loop_;  // after the stack: it runs the stack's engine
+
   const Scene* drawnScene_ = nullptr;
   bool quit_ = false;
-  bool hadInput_ = true;
   long framesDrawn_ = 0;
-  // One pointer at a time: the finger (or the mouse) that went down first.
-  std::optional<SDL_FingerID> finger_;
-  bool mouseDown_ = false;
-  bool downOnAdClose_ = false;
-  const SceneObject* pressed_ = nullptr;
 };
 
 }  // namespace platform::sdl

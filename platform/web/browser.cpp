@@ -3,8 +3,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
-#include <sstream>
 
 #include "platform/draw/ad_overlay.h"
 #include "platform/text.h"
@@ -37,29 +38,21 @@ EM_JS(void, soz_frame_drawn, (double ms, int first), {
   }
 });
 
-void appendJsonString(std::ostringstream& out, const std::string& text) {
-  out << '"';
-  for (char c : text) {
-    if (c == '"' || c == '\\') out << '\\';
-    if (static_cast<unsigned char>(c) >= 0x20) out << c;
-  }
-  out << '"';
-}
-
 // Active objects in drawing order; each names its parent by its index in the list.
-void describeTree(const SceneObject& node, int parent, std::ostringstream& out, int& count) {
+void describeTree(const SceneObject& node, int parent, nlohmann::ordered_json& widgets) {
   if (!node.active) return;
-  const int id = count++;
+  const int id = static_cast<int>(widgets.size());
   const Rect r = node.worldRect();
-  out << (id == 0 ? "" : ",") << "{\"parent\":" << parent << ",\"name\":";
-  appendJsonString(out, node.name);
-  out << ",\"text\":";
-  appendJsonString(out, node.text ? toUtf8(node.text->text) : std::string());
-  out << ",\"x\":" << r.x << ",\"y\":" << r.y << ",\"w\":" << r.w << ",\"h\":" << r.h
-      << ",\"button\":" << (node.button ? "true" : "false")
-      << ",\"interactable\":" << (node.button && node.button->interactable ? "true" : "false")
-      << '}';
-  for (const auto& child : node.children()) describeTree(*child, id, out, count);
+  widgets.push_back({{"parent", parent},
+                     {"name", node.name},
+                     {"text", node.text ? toUtf8(node.text->text) : std::string()},
+                     {"x", r.x},
+                     {"y", r.y},
+                     {"w", r.w},
+                     {"h", r.h},
+                     {"button", node.button.has_value()},
+                     {"interactable", node.button && node.button->interactable}});
+  for (const auto& child : node.children()) describeTree(*child, id, widgets);
 }
 
 }  // namespace
@@ -75,9 +68,11 @@ Browser::Browser(SceneBuilder builder, Options options) : options_(options) {
   stack_.start(
       std::move(builder), [this] { return stack_.ads->overlay() != HouseAds::Overlay::None; },
       options_.firstScene);
+  loop_ = std::make_unique<FrameLoop>(*stack_.engine, *stack_.ads, draw::kAdCloseControl);
 }
 
 Browser::~Browser() {
+  loop_.reset();
   stack_.engine.reset();
   if (instance == this) instance = nullptr;
 }
@@ -97,11 +92,9 @@ void Browser::iterate() {
   const double dt = std::max(0.0, now - lastTime_);
   lastTime_ = now;
   woken_ = false;
-  auto events = std::move(events_);
-  events_.clear();
-  for (const Event& event : events) handle(event);
-  stack_.engine->frame(dt);
-  stack_.ads->update(stack_.engine->now());
+  auto inputs = std::move(inputs_);
+  inputs_.clear();
+  loop_->pass(dt, inputs);
   draw();
   soz_frame_drawn(emscripten_get_now() - started, firstFrame_ ? 1 : 0);
   firstFrame_ = false;
@@ -109,26 +102,14 @@ void Browser::iterate() {
 }
 
 bool Browser::busy() const {
-  if (woken_ || !events_.empty() || stack_.engine->animating() || stack_.ads->animating() ||
-      painter_.animating()) {
-    return true;
-  }
-  auto wake = nextWake();
-  return wake && *wake <= stack_.engine->now();
-}
-
-std::optional<double> Browser::nextWake() const {
-  std::optional<double> wake =
-      stack_.engine->hasScene() ? stack_.engine->scene().scheduler().nextWake() : std::nullopt;
-  if (auto ad = stack_.ads->nextWake()) wake = wake ? std::min(*wake, *ad) : *ad;
-  return wake;
+  return woken_ || !inputs_.empty() || loop_->busy() || painter_.animating();
 }
 
 void Browser::sleep() {
   emscripten_pause_main_loop();
   running_ = false;
   soz_loop_paused(1);
-  if (auto wake = nextWake()) {
+  if (auto wake = loop_->nextWake()) {
     // A millisecond late rather than early: the step must be due when the frame runs.
     soz_set_timer(std::max(0.0, (*wake - stack_.engine->now()) * 1000) + 1);
   }
@@ -149,107 +130,50 @@ void Browser::draw() {
   }
   canvas_.begin();
   Engine& engine = *stack_.engine;
-  if (engine.hasScene()) painter_.draw(engine.scene().root(), engine.now(), pressed_);
+  if (engine.hasScene()) painter_.draw(engine.scene().root(), engine.now(), loop_->pressed());
   draw::drawAds(canvas_, *stack_.ads);
   canvas_.end();
 }
 
 void Browser::pointerDown(int pointerId, float px, float py) {
-  if (pointer_) return;  // one pointer at a time
-  pointer_ = pointerId;
-  events_.push_back({Event::Kind::Down, pointerId, px, py});
-  wake();
+  queuePointer(Input::Kind::Down, pointerId, px, py);
 }
 
 void Browser::pointerUp(int pointerId, float px, float py) {
-  if (pointer_ != pointerId) return;
-  pointer_.reset();
-  events_.push_back({Event::Kind::Up, pointerId, px, py});
-  wake();
+  queuePointer(Input::Kind::Up, pointerId, px, py);
 }
 
-void Browser::pointerCancel(int pointerId) {
-  if (pointer_ != pointerId) return;
-  pointer_.reset();
-  events_.push_back({Event::Kind::Cancel, pointerId});
-  wake();
-}
+void Browser::pointerCancel(int pointerId) { queue(Input::cancel(pointerId)); }
 
-void Browser::key(const KeyPress& key) {
-  Event event{Event::Kind::Key};
-  event.key = key;
-  events_.push_back(event);
-  wake();
-}
+void Browser::key(const KeyPress& key) { queue(Input::keyPress(key)); }
 
-void Browser::focus(bool hasFocus) {
-  Event event{Event::Kind::Focus};
-  event.flag = hasFocus;
-  events_.push_back(event);
-  wake();
-}
+void Browser::focus(bool hasFocus) { queue(Input::focusChange(hasFocus)); }
 
 void Browser::resize(int pixelWidth, int pixelHeight) {
   canvas_.resize(pixelWidth, pixelHeight);
   wake();
 }
 
-void Browser::handle(const Event& event) {
+void Browser::queuePointer(Input::Kind kind, int pointerId, float px, float py) {
   const draw::Letterbox& box = canvas_.letterbox();
-  const float x = box.logicalX(event.x);
-  const float y = box.logicalY(event.y);
-  Engine& engine = *stack_.engine;
-  const bool adUp = stack_.ads->overlay() != HouseAds::Overlay::None;
-  switch (event.kind) {
-    case Event::Kind::Down:
-      if (adUp) {
-        downOnAdClose_ = draw::kAdCloseControl.contains(x, y);
-        pressed_ = nullptr;
-      } else {
-        pressed_ = engine.hasScene() ? hitTest(engine.scene().root(), x, y) : nullptr;
-      }
-      break;
-    case Event::Kind::Up: {
-      const SceneObject* pressed = pressed_;
-      pressed_ = nullptr;
-      if (adUp) {
-        if (downOnAdClose_ && draw::kAdCloseControl.contains(x, y)) stack_.ads->closeOverlay();
-        downOnAdClose_ = false;
-        break;
-      }
-      // A tap is a press and a release on the same control, as on a phone.
-      if (pressed != nullptr && engine.hasScene() &&
-          hitTest(engine.scene().root(), x, y) == pressed) {
-        engine.tapAt(x, y);
-      }
-      break;
-    }
-    case Event::Kind::Cancel:
-      pressed_ = nullptr;
-      downOnAdClose_ = false;
-      break;
-    case Event::Kind::Key:
-      // The key may take away the control a held pointer is on: the press is dropped.
-      pressed_ = nullptr;
-      engine.key(event.key);
-      break;
-    case Event::Kind::Focus:
-      engine.focus(event.flag);
-      break;
-  }
+  queue({kind, pointerId, box.logicalX(px), box.logicalY(py)});
+}
+
+void Browser::queue(const Input& input) {
+  inputs_.push_back(input);
+  wake();
 }
 
 std::string Browser::describe() const {
-  std::ostringstream out;
   const draw::Letterbox& box = canvas_.letterbox();
-  out << "{\"scale\":" << box.scale << ",\"offsetX\":" << box.offsetX
-      << ",\"offsetY\":" << box.offsetY << ",\"adOnScreen\":"
-      << (stack_.ads->overlay() != HouseAds::Overlay::None ? "true" : "false")
-      << ",\"widgets\":[";
-  int count = 0;
-  if (stack_.engine->hasScene()) describeTree(stack_.engine->scene().root(), -1, out, count);
-  out << "]}";
-  return out.str();
+  nlohmann::ordered_json out = {{"scale", box.scale},
+                                {"offsetX", box.offsetX},
+                                {"offsetY", box.offsetY},
+                                {"adOnScreen", stack_.ads->covering()},
+                                {"widgets", nlohmann::ordered_json::array()}};
+  if (stack_.engine->hasScene()) describeTree(stack_.engine->scene().root(), -1, out["widgets"]);
+  // Text that is not UTF-8 is replaced rather than thrown over.
+  return out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace platform::web

@@ -11,7 +11,7 @@
 // changes or animates. Otherwise it pauses, and a page event or a timer set for the next
 // delayed step resumes it, so an idle game costs no CPU.
 //
-// LIMITATIONS: one pointer at a time; the first pointer down is followed until it is lifted.
+// LIMITATIONS: one pointer at a time (platform/frame_loop.h).
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,7 @@
 
 #include "platform/draw/tree_renderer.h"
 #include "platform/engine.h"
+#include "platform/frame_loop.h"
 #include "platform/headless/simulated_android.h"
 #include "platform/house_ads.h"
 #include "platform/seeded_random.h"
@@ -50,7 +51,7 @@ class Browser {
   // Starts the main loop and returns; the page drives everything from then on.
   void run();
 
-  // ---- Page events: queued, handled at the start of the next frame ----------------------------
+  // ---- Page events: queued, handled by the next pass, after its time ---------------------------
   // Pointer positions are in canvas pixels.
   void pointerDown(int pointerId, float px, float py);
   void pointerUp(int pointerId, float px, float py);
@@ -65,20 +66,12 @@ class Browser {
   std::string describe() const;
 
  private:
-  struct Event {
-    enum class Kind { Down, Up, Cancel, Key, Focus } kind;
-    int id = 0;
-    float x = 0, y = 0;
-    KeyPress key{};
-    bool flag = false;
-  };
-
   static void loopCallback(void* self);
   void iterate();
-  void handle(const Event& event);
+  void queuePointer(Input::Kind kind, int pointerId, float px, float py);
+  void queue(const Input& input);
   void draw();
   bool busy() const;
-  std::optional<double> nextWake() const;
   void sleep();
 
   Options options_;
@@ -87,16 +80,14 @@ class Browser {
   ServiceStack<StorageFiles, PageSystem, WebAudio, SeededRandom, HouseAds,
                headless::SimulatedAndroid>
       stack_;
+  std::unique_ptr<FrameLoop> loop_;  // after the stack: it runs the stack's engine
 
-  std::vector<Event> events_;
+  std::vector<Input> inputs_;  // page events since the last pass
   double lastTime_ = 0;
   bool running_ = false;   // the main loop is resumed
   bool woken_ = true;      // something asked for a frame since the last one
   bool firstFrame_ = true;
   const Scene* drawnScene_ = nullptr;
-  std::optional<int> pointer_;  // the one pointer followed
-  bool downOnAdClose_ = false;
-  const SceneObject* pressed_ = nullptr;
 };
 
 }  // namespace platform::web

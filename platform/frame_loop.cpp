@@ -1,0 +1,90 @@
+// The main loop's pass and its press tracker.
+#include "platform/frame_loop.h"
+
+#include <algorithm>
+
+namespace platform {
+
+std::optional<double> earliest(std::optional<double> a, std::optional<double> b) {
+  if (a && b) return std::min(*a, *b);
+  return a ? a : b;
+}
+
+FrameLoop::FrameLoop(Engine& engine, AdScreen& ads, std::optional<Rect> adCloseControl)
+    : engine_(engine), ads_(ads), adClose_(adCloseControl) {}
+
+void FrameLoop::pass(double dt, const std::vector<Input>& inputs) {
+  engine_.frame(dt);
+  ads_.update(engine_.now());
+  for (const Input& input : inputs) handle(input);
+  ads_.update(engine_.now());
+  hadInput_ = !inputs.empty();
+}
+
+bool FrameLoop::tap(SceneObject& target) {
+  if (!engine_.reaches(target)) return false;
+  engine_.tap(target);
+  return true;
+}
+
+void FrameLoop::handle(const Input& input) {
+  switch (input.kind) {
+    case Input::Kind::Down:
+      if (pointer_) break;  // one pointer at a time
+      pointer_ = input.pointer;
+      if (ads_.covering()) {
+        pressedAdClose_ = adClose_ && adClose_->contains(input.x, input.y);
+        pressed_ = nullptr;
+      } else {
+        pressed_ = engine_.hitAt(input.x, input.y);
+      }
+      break;
+    case Input::Kind::Up:
+      if (pointer_ != input.pointer) break;
+      pointer_.reset();
+      release(input);
+      break;
+    case Input::Kind::Cancel:
+      if (pointer_ != input.pointer) break;
+      pointer_.reset();
+      pressed_ = nullptr;
+      pressedAdClose_ = false;
+      break;
+    case Input::Kind::Key:
+      pressed_ = nullptr;
+      engine_.key(input.key);
+      break;
+    case Input::Kind::Focus:
+      engine_.focus(input.focus);
+      break;
+  }
+}
+
+void FrameLoop::release(const Input& input) {
+  const SceneObject* pressed = pressed_;
+  const bool onAdClose = pressedAdClose_;
+  pressed_ = nullptr;
+  pressedAdClose_ = false;
+  if (ads_.covering()) {
+    if (onAdClose && adClose_->contains(input.x, input.y)) ads_.closeOverlay();
+    return;
+  }
+  // A tap is a press and a release on the same control, as on a phone. The held control is
+  // only compared, never used: a key or a new scene may have destroyed it since.
+  SceneObject* hit = engine_.hitAt(input.x, input.y);
+  if (hit != nullptr && hit == pressed) engine_.tap(*hit);
+}
+
+bool FrameLoop::busy(std::optional<double> other) const {
+  if (hadInput_ || engine_.animating() || ads_.animating()) return true;
+  const auto wake = nextWake(other);
+  return wake && *wake <= engine_.now();
+}
+
+std::optional<double> FrameLoop::nextWake(std::optional<double> other) const {
+  std::optional<double> wake = other;
+  if (engine_.hasScene()) wake = earliest(wake, engine_.scene().scheduler().nextWake());
+  return earliest(wake, ads_.nextWake());
+}
+
+}  // namespace platform
