@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/scene/scenes.h"
+#include "app/services/share.h"
 #include "platform/sdl/sdl_app.h"
 
 namespace {
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     return 2;
   };
   platform::sdl::SdlApp::Options options;
+  options.androidPlayerClass = kAndroidPlayerClass;
   std::string screenshot;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];

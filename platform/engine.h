@@ -12,6 +12,7 @@
 #include "platform/android.h"
 #include "platform/scheduler.h"
 #include "platform/services.h"
+#include "platform/share_target.h"
 #include "platform/widget.h"
 
 namespace platform {
@@ -33,6 +34,8 @@ struct Services {
   Ads& ads;
   SceneLoader& scenes;
   AndroidBridge& android;
+  // Where the Android bridge's share intents end up; the scenes read what came of them.
+  ShareTarget& shareTarget;
 };
 
 // One loaded scene: its widget tree, its templates, its controllers and its delayed steps.

@@ -39,6 +39,7 @@ class Desktop {
     options.dataDir = dataDir;
     options.assetsDir = SOZ_ASSETS_DIR;
     options.seed = 1;
+    options.androidPlayerClass = kAndroidPlayerClass;
     options.firstScene = firstScene;
     options.width = width;
     options.height = height;

@@ -12,6 +12,10 @@
 
 namespace platform::sdl {
 
+// Opens `url` in the user's browser (SDL_OpenURL); false, with the reason logged, when it
+// cannot.
+bool openInBrowser(const std::string& url);
+
 class DesktopRandom : public Random {
  public:
   explicit DesktopRandom(std::optional<std::uint64_t> seed);

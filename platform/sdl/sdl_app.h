@@ -4,7 +4,8 @@
 // file in a data directory (SDL_GetPrefPath unless one is given), written atomically; sound
 // through SDL2_mixer, silent without a device; sprites from assets/Sprites/*.svg; the system
 // services in desktop_system.h; house ads (platform/house_ads.h); and, since the desktop has no
-// Android, the same simulated device the headless backend uses.
+// Android, the simulated device (platform/simulated_android.h), whose share intents open the
+// messaging app's page and fill the clipboard (desktop_share.h).
 //
 // The loop draws only when something changed (input, a window event, a delayed step that
 // came due) or while an animation runs, and otherwise sleeps in SDL_WaitEventTimeout until
@@ -23,12 +24,13 @@
 #include "platform/draw/letterbox.h"
 #include "platform/draw/tree_renderer.h"
 #include "platform/engine.h"
-#include "platform/headless/simulated_android.h"
 #include "platform/house_ads.h"
 #include "platform/service_stack.h"
+#include "platform/sdl/desktop_share.h"
 #include "platform/sdl/desktop_system.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/painter.h"
+#include "platform/simulated_android.h"
 
 namespace platform::sdl {
 
@@ -43,6 +45,7 @@ class SdlApp {
     bool hidden = false;    // no window on screen (screenshots)
     int width = 0;          // the window's first size; 0: as large as fits the screen
     int height = 0;
+    std::string androidPlayerClass;  // the app's, for the simulated Android device
   };
 
   // Opens the window and starts the first scene; throws std::runtime_error when SDL or the
@@ -102,8 +105,8 @@ class SdlApp {
   std::unique_ptr<draw::TreeRenderer> tree_;
   draw::Letterbox box_;
 
-  ServiceStack<DiskFiles, DesktopSystem, MixerAudio, DesktopRandom, HouseAds,
-               headless::SimulatedAndroid>
+  ServiceStack<DiskFiles, DesktopSystem, MixerAudio, DesktopRandom, HouseAds, SimulatedAndroid,
+               DesktopShare>
       stack_;  // last: its scene's controllers use everything above
 
   const Scene* drawnScene_ = nullptr;

@@ -5,7 +5,8 @@
 // in localStorage (storage_files.h), written synchronously before the call returns; sound
 // through Web Audio (web_audio.h); sprites as SVG images the browser draws (canvas.h); the
 // host system in page_system.h; the desktop's house ads (platform/house_ads.h); and, since a
-// browser has no Android, the same simulated device the headless backend uses.
+// browser has no Android, the simulated device (platform/simulated_android.h), whose share
+// intents open the browser's share sheet or the messaging app's page (page_share.h).
 //
 // The loop runs on requestAnimationFrame (emscripten_set_main_loop) only while something
 // changes or animates. Otherwise it pauses, and a page event or a timer set for the next
@@ -17,15 +18,17 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/draw/tree_renderer.h"
 #include "platform/engine.h"
 #include "platform/headless/headless.h"
-#include "platform/headless/simulated_android.h"
 #include "platform/house_ads.h"
 #include "platform/service_stack.h"
+#include "platform/simulated_android.h"
 #include "platform/web/canvas.h"
+#include "platform/web/page_share.h"
 #include "platform/web/page_system.h"
 #include "platform/web/storage_files.h"
 #include "platform/web/web_audio.h"
@@ -38,6 +41,7 @@ class Browser {
     int firstScene = 0;
     std::optional<std::uint64_t> seed;  // none: drawn from the browser's entropy
     HouseAdSettings ads;
+    std::string androidPlayerClass;  // the app's, for the simulated Android device
   };
 
   Browser(SceneBuilder builder, Options options);
@@ -83,7 +87,7 @@ class Browser {
   Canvas canvas_;
   draw::TreeRenderer painter_{canvas_};
   ServiceStack<StorageFiles, PageSystem, WebAudio, headless::SeededRandom, HouseAds,
-               headless::SimulatedAndroid>
+               SimulatedAndroid, PageShare>
       stack_;
 
   std::vector<Event> events_;

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "app/scene/scenes.h"
+#include "app/services/share.h"
 #include "platform/web/browser.h"
 
 int main(int argc, char** argv) {
   platform::web::Browser::Options options;
+  options.androidPlayerClass = kAndroidPlayerClass;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) != "--seed") continue;
     char* end = nullptr;
