@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -121,6 +122,8 @@ class Engine : public SceneLoader {
   bool tapAt(float x, float y);
   // A tap at the centre of `target`; false, doing nothing, unless such a tap reaches it.
   bool tap(SceneObject& target);
+  // The app gained or lost input focus. A scene built later hears the last report at its
+  // start, so its focus hooks follow the app's focus from then on.
   void focus(bool hasFocus);
   // A key press taps the control the scene's key hooks name for it, as a tap at its centre
   // would; true when that tap reached it.
@@ -143,6 +146,7 @@ class Engine : public SceneLoader {
   double now_ = 0;
   int pendingScene_ = -1;
   bool animating_ = false;
+  std::optional<bool> focus_;  // the last focus reported, if any
   std::function<bool()> inputBlocked_;
 };
 

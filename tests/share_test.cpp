@@ -245,6 +245,26 @@ TEST(Share, ATapWhileWaitingForFocusStartsNoSecondSequence) {
   EXPECT_EQ(s.pref("coins"), 210);
 }
 
+// A title scene built after the app last reported focus knows it: coming back from the game
+// screen with focus, a share ends as soon as the text is handed over, and the next tap shares
+// again.
+TEST(Share, ATitleSceneBuiltLaterFollowsTheFocusAlreadyReported) {
+  ShareRun s;
+  s.focus(true);
+  ASSERT_TRUE(s.run().tap("play"));
+  s.frame();
+  ASSERT_TRUE(s.run().tap("arrowBack"));
+  s.frame();
+  EXPECT_TRUE(s.share().focused());
+  s.tapShare();
+  s.frame();  // hands the text over
+  s.frame();  // the focus is there
+  EXPECT_FALSE(s.share().processing());
+  s.tapShare();
+  s.frame();
+  EXPECT_EQ(s.device().started.size(), 2u);
+}
+
 TEST(Share, InTheDevelopmentEditorNoIntentIsBuilt) {
   ShareRun s;
   s.run().headless().system().editor = true;
