@@ -3,7 +3,8 @@
 // app's click-to-chat page in a new tab. A share sheet the player closes is no failure.
 //
 // LIMITATIONS: the share sheet answers later than the hand-over, so a refused share is only
-// logged to the console; only the click-to-chat messaging app is reached.
+// logged to the console, and a new tab the browser blocks is not known; only the click-to-chat
+// messaging app is reached.
 #pragma once
 
 #include <string>
