@@ -36,7 +36,7 @@ GameRun::GameRun(Storage storage) : storage_(storage) {
         memoryPrefs_ = std::make_unique<platform::FilePreferences>(memoryFiles_, backend.system);
         services_ = std::make_unique<platform::Services>(platform::Services{
             *memoryPrefs_, memoryFiles_, backend.audio, backend.random, backend.system,
-            backend.ads, backend.scenes, backend.android});
+            backend.ads, backend.scenes, backend.android, backend.shareTarget});
         return scenes::build(index, now, *services_);
       },
       platform::headless::Headless::Options{});

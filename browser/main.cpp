@@ -6,6 +6,7 @@
 
 #include "app/scene/app_settings.h"
 #include "app/scene/scenes.h"
+#include "app/services/share.h"
 #include "platform/web/browser.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   platform::web::Browser::Options options;
   options.storageName = settings.dataApplication;
   options.ads.content = settings.ads;
+  options.androidPlayerClass = kAndroidPlayerClass;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) != "--seed") continue;
     char* end = nullptr;

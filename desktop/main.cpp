@@ -8,6 +8,7 @@
 
 #include "app/scene/app_settings.h"
 #include "app/scene/scenes.h"
+#include "app/services/share.h"
 #include "platform/sdl/sdl_app.h"
 
 namespace {
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   options.dataOrganization = settings.dataOrganization;
   options.dataApplication = settings.dataApplication;
   options.ads.content = settings.ads;
+  options.androidPlayerClass = kAndroidPlayerClass;
   std::string screenshot;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];

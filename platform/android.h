@@ -1,6 +1,6 @@
 // The bridge to the Android Java API: classes by name, fields, construction and calls on
-// opaque object handles. The headless backend answers from a simulated device; on a phone a
-// JNI adapter fills in the same interface.
+// opaque object handles. Off a phone a simulated device answers (simulated_android.h); on a
+// phone a JNI adapter fills in the same interface.
 //
 // Every operation reports failure by its result (an empty optional, or false), never by an
 // exception: a missing class, field or method, a wrong argument list, or a call that threw on
@@ -15,10 +15,6 @@
 #include <vector>
 
 namespace platform {
-
-// The engine's Android player class; its static field `currentActivity` is the activity the
-// game runs in.
-inline constexpr const char* kAndroidPlayerClass = "com.soz.player.GamePlayer";
 
 // A Java class found by its fully qualified name.
 struct JavaClass {

@@ -78,6 +78,7 @@ void Engine::replaceScene(int buildIndex) {
   scene_ = factory_(buildIndex, now_);
   animating_ = true;
   scene_->start();
+  if (focus_) scene_->focus(*focus_);
 }
 
 SceneObject* Engine::hitAt(float x, float y) {
@@ -106,6 +107,7 @@ bool Engine::key(const KeyPress& key) {
 }
 
 void Engine::focus(bool hasFocus) {
+  focus_ = hasFocus;
   if (scene_) scene_->focus(hasFocus);
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/android.h"
 #include "platform/scheduler.h"
 #include "platform/services.h"
+#include "platform/share_target.h"
 #include "platform/widget.h"
 
 namespace platform {
@@ -33,6 +35,8 @@ struct Services {
   Ads& ads;
   SceneLoader& scenes;
   AndroidBridge& android;
+  // Where the Android bridge's share intents end up; the scenes read what came of them.
+  ShareTarget& shareTarget;
 };
 
 // One loaded scene: its widget tree, its templates, its controllers and its delayed steps.
@@ -121,6 +125,8 @@ class Engine : public SceneLoader {
   bool reaches(SceneObject& target);
   // The tap of a control already resolved by hitAt() or reaches(): runs its handler.
   void tap(SceneObject& target);
+  // The app gained or lost input focus. A scene built later hears the last report at its
+  // start, so its focus hooks follow the app's focus from then on.
   void focus(bool hasFocus);
   // A key press taps the control the scene's key hooks name for it, when a tap at its centre
   // reaches it; true then.
@@ -143,6 +149,7 @@ class Engine : public SceneLoader {
   double now_ = 0;
   int pendingScene_ = -1;
   bool animating_ = false;
+  std::optional<bool> focus_;  // the last focus reported, if any
   std::function<bool()> inputBlocked_;
 };
 

@@ -1,6 +1,7 @@
 // The services a backend hands the game, owned in one place, and the engine that runs the
 // scenes on them. Each backend chooses its own kind of files, system, audio, random source,
-// ads and phone bridge; the preferences always live in a file among the backend's files.
+// ads, phone bridge and share target; the preferences always live in a file among the
+// backend's files.
 #pragma once
 
 #include <functional>
@@ -12,7 +13,8 @@
 
 namespace platform {
 
-template <class FilesT, class SystemT, class AudioT, class RandomT, class AdsT, class AndroidT>
+template <class FilesT, class SystemT, class AudioT, class RandomT, class AdsT, class AndroidT,
+          class ShareT>
 struct ServiceStack {
   // Builds the preferences, the engine and the services that name it, then starts
   // `firstScene`. Every part below must be set. A caller that starts again ends the engine
@@ -24,8 +26,8 @@ struct ServiceStack {
     engine = std::make_unique<Engine>([this, builder = std::move(builder)](int index, double now) {
       return builder(index, now, *services);
     });
-    services = std::make_unique<Services>(
-        Services{*prefs, *files, *audio, *random, *system, *ads, *engine, *android});
+    services = std::make_unique<Services>(Services{*prefs, *files, *audio, *random, *system, *ads,
+                                                   *engine, *android, *shareTarget});
     engine->setInputBlocker(std::move(inputBlocked));
     engine->start(firstScene);
   }
@@ -36,6 +38,7 @@ struct ServiceStack {
   std::unique_ptr<AudioT> audio;
   std::unique_ptr<RandomT> random;
   std::unique_ptr<AdsT> ads;
+  std::unique_ptr<ShareT> shareTarget;  // before the bridge, which hands it its intents
   std::unique_ptr<AndroidT> android;
   std::unique_ptr<Services> services;
   std::unique_ptr<Engine> engine;  // last, so destroyed first: its scene uses everything above

@@ -37,6 +37,7 @@
 #include "app/persistence/record_codec.h"
 #include "app/persistence/save_system.h"
 #include "app/scene/scenes.h"
+#include "app/services/share.h"
 #include "platform/disk_files.h"
 #include "platform/file_preferences.h"
 #include "platform/headless/headless.h"
@@ -234,6 +235,7 @@ class GameRun {
     headlessOptions.dataDir = dataDir_;
     headlessOptions.seed = options.seed;
     headlessOptions.firstScene = options.firstScene;
+    headlessOptions.androidPlayerClass = kAndroidPlayerClass;
     headless_ = std::make_unique<platform::headless::Headless>(
         [this](int index, double now, platform::Services& backend) {
           return buildScene(index, now, backend);
@@ -331,7 +333,7 @@ class GameRun {
     // ads is the backend's own.
     services_.push_back(std::make_unique<platform::Services>(platform::Services{
         backend.prefs, files_, backend.audio, backend.random, backend.system, ads_,
-        backend.scenes, backend.android}));
+        backend.scenes, backend.android, backend.shareTarget}));
     return scenes::build(index, now, *services_.back());
   }
 

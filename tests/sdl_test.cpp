@@ -3,20 +3,25 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/game/game.h"
 #include "app/scene/scenes.h"
+#include "build_settings.h"
 #include "game_fixture.h"
+#include "platform/click_to_chat.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/text.h"
 
@@ -45,6 +50,7 @@ class Desktop {
     options.dataDir = dataDir;
     options.assetsDir = SOZ_ASSETS_DIR;
     options.seed = seed;
+    options.androidPlayerClass = kAndroidPlayerClass;
     options.firstScene = firstScene;
     options.width = width;
     options.height = height;
@@ -406,3 +412,47 @@ TEST(Desktop, AfterTheLastLevelTheFinishScreenCoversTheBoardAndLeadsToTheTitle) 
 }
 
 }  // namespace
+
+// Sharing on the desktop: Бөлүшүү opens the messaging app's click-to-chat page with the text
+// (SDL_OpenURL runs the xdg-open found on PATH, here a stand-in that writes down the address),
+// puts the text on the clipboard, tells the player so, and shows the bonus in the coins.
+TEST(Desktop, SharingOpensTheClickToChatPageAndCopiesTheText) {
+  TempDir dir;
+  TempDir bin;
+  const std::string opened = bin.file("opened");
+  {
+    std::ofstream script(bin.file("xdg-open"));
+    script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened << ".part' && mv '" << opened
+           << ".part' '" << opened << "'\n";
+  }
+  std::filesystem::permissions(bin.file("xdg-open"), std::filesystem::perms::owner_all);
+  const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  ::setenv("PATH", (bin.path() + ":" + path).c_str(), 1);
+
+  Desktop desktop(dir.path());
+  desktop.run(0.5);
+  EXPECT_EQ(game_fixture::textOf(desktop.widget("coinsText")), "50");
+  desktop.click(desktop.widget("openShare"));
+  desktop.click(desktop.widget("ShareText"));
+  desktop.run(0.1);
+
+  const std::string body =
+      "4 Сөзгө карап, 1 сөздү таба аласызбы?Плей маркеттен жүктөп алыңыз. \nИйгилик!!!\n\n" +
+      std::string(settings::kStoreUrl);
+  char* clipboard = SDL_GetClipboardText();
+  EXPECT_EQ(std::string(clipboard != nullptr ? clipboard : ""), body);
+  SDL_free(clipboard);
+  EXPECT_EQ(game_fixture::textOf(desktop.widget("coinsText")), "250");
+  SceneObject& notice = desktop.widget("copiedNotice");
+  EXPECT_TRUE(notice.activeInHierarchy());
+  EXPECT_GT(desktop.inkOn(notice, Rgb{196, 86, 40}), 100) << "the notice's text";
+
+  // The stand-in runs in a process of its own: give it time to write the address down.
+  for (int i = 0; i < 200 && !std::filesystem::exists(opened); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const auto address = game_fixture::readFile(opened);
+  ASSERT_TRUE(address.has_value()) << "xdg-open was not run";
+  EXPECT_EQ(std::string(address->begin(), address->end()), platform::clickToChatUrl(body));
+  ::setenv("PATH", path.c_str(), 1);
+}

@@ -1,6 +1,7 @@
 // The share panel of the title scene: the one-time share bonus in the preference store, the
-// installed check, the intent handed to the simulated device, the wait for focus, and calls
-// that fail on the Android side.
+// installed check, the intent handed to the simulated device and on to the platform's share
+// target, the wait for focus, calls that fail on the Android side or on the platform's, and
+// what the title screen tells the player (the coins, the bonus line, the copied notice).
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -17,7 +18,8 @@
 namespace {
 
 using game_fixture::GameRun;
-using platform::headless::SimulatedAndroid;
+using platform::ShareResult;
+using platform::SimulatedAndroid;
 
 constexpr const char* kWhatsApp = "com.whatsapp";
 const std::string kSubject = "Кыргыз тилинде жаңы оюн!!!";
@@ -33,11 +35,13 @@ class ShareRun {
     options.firstScene = scenes::kTitle;
     options.prefs = std::move(prefs);
     run_ = std::make_unique<GameRun>(options);
-    device().installedPackages = std::move(installed);
+    target().installedPackages = std::move(installed);
   }
 
   GameRun& run() { return *run_; }
   SimulatedAndroid& device() { return run_->headless().android(); }
+  platform::headless::ScriptedShareTarget& target() { return run_->headless().shareTarget(); }
+  std::string text(const std::string& widget) { return game_fixture::textOf(run_->widget(widget)); }
   Share& share() { return *run_->headless().scene().controller<Share>(); }
   bool panelShown() { return run_->widget("sharePanel").activeInHierarchy(); }
   std::optional<int> pref(const std::string& key) {
@@ -83,7 +87,8 @@ TEST(Share, BonusIsGrantedOnTheFirstTapAfterInstallationOnly) {
   };
   const Case cases[] = {
       {"coins stored as 120", std::map<std::string, int>{{"coins", 120}}, {kWhatsApp}, 320, 1},
-      {"no coins stored", std::nullopt, {kWhatsApp}, 200, 1},
+      // A player who has not played yet owns the 50 starting coins.
+      {"no coins stored", std::nullopt, {kWhatsApp}, 250, 1},
       {"messaging app not installed", std::map<std::string, int>{{"coins", 120}}, {}, 320, 1},
       {"yesClicked stored as 1", std::map<std::string, int>{{"coins", 5}, {"yesClicked", 1}},
        {kWhatsApp}, 205, 1},
@@ -148,12 +153,17 @@ TEST(Share, SendsTheTextToTheMessagingAppThroughTheChooser) {
   s.frame();
   ASSERT_EQ(s.device().started.size(), 1u);
   EXPECT_EQ(s.device().started[0], expectedIntent());
+  // The platform's share target gets the chooser's title, the subject, the body and the
+  // package.
+  const platform::SharedText handed{"Share your high score", kSubject,
+                                    kBodyBeforeUrl + settings::kStoreUrl, kWhatsApp};
+  EXPECT_EQ(s.target().handed, std::vector<platform::SharedText>{handed});
   EXPECT_EQ(utf16Length(kSubject), 26u);
   EXPECT_EQ(utf16Length(kBodyBeforeUrl), 80u);
 
   // The bridge operations in their order: the installed check stops at the match; the
   // sequence builds the intent, reads the activity again and starts the chooser.
-  const std::string player = platform::kAndroidPlayerClass;
+  const std::string player = kAndroidPlayerClass;
   const std::vector<std::string> expected = {
       "findClass " + player,
       player + ".currentActivity",
@@ -201,7 +211,7 @@ TEST(Share, NothingIsSentWithoutTheExactPackageInstalled) {
     SCOPED_TRACE(installed.empty() ? std::string("nothing installed") : installed[0]);
     ShareRun s(std::nullopt, installed);
     s.tapShare();
-    EXPECT_EQ(s.pref("coins"), 200);
+    EXPECT_EQ(s.pref("coins"), 250);
     EXPECT_FALSE(s.share().processing());
     s.run().advance(0.5);
     EXPECT_TRUE(s.device().started.empty());
@@ -235,6 +245,26 @@ TEST(Share, ATapWhileWaitingForFocusStartsNoSecondSequence) {
   EXPECT_EQ(s.pref("coins"), 210);
 }
 
+// A title scene built after the app last reported focus knows it: coming back from the game
+// screen with focus, a share ends as soon as the text is handed over, and the next tap shares
+// again.
+TEST(Share, ATitleSceneBuiltLaterFollowsTheFocusAlreadyReported) {
+  ShareRun s;
+  s.focus(true);
+  ASSERT_TRUE(s.run().tap("play"));
+  s.frame();
+  ASSERT_TRUE(s.run().tap("arrowBack"));
+  s.frame();
+  EXPECT_TRUE(s.share().focused());
+  s.tapShare();
+  s.frame();  // hands the text over
+  s.frame();  // the focus is there
+  EXPECT_FALSE(s.share().processing());
+  s.tapShare();
+  s.frame();
+  EXPECT_EQ(s.device().started.size(), 2u);
+}
+
 TEST(Share, InTheDevelopmentEditorNoIntentIsBuilt) {
   ShareRun s;
   s.run().headless().system().editor = true;
@@ -260,7 +290,7 @@ TEST(Share, AFailingBridgeCallEndsTheSequenceWithoutLeavingItRunning) {
     bool afterTheCheck;  // the failure starts only once the installed check has passed
   };
   const Case cases[] = {
-      {platform::kAndroidPlayerClass, false},
+      {kAndroidPlayerClass, false},
       {"currentActivity", false},
       {"getPackageManager", false},
       {"getInstalledPackages", false},
@@ -290,11 +320,100 @@ TEST(Share, AFailingBridgeCallEndsTheSequenceWithoutLeavingItRunning) {
     EXPECT_FALSE(s.share().processing());
     EXPECT_TRUE(s.run().headless().scene().scheduler().idle());
     EXPECT_TRUE(s.device().started.empty());
-    EXPECT_EQ(s.pref("coins"), 200);  // the bonus does not depend on the Android side
+    EXPECT_EQ(s.pref("coins"), 250);  // the bonus does not depend on the Android side
 
     s.device().failing.clear();
     s.tapShare();
     s.frame();
     EXPECT_EQ(s.device().started.size(), 1u);
+  }
+}
+
+// A platform that takes no share (nothing it can hand the text to, or a hand-over it refuses)
+// ends the tap or the sequence at once, and the next tap shares once the platform can.
+TEST(Share, APlatformThatCannotShareEndsTheSequence) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> packages;
+    std::size_t handedOver;
+  };
+  const Case cases[] = {
+      {"no share on this platform", {}, 0},
+      {"the platform refuses the text", {kWhatsApp}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShareRun s(std::nullopt, c.packages);
+    s.target().result = ShareResult::Refused;
+    s.tapShare();
+    s.run().advance(0.5);
+    EXPECT_FALSE(s.share().processing());
+    EXPECT_TRUE(s.run().headless().scene().scheduler().idle());
+    EXPECT_EQ(s.target().handed.size(), c.handedOver);
+    EXPECT_TRUE(s.device().started.empty());
+    EXPECT_EQ(s.pref("coins"), 250);
+
+    s.target().installedPackages = {kWhatsApp};
+    s.target().result = ShareResult::Offered;
+    s.tapShare();
+    s.frame();
+    EXPECT_EQ(s.device().started.size(), 1u);
+    EXPECT_TRUE(s.share().processing());
+  }
+}
+
+// ---- What the title screen shows ---------------------------------------------------------------
+
+TEST(Share, TheTitleScreenShowsTheCoinsAndPromisesTheBonusUntilItIsPaid) {
+  const std::string promise = "Бөлүшүп, 200 тыйын алыңыз";
+  const std::string paid = "Оюнду досторуңузга сунуштаңыз";
+  struct Case {
+    const char* name;
+    std::optional<std::map<std::string, int>> prefs;
+    std::string before, after, firstLine;
+  };
+  const Case cases[] = {
+      {"first run", std::nullopt, "50", "250", promise},
+      {"coins stored as 120", std::map<std::string, int>{{"coins", 120}}, "120", "320", promise},
+      {"bonus already paid", std::map<std::string, int>{{"coins", 7}, {"yesClicked", 0}}, "7", "7",
+       paid},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShareRun s(c.prefs);
+    EXPECT_EQ(s.text("coinsText"), c.before);
+    ASSERT_TRUE(s.run().tap("openShare"));
+    EXPECT_EQ(s.text("body"), c.firstLine);
+    ASSERT_TRUE(s.run().tap("ShareText"));
+    EXPECT_EQ(s.text("coinsText"), c.after);  // at once, before the sequence runs
+
+    ASSERT_TRUE(s.run().tap("openShare"));
+    EXPECT_EQ(s.text("body"), paid);
+    ASSERT_TRUE(s.run().tap("Close"));
+    s.run().relaunch();
+    EXPECT_EQ(s.text("coinsText"), c.after);
+  }
+}
+
+TEST(Share, TheTitleScreenTellsThePlayerWhenTheTextWasCopied) {
+  struct Case {
+    ShareResult result;
+    bool told;
+  };
+  for (const Case c : {Case{ShareResult::Copied, true}, Case{ShareResult::Offered, false},
+                       Case{ShareResult::Refused, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.result));
+    ShareRun s;
+    s.target().result = c.result;
+    auto told = [&s] { return s.run().widget("copiedNotice").activeInHierarchy(); };
+    EXPECT_FALSE(told());
+    s.tapShare();
+    EXPECT_FALSE(told());
+    s.frame();  // the sequence hands the text over
+    EXPECT_EQ(told(), c.told);
+    s.run().advance(2.9);
+    EXPECT_EQ(told(), c.told);
+    s.run().advance(0.2);
+    EXPECT_FALSE(told());
   }
 }

@@ -224,20 +224,26 @@ TEST(Shell, FollowInstaGrantsTheBonusOnTheFirstTapOnly) {
   const Data before = *run.loadSave();
   ASSERT_TRUE(before.instaFirstTime);
 
+  const auto panelText = [&run] {
+    return game_fixture::textOf(*run.widget("InstaCanvas").find("body"));
+  };
   ASSERT_TRUE(run.tap("Insta"));
   EXPECT_TRUE(shown(run, "InstaCanvas"));
+  EXPECT_EQ(panelText(), "Жазылып, 200 тыйын алыңыз");
   ASSERT_TRUE(run.tap("followInsta"));
   EXPECT_EQ(run.headless().system().openedUrls, std::vector<std::string>{settings::kProfileUrl});
   EXPECT_EQ(run.game().coins, 230);
   EXPECT_EQ(play::prefCoins(run), 230);
-  EXPECT_EQ(play::coinLabel(run), "30");  // refreshed only by the next level setup or hint
+  EXPECT_EQ(play::coinLabel(run), "230");
   EXPECT_FALSE(shown(run, "InstaCanvas"));
   EXPECT_EQ(savesWritten(run), 1);
   Data expected = before;
   expected.instaFirstTime = false;
   EXPECT_EQ(run.loadSave(), expected);
 
+  // Once paid, the panel no longer promises the bonus.
   ASSERT_TRUE(run.tap("Insta"));
+  EXPECT_EQ(panelText(), "Жаңылыктарды биринчи болуп билиңиз");
   ASSERT_TRUE(run.tap("followInsta"));
   EXPECT_EQ(run.headless().system().openedUrls,
             (std::vector<std::string>{settings::kProfileUrl, settings::kProfileUrl}));
@@ -251,6 +257,7 @@ TEST(Shell, FollowInstaGrantsTheBonusOnTheFirstTapOnly) {
   run.relaunch();
   EXPECT_FALSE(run.game().instaFirstTime);
   ASSERT_TRUE(run.tap("Insta"));
+  EXPECT_EQ(panelText(), "Жаңылыктарды биринчи болуп билиңиз");
   ASSERT_TRUE(run.tap("followInsta"));
   EXPECT_EQ(run.game().coins, 230);
 }

@@ -124,7 +124,7 @@ std::string titleJson(const Share& share) {
          ",\"give\":" + std::to_string(share.bonusFlag()) + "}";
 }
 
-std::string intentJson(const platform::headless::SimulatedAndroid::StartedActivity& intent) {
+std::string intentJson(const platform::SimulatedAndroid::StartedActivity& intent) {
   std::string extras = "{";
   for (const auto& [name, value] : intent.extras) {
     extras += (extras.size() > 1 ? "," : "") + jsonString(name) + ":" + jsonString(value);
@@ -142,6 +142,7 @@ Driver::Driver(std::string dataDir, std::uint64_t seed) {
   options.dataDir = std::move(dataDir);
   options.seed = seed;
   options.firstScene = scenes::kGame;
+  options.androidPlayerClass = kAndroidPlayerClass;
   headless_ = std::make_unique<platform::headless::Headless>(scenes::build, options);
 }
 
@@ -167,7 +168,7 @@ Driver::Result Driver::execute(const std::string& line) {
   }
   if (verb == "ad" && w.size() == 3) return ad(w[1], w[2]);
   if (verb == "android" && w.size() >= 2 && w[1] == "installed") {
-    headless_->android().installedPackages.assign(w.begin() + 2, w.end());
+    headless_->shareTarget().installedPackages.assign(w.begin() + 2, w.end());
     return {};
   }
   if (verb == "focus" && w.size() == 2 && (w[1] == "true" || w[1] == "false")) {

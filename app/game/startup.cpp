@@ -1,6 +1,7 @@
 // Construction, the creation hook and the start-up sequence of the game screen.
 #include <cstdint>
 
+#include "app/game/coins.h"
 #include "app/game/game.h"
 #include "app/game/saturating.h"
 #include "app/game/widgets.h"
@@ -68,7 +69,7 @@ void Game::start() {
   if (rateDays == 3 && isRated == 0) rateCanvas->active = true;
 
   // Coins, and the letters that fill the buttons the answer leaves free.
-  coins = prefs.getInt("coins", 50);
+  coins = storedCoins(prefs);
   alphabet = platform::u16(kFillerAlphabet);
   alphabetChar.assign(alphabet.begin(), alphabet.end());
 

@@ -12,6 +12,7 @@
 #include "app/scene/scene_kit.h"
 #include "app/scene/scenes.h"
 #include "app/scene/ui_strings.h"
+#include "platform/text.h"
 
 using namespace scene_kit;
 namespace pal = scene_kit::palette;
@@ -89,8 +90,14 @@ void buildControls(SceneObject& root, Game& game) {
                        [&game] { game.helpButton(); }, 30);
   game.adB = &button(controls, "rewardedVideoButton", {260, 0, 200, 90}, ui::kFreeHint, pal::kGold,
                      [&game] { game.rewardedVideoButton(); }, 30, pal::kInk);
+  // The Instagram panel promises its bonus only while the bonus is still to be had.
   button(controls, "Insta", {480, 0, 200, 90}, ui::kInstagram, pal::kAccentDark,
-         [&game] { game.Insta(); }, 28);
+         [&game] {
+           const char* body = game.instaFirstTime ? ui::kInstaBody : ui::kInstaBodyPaid;
+           platform::setText(*game.InstaCanvas->find("body"), platform::u16(body));
+           game.Insta();
+         },
+         28);
 }
 
 void buildDialogs(SceneObject& root, Game& game) {

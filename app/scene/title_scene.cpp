@@ -1,9 +1,11 @@
-// The title scene (build index 0): the game's name, the play control, and the share panel
-// with its controller. The share bonus lives here, away from the game scene, whose controller
-// rewrites the stored coins from its own count.
+// The title scene (build index 0): the game's name, the player's coins, the play control, and
+// the share panel with its controller and the notice that tells the player the shared text
+// was copied. The share bonus lives here, away from the game scene, whose controller rewrites
+// the stored coins from its own count.
 #include <algorithm>
 #include <string>
 
+#include "app/game/coins.h"
 #include "app/scene/scene_kit.h"
 #include "app/scene/scenes.h"
 #include "app/scene/ui_strings.h"
@@ -19,6 +21,7 @@ namespace {
 constexpr float kTile = 124;
 constexpr float kTileGap = 14;
 constexpr float kTitleTop = 230;
+constexpr float kNoticeSeconds = 3.0f;
 
 // The game's name as letter tiles like the board's, one row per word; they pop in when the
 // scene starts.
@@ -46,18 +49,67 @@ void buildTitleTiles(SceneObject& root, platform::Scene& scene) {
   }
 }
 
-// The share panel: hidden and modal, a card with a title, a line on the bonus, and the share
-// and close controls bound to its controller, which lives on the panel.
-SceneObject& buildSharePanel(SceneObject& root, platform::Scene& scene,
-                             platform::Services& services) {
+// The coins the player owns, as the preference store holds them.
+SceneObject& buildCoins(SceneObject& root, platform::Preferences& prefs) {
+  image(root, "coinIcon", {556, 40, 40, 40}, pal::kGold, "Sprites/coin", 20);
+  SceneObject& coins = label(root, "coinsText", {600, 32, 100, 56}, "", 36, pal::kInk, true);
+  platform::setText(coins, platform::decimal(storedCoins(prefs)));
+  return coins;
+}
+
+// A line under the share control that tells the player the shared text is on the clipboard;
+// it goes away after a few seconds.
+class CopiedNotice {
+ public:
+  CopiedNotice(SceneObject& root, platform::Scheduler& scheduler)
+      : line_(label(root, "copiedNotice", {40, 960, 640, 60}, ui::kShareCopied, 28,
+                    pal::kAccentDark, true)),
+        scheduler_(scheduler) {
+    line_.active = false;
+  }
+
+  // Shows the line for a while; a newer showing keeps it up for its own while.
+  void show() {
+    line_.active = true;
+    const int shown = ++shown_;
+    scheduler_.invoke(kNoticeSeconds, [this, shown] {
+      if (shown == shown_) line_.active = false;
+    });
+  }
+
+ private:
+  SceneObject& line_;
+  platform::Scheduler& scheduler_;
+  int shown_ = 0;
+};
+
+// The share panel, opened by `openShare`: hidden and modal, a card with a title, a line on the
+// bonus (promised only while it is still to be had), and the share and close controls bound to
+// its controller, which lives on the panel. After a share the coins are read again, and the
+// notice shows when the platform copied the text.
+void buildSharePanel(SceneObject& root, platform::Scene& scene, platform::Services& services,
+                     SceneObject& openShare, SceneObject& coins, CopiedNotice& notice) {
   SceneObject& panel = questionDialog(root, "sharePanel", ui::kShareTitle, ui::kShareBody,
                                       {"ShareText", ui::kShare, pal::kTeal, {}},
                                       {"Close", ui::kClose, pal::kMuted, {}});
   Share& share = scene.own<Share>(services, scene.scheduler(), panel);
-  panel.find("ShareText")->button->onTap = [&share] { share.ShareText(); };
+  SceneObject& body = *panel.find("body");
+  openShare.button->onTap = [&panel, &share, &body] {
+    platform::setText(body, platform::u16(share.bonusPending() ? ui::kShareBody
+                                                                : ui::kShareBodyPaid));
+    panel.active = true;
+  };
+  platform::Preferences* prefs = &services.prefs;
+  panel.find("ShareText")->button->onTap = [&share, &coins, prefs] {
+    share.ShareText();
+    platform::setText(coins, platform::decimal(storedCoins(*prefs)));
+  };
   panel.find("Close")->button->onTap = [&share] { share.Close(); };
   scene.onFocus([&share](bool focus) { share.OnApplicationFocus(focus); });
-  return panel;
+  platform::ShareTarget* target = &services.shareTarget;
+  scene.onFrame([target, &notice] {
+    if (target->takeResult() == platform::ShareResult::Copied) notice.show();
+  });
 }
 
 }  // namespace
@@ -70,6 +122,7 @@ std::unique_ptr<platform::Scene> buildTitleScene(double now, platform::Services&
   image(root, "background", {0, 0, 720, 1280}, pal::kBackground, "Sprites/background");
   buildTitleTiles(root, *scene);
   label(root, "subtitle", {0, 530, 720, 60}, ui::kGameSubtitle, 40, pal::kInk);
+  SceneObject& coins = buildCoins(root, services.prefs);
   platform::SceneLoader* loader = &services.scenes;
   SceneObject& play = button(root, "play", {180, 680, 360, 120}, ui::kPlay, pal::kAccent,
                              [loader] { loader->loadScene(kGame); }, 52);
@@ -78,9 +131,9 @@ std::unique_ptr<platform::Scene> buildTitleScene(double now, platform::Services&
   });
   SceneObject& openShare =
       button(root, "openShare", {180, 840, 360, 100}, ui::kShare, pal::kTeal, {}, 40);
+  CopiedNotice& notice = scene->own<CopiedNotice>(root, scene->scheduler());
   // Built after the controls it covers, so that it lies above them.
-  SceneObject* panel = &buildSharePanel(root, *scene, services);
-  openShare.button->onTap = [panel] { panel->active = true; };
+  buildSharePanel(root, *scene, services, openShare, coins, notice);
   return scene;
 }
 

@@ -35,6 +35,7 @@ inline constexpr const char* kContinue = "Улантуу";
 
 inline constexpr const char* kInstaTitle = "Instagram";
 inline constexpr const char* kInstaBody = "Жазылып, 200 тыйын алыңыз";
+inline constexpr const char* kInstaBodyPaid = "Жаңылыктарды биринчи болуп билиңиз";
 inline constexpr const char* kFollow = "Жазылуу";
 inline constexpr const char* kClose = "Жабуу";
 
@@ -47,6 +48,8 @@ inline constexpr const char* kToTitle = "Башкы бет";
 
 inline constexpr const char* kShareTitle = "Досторуңузга айтыңыз";
 inline constexpr const char* kShareBody = "Бөлүшүп, 200 тыйын алыңыз";
+inline constexpr const char* kShareBodyPaid = "Оюнду досторуңузга сунуштаңыз";
+inline constexpr const char* kShareCopied = "Текст көчүрүлдү: досторуңузга жөнөтүңүз";
 
 inline constexpr const char* kWindowTitle = "Сөз тап";
 

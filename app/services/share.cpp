@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "app/game/coins.h"
 #include "app/game/saturating.h"
 #include "build_settings.h"
 
@@ -23,7 +24,7 @@ std::string body() {
 
 // The current activity, when it can be read and is there.
 std::optional<platform::JavaObject> currentActivity(platform::AndroidBridge& android) {
-  const auto player = android.findClass(platform::kAndroidPlayerClass);
+  const auto player = android.findClass(kAndroidPlayerClass);
   if (!player) return std::nullopt;
   const auto activity = android.getStaticObject(*player, "currentActivity");
   if (!activity || activity->isNull()) return std::nullopt;
@@ -44,7 +45,8 @@ void Share::ShareText() {
   auto& prefs = services_.prefs;
   if (prefs.hasKey("yesClicked")) give = prefs.getInt("yesClicked", 0);
   prefs.setInt("yesClicked", 0);
-  if (give == 1) prefs.setInt("coins", saturatingAdd(prefs.getInt("coins", 0), kShareBonus));
+  // A player who has not played yet owns the starting coins: the bonus adds to those.
+  if (give == 1) prefs.setInt("coins", saturatingAdd(storedCoins(prefs), kShareBonus));
   self_.active = false;
   if (isProcessing) return;
   if (!CheckIfAppInstalled()) return;
@@ -53,6 +55,8 @@ void Share::ShareText() {
   isProcessing = true;
   scheduler_.spawn(ShareTextInAnroid());
 }
+
+bool Share::bonusPending() const { return services_.prefs.getInt("yesClicked", give) == 1; }
 
 bool Share::CheckIfAppInstalled() {
   auto& android = services_.android;

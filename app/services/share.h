@@ -8,6 +8,10 @@
 #include "platform/scheduler.h"
 #include "platform/widget.h"
 
+// The engine's Android player class: its static field `currentActivity` is the activity the
+// game runs in. Each backend's Android bridge is told this name.
+inline constexpr const char* kAndroidPlayerClass = "com.soz.player.GamePlayer";
+
 class Share {
  public:
   // `self` is the share panel: the controller's own object, hidden by both controls.
@@ -27,6 +31,8 @@ class Share {
   bool focused() const { return isFocus; }
   bool processing() const { return isProcessing; }
   int bonusFlag() const { return give; }
+  // Whether the next tap of the share control grants the share bonus, as ShareText decides.
+  bool bonusPending() const;
   const platform::SceneObject& panel() const { return self_; }
 
  private:

@@ -1,17 +1,18 @@
 // Shell controls around the puzzle: the sound switch and its per-frame hook, the pause, rate
 // and Instagram panels, the back control, the progress reset, and the closing animation.
+#include "app/game/coins.h"
 #include "app/game/game.h"
 #include "app/game/saturating.h"
 #include "app/game/widgets.h"
 #include "platform/animation_names.h"
 #include "build_settings.h"
+#include "platform/text.h"
 
 using namespace game_widgets;
 
 namespace {
 constexpr float kCloseDelay = 0.55f;
 constexpr int kInstagramBonus = 200;
-constexpr int kResetCoins = 50;
 constexpr int kTitleScene = 0;
 }  // namespace
 
@@ -55,6 +56,7 @@ void Game::followInsta() {
   if (instaFirstTime) {
     coins = saturatingAdd(coins, kInstagramBonus);
     services_.prefs.setInt("coins", coins);
+    setText(*coinsText, platform::decimal(coins));
     instaFirstTime = false;
     save();
   }
@@ -69,9 +71,9 @@ void Game::arrowBack() {
 void Game::closeApp() {
   levelIndex = 0;
   imagePosition = 0;
-  coins = kResetCoins;
+  coins = kStartingCoins;
   level = 1;
-  services_.prefs.setInt("coins", kResetCoins);
+  services_.prefs.setInt("coins", kStartingCoins);
   save();
 
   // The board follows the reset progress: level 1 is dealt afresh on screen, so what the

@@ -17,6 +17,7 @@ Headless::Headless(SceneBuilder builder, Options options)
   }
   stack_.files = std::make_unique<DiskFiles>(options_.dataDir);
   stack_.random = std::make_unique<SeededRandom>(options_.seed);
+  stack_.shareTarget = std::make_unique<ScriptedShareTarget>();
   launch();
 }
 
@@ -35,10 +36,10 @@ void Headless::launch() {
   stack_.system = std::make_unique<RecordingSystem>();
   stack_.audio = std::make_unique<RecordingAudio>();
   stack_.ads = std::make_unique<ScriptedAds>();
-  // The device outlives the app: its installed packages stay, its records start afresh.
-  auto device = std::make_unique<SimulatedAndroid>();
-  if (stack_.android) device->installedPackages = stack_.android->installedPackages;
-  stack_.android = std::move(device);
+  // The device outlives the app: its installed packages (the share target's) stay, its
+  // records start afresh.
+  stack_.android =
+      std::make_unique<SimulatedAndroid>(options_.androidPlayerClass, *stack_.shareTarget);
   stack_.start(builder_, [this] { return stack_.ads->covering(); }, options_.firstScene);
   loop_ = std::make_unique<FrameLoop>(*stack_.engine, *stack_.ads, std::nullopt);
 }

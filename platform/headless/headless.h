@@ -2,9 +2,10 @@
 //
 // What it fakes: there is no window and nothing is drawn; time is virtual and passes only in
 // advance(); random numbers come from a fixed seed; audio, URLs, the multi-touch switch and
-// the debug log are recorded; ads are scripted by the caller; Android is a simulated device
-// (simulated_android.h). What is real: the save file and the preference file, in a data
-// directory (a fresh temporary one unless one is given).
+// the debug log are recorded; ads are scripted by the caller; Android is the simulated device
+// (platform/simulated_android.h) with a share target the caller scripts. What is real: the
+// save file and the preference file, in a data directory (a fresh temporary one unless one is
+// given).
 // It cannot show what a player sees; the sdl backend fills in the same services for that.
 #pragma once
 
@@ -18,9 +19,10 @@
 #include "platform/file_preferences.h"
 #include "platform/frame_loop.h"
 #include "platform/headless/scripted_ads.h"
-#include "platform/headless/simulated_android.h"
 #include "platform/seeded_random.h"
 #include "platform/service_stack.h"
+#include "platform/share_target.h"
+#include "platform/simulated_android.h"
 
 namespace platform::headless {
 
@@ -50,6 +52,24 @@ class RecordingSystem : public System {
   std::vector<std::string> logLines;
 };
 
+// What the simulated device hands a share to: the packages a test says are installed, and the
+// result it wants every hand-over to have (by default a phone's share sheet opened). It records
+// every text handed over, taken or not.
+class ScriptedShareTarget : public ShareTarget {
+ public:
+  std::vector<std::string> packages() override { return installedPackages; }
+
+  std::vector<std::string> installedPackages;
+  ShareResult result = ShareResult::Offered;
+  std::vector<SharedText> handed;
+
+ protected:
+  ShareResult handOver(const SharedText& text) override {
+    handed.push_back(text);
+    return result;
+  }
+};
+
 class Headless {
  public:
   struct Options {
@@ -57,6 +77,8 @@ class Headless {
     std::uint64_t seed = 1;
     double frameStep = 1.0 / 60;  // seconds per frame of advance()
     int firstScene = 1;           // build index shown at start
+    // The app's Android player class, which the simulated device answers for.
+    std::string androidPlayerClass;
   };
 
   Headless(SceneBuilder builder, Options options);
@@ -85,6 +107,7 @@ class Headless {
   RecordingSystem& system() { return *stack_.system; }
   ScriptedAds& ads() { return *stack_.ads; }
   SimulatedAndroid& android() { return *stack_.android; }
+  ScriptedShareTarget& shareTarget() { return *stack_.shareTarget; }
   SeededRandom& random() { return *stack_.random; }
   const std::string& dataDir() const { return options_.dataDir; }
   double frameStep() const { return options_.frameStep; }
@@ -96,7 +119,7 @@ class Headless {
   Options options_;
   bool ownsDataDir_ = false;
   ServiceStack<DiskFiles, RecordingSystem, RecordingAudio, SeededRandom, ScriptedAds,
-               SimulatedAndroid>
+               SimulatedAndroid, ScriptedShareTarget>
       stack_;
   std::unique_ptr<FrameLoop> loop_;  // after the stack: it runs the stack's engine
 };

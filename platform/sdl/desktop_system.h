@@ -9,6 +9,10 @@
 
 namespace platform::sdl {
 
+// Opens `url` in the user's browser (SDL_OpenURL); false, with the reason logged, when it
+// cannot.
+bool openInBrowser(const std::string& url);
+
 class DesktopSystem : public HostSystem {
  public:
   void openUrl(const std::string& url) override;

@@ -4,7 +4,8 @@
 // file in a data directory (SDL_GetPrefPath unless one is given), written atomically; sound
 // on SDL's core audio, silent without a device; sprites from assets/Sprites/*.svg; the system
 // services in desktop_system.h; house ads (platform/house_ads.h); and, since the desktop has no
-// Android, the same simulated device the headless backend uses.
+// Android, the simulated device (platform/simulated_android.h), whose share intents open the
+// messaging app's page and fill the clipboard (desktop_share.h).
 //
 // The loop draws only when something changed (input, a window event, a delayed step that
 // came due) or while an animation runs, and otherwise sleeps in SDL_WaitEventTimeout until
@@ -22,13 +23,14 @@
 #include "platform/draw/tree_renderer.h"
 #include "platform/engine.h"
 #include "platform/frame_loop.h"
-#include "platform/headless/simulated_android.h"
 #include "platform/house_ads.h"
 #include "platform/seeded_random.h"
 #include "platform/service_stack.h"
+#include "platform/sdl/desktop_share.h"
 #include "platform/sdl/desktop_system.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/simulated_android.h"
 
 // SDL's own types, declared as SDL declares them, so that nothing that includes this header
 // sees SDL's.
@@ -54,6 +56,7 @@ class SdlApp {
     bool hidden = false;    // no window on screen (screenshots)
     int width = 0;          // the window's first size; 0: as large as fits the screen
     int height = 0;
+    std::string androidPlayerClass;  // the app's, for the simulated Android device
   };
 
   // Opens the window and starts the first scene; throws std::runtime_error when SDL or the
@@ -112,8 +115,8 @@ class SdlApp {
   std::unique_ptr<draw::TreeRenderer> tree_;
   draw::Letterbox box_;
 
-  ServiceStack<DiskFiles, DesktopSystem, SdlAudio, SeededRandom, HouseAds,
-               headless::SimulatedAndroid>
+  ServiceStack<DiskFiles, DesktopSystem, SdlAudio, SeededRandom, HouseAds, SimulatedAndroid,
+               DesktopShare>
       stack_;  // last: its scene's controllers use everything above
 
   std::unique_ptr<FrameLoop> loop_;  // after the stack: it runs the stack's engine

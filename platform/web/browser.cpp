@@ -64,7 +64,9 @@ Browser::Browser(SceneBuilder builder, Options options) : options_(options) {
   stack_.audio = std::make_unique<WebAudio>();
   stack_.random = std::make_unique<SeededRandom>(options_.seed);
   stack_.ads = std::make_unique<HouseAds>(options_.ads);
-  stack_.android = std::make_unique<headless::SimulatedAndroid>();
+  stack_.shareTarget = std::make_unique<PageShare>(*stack_.system);
+  stack_.android =
+      std::make_unique<SimulatedAndroid>(options_.androidPlayerClass, *stack_.shareTarget);
   stack_.start(
       std::move(builder), [this] { return stack_.ads->overlay() != HouseAds::Overlay::None; },
       options_.firstScene);

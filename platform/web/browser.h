@@ -5,7 +5,8 @@
 // in localStorage (storage_files.h), written synchronously before the call returns; sound
 // through Web Audio (web_audio.h); sprites as SVG images the browser draws (canvas.h); the
 // host system in page_system.h; the desktop's house ads (platform/house_ads.h); and, since a
-// browser has no Android, the same simulated device the headless backend uses.
+// browser has no Android, the simulated device (platform/simulated_android.h), whose share
+// intents open the browser's share sheet or the messaging app's page (page_share.h).
 //
 // The loop runs on requestAnimationFrame (emscripten_set_main_loop) only while something
 // changes or animates. Otherwise it pauses, and a page event or a timer set for the next
@@ -23,11 +24,12 @@
 #include "platform/draw/tree_renderer.h"
 #include "platform/engine.h"
 #include "platform/frame_loop.h"
-#include "platform/headless/simulated_android.h"
 #include "platform/house_ads.h"
 #include "platform/seeded_random.h"
 #include "platform/service_stack.h"
+#include "platform/simulated_android.h"
 #include "platform/web/canvas.h"
+#include "platform/web/page_share.h"
 #include "platform/web/page_system.h"
 #include "platform/web/storage_files.h"
 #include "platform/web/web_audio.h"
@@ -41,6 +43,7 @@ class Browser {
     int firstScene = 0;
     std::optional<std::uint64_t> seed;  // none: drawn from the browser's entropy
     HouseAdSettings ads;
+    std::string androidPlayerClass;  // the app's, for the simulated Android device
   };
 
   Browser(SceneBuilder builder, Options options);
@@ -77,8 +80,8 @@ class Browser {
   Options options_;
   Canvas canvas_;
   draw::TreeRenderer painter_{canvas_};
-  ServiceStack<StorageFiles, PageSystem, WebAudio, SeededRandom, HouseAds,
-               headless::SimulatedAndroid>
+  ServiceStack<StorageFiles, PageSystem, WebAudio, SeededRandom, HouseAds, SimulatedAndroid,
+               PageShare>
       stack_;
   std::unique_ptr<FrameLoop> loop_;  // after the stack: it runs the stack's engine
 

@@ -1,6 +1,7 @@
 // The game in a real browser at a phone's viewport, played by touch: the page and its safe
-// area, letter moves, a whole level, resuming after a reload, the save file's bytes, and the
-// page installed and played offline.
+// area, letter moves, a whole level, resuming after a reload, the save file's bytes, sharing
+// through the browser's share sheet or the messaging app's page, and the page installed and
+// played offline.
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -237,6 +238,86 @@ describe('playing by touch', () => {
     assert.equal(after.find((s) => s.letter !== '').interactable, false);
     assert.deepEqual((await letters(page)).map((b) => b.letter), board);
     assert.deepEqual(await savedBytes(page), saved, 'resuming changes nothing in the save');
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+});
+
+// The text the game shares, as soz-cli's simulated device sees the same game hand it over.
+function cliSharedText() {
+  const dir = mkdtempSync(join(tmpdir(), 'soz-web-cli-'));
+  try {
+    const script = 'tap control arrowBack\nwait 0.02\nandroid installed com.whatsapp\n' +
+                   'tap control openShare\ntap control ShareText\nwait 0.02\nstate\n';
+    const result = spawnSync(cli, ['--data-dir', dir], { input: script, encoding: 'utf8' });
+    assert.equal(result.status, 0, result.stderr);
+    const { extras } = JSON.parse(result.stdout.trim().split('\n').pop()).intents[0];
+    return { subject: extras['android.intent.extra.SUBJECT'], body: extras['android.intent.extra.TEXT'] };
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// A phone page whose share sheet (navigator.share, when `share` is given) and window.open are
+// stand-ins that write down what they were handed.
+async function sharingPage(share) {
+  const context = await run.browser.newContext(phone);
+  await context.addInitScript((withShare) => {
+    window.sozOpened = [];
+    window.sozShared = [];
+    window.open = (...args) => { window.sozOpened.push(args); return null; };
+    const sheet = withShare === 'cancelled'
+      ? () => Promise.reject(new DOMException('Share canceled', 'AbortError'))
+      : () => Promise.resolve();
+    Object.defineProperty(Navigator.prototype, 'share', {
+      configurable: true,
+      value: withShare ? function (data) { window.sozShared.push(data); return sheet(); } : undefined,
+    });
+  }, share);
+  const page = await open(context, run.url);
+  page.warnings = [];
+  page.on('console', (message) => message.type() === 'warning' && page.warnings.push(message.text()));
+  return { context, page };
+}
+
+async function shareFromTitle(page) {
+  await waitForLabel(page, 'coinsText', '50');
+  await tap(page, 'openShare');
+  await tap(page, 'ShareText');
+  await page.waitForFunction(() => window.sozShared.length + window.sozOpened.length > 0);
+  // The first share's bonus shows on the title screen.
+  await waitForLabel(page, 'coinsText', '250');
+}
+
+describe('sharing', () => {
+  const expected = cliSharedText();
+
+  for (const outcome of ['shared', 'cancelled']) {
+    test(`Бөлүшүү opens the share sheet with the subject and the body (${outcome})`, async () => {
+      const { context, page } = await sharingPage(outcome);
+      await shareFromTitle(page);
+      const shared = await page.evaluate(() => window.sozShared);
+      assert.deepEqual(shared, [{ title: expected.subject, text: expected.body }]);
+      assert.deepEqual(await page.evaluate(() => window.sozOpened), []);
+      // A sheet the player closed is no failure: nothing is reported.
+      await page.evaluate(() => new Promise((done) => setTimeout(done, 50)));
+      assert.deepEqual(page.warnings, []);
+      assert.deepEqual(page.errors, []);
+      await context.close();
+    });
+  }
+
+  test('without a share sheet Бөлүшүү opens the click-to-chat page in a new tab', async () => {
+    const { context, page } = await sharingPage(null);
+    await shareFromTitle(page);
+    const opened = await page.evaluate(() => window.sozOpened);
+    assert.equal(opened.length, 1);
+    const [address, target] = opened[0];
+    const url = new URL(address);
+    assert.equal(url.origin + url.pathname, 'https://wa.me/');
+    assert.equal(url.searchParams.get('text'), expected.body);
+    assert.match(address, /^https:\/\/wa\.me\/\?text=[A-Za-z0-9%._~-]+$/, 'percent-encoded');
+    assert.equal(target, '_blank');
     assert.deepEqual(page.errors, []);
     await context.close();
   });

@@ -88,10 +88,12 @@
   window.Module = {
     canvas,
     arguments: seed && /^[0-9]+$/.test(seed) ? ['--seed', seed] : [],
-    // After main(): the game exists and takes the canvas size before its first frame.
+    // After main(): the game exists and takes the canvas size before its first frame, and
+    // whether the page has focus, which later focus events only change.
     postRun: [() => {
       ready = true;
       resize();
+      Module._soz_focus(document.hasFocus() ? 1 : 0);
     }],
   };
   resize();

@@ -1,12 +1,13 @@
-// A simulated Android device behind the Java bridge, for the headless backend (and for the
-// desktop, which has no Android).
+// A simulated Android device behind the Java bridge, for every backend that runs off a phone:
+// the share intent the game builds reaches the backend's share target (share_target.h).
 //
-// What it fakes: the player class with its current activity, the activity's package manager
-// answering the installed-packages query from `installedPackages`, android.content.Intent
-// (its send action and extra names, setAction/setType/setPackage/putExtra, createChooser),
-// and startActivity, which records the intent it was handed. What it cannot do: no other
-// class or method exists, no activity really starts, and focus never changes by itself (the
-// caller reports focus to the engine).
+// What it fakes: the player class (named by the app) with its current activity, the
+// activity's package manager answering the installed-packages query from the share target's
+// packages, android.content.Intent (its send action and extra names,
+// setAction/setType/setPackage/putExtra, createChooser), and startActivity, which hands a
+// text send to the share target and records it. What it cannot do: no other class or method
+// exists, no other activity starts, and focus never changes by itself (the backend reports
+// focus to the engine).
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,9 @@
 #include <vector>
 
 #include "platform/android.h"
+#include "platform/share_target.h"
 
-namespace platform::headless {
+namespace platform {
 
 class SimulatedAndroid : public AndroidBridge {
  public:
@@ -32,14 +34,17 @@ class SimulatedAndroid : public AndroidBridge {
     bool operator==(const StartedActivity&) const = default;
   };
 
+  // `playerClass` is the app's player class, whose static `currentActivity` is the activity.
+  SimulatedAndroid(std::string playerClass, ShareTarget& target)
+      : playerClass_(std::move(playerClass)), target_(target) {}
+
   // ---- Scripting ---------------------------------------------------------------------------
-  // The package names the package manager reports, in this order.
-  std::vector<std::string> installedPackages;
   // Any operation on a member of this name (a method, a field, "<init>" for construction) or
   // a lookup of a class of this name fails, as a call that throws on the Java side would.
   std::set<std::string, std::less<>> failing;
 
   // ---- Records -----------------------------------------------------------------------------
+  // The text sends handed to the share target and taken by it.
   std::vector<StartedActivity> started;
   // Every operation tried, as "Class.member" ("android.content.Intent.<init>"), failed or not.
   std::vector<std::string> calls;
@@ -76,6 +81,7 @@ class SimulatedAndroid : public AndroidBridge {
 
   JavaObject make(Object object);
   Object* lookup(JavaObject handle);
+  std::string_view className(JavaClass cls) const;
   static const char* classOf(const Object* object);
   // Records the operation; true when the script makes it fail.
   bool fails(std::string_view owner, std::string_view member);
@@ -85,9 +91,11 @@ class SimulatedAndroid : public AndroidBridge {
                                         const JavaArgs& args);
   std::optional<JavaValue> startActivity(const JavaArgs& args);
 
+  std::string playerClass_;
+  ShareTarget& target_;
   std::vector<Object> objects_;  // handle k is objects_[k - 1]
   std::optional<JavaObject> activity_;
   std::optional<JavaObject> packageManager_;
 };
 
-}  // namespace platform::headless
+}  // namespace platform

@@ -1,16 +1,15 @@
 // The simulated Android device: a handful of Java classes answered from tables.
-#include "platform/headless/simulated_android.h"
+#include "platform/simulated_android.h"
 
-namespace platform::headless {
+namespace platform {
 namespace {
 
 constexpr const char* kIntentClass = "android.content.Intent";
 constexpr std::uint64_t kPlayerHandle = 1;
 constexpr std::uint64_t kIntentHandle = 2;
-
-const char* className(std::uint64_t cls) {
-  return cls == kPlayerHandle ? kAndroidPlayerClass : cls == kIntentHandle ? kIntentClass : "?";
-}
+constexpr const char* kActionSend = "android.intent.action.SEND";
+constexpr const char* kExtraSubject = "android.intent.extra.SUBJECT";
+constexpr const char* kExtraText = "android.intent.extra.TEXT";
 
 bool isString(const JavaValue& v) { return std::holds_alternative<std::string>(v); }
 bool isInt(const JavaValue& v) { return std::holds_alternative<std::int32_t>(v); }
@@ -28,6 +27,11 @@ JavaObject SimulatedAndroid::make(Object object) {
 SimulatedAndroid::Object* SimulatedAndroid::lookup(JavaObject handle) {
   if (handle.isNull() || handle.handle > objects_.size()) return nullptr;
   return &objects_[handle.handle - 1];
+}
+
+std::string_view SimulatedAndroid::className(JavaClass cls) const {
+  if (cls.handle == kPlayerHandle) return playerClass_;
+  return cls.handle == kIntentHandle ? kIntentClass : "?";
 }
 
 const char* SimulatedAndroid::classOf(const Object* object) {
@@ -50,28 +54,28 @@ bool SimulatedAndroid::fails(std::string_view owner, std::string_view member) {
 std::optional<JavaClass> SimulatedAndroid::findClass(std::string_view qualifiedName) {
   calls.push_back("findClass " + std::string(qualifiedName));
   if (failing.count(qualifiedName)) return std::nullopt;
-  if (qualifiedName == kAndroidPlayerClass) return JavaClass{kPlayerHandle};
+  if (!playerClass_.empty() && qualifiedName == playerClass_) return JavaClass{kPlayerHandle};
   if (qualifiedName == kIntentClass) return JavaClass{kIntentHandle};
   return std::nullopt;
 }
 
 std::optional<JavaValue> SimulatedAndroid::getStatic(JavaClass cls, std::string_view field,
                                                      JavaFieldType type) {
-  if (fails(className(cls.handle), field)) return std::nullopt;
+  if (fails(className(cls), field)) return std::nullopt;
   if (cls.handle == kPlayerHandle && field == "currentActivity" && type == JavaFieldType::Object) {
     if (!activity_) activity_ = make({Kind::Activity, {}, {}, {}});
     return *activity_;
   }
   if (cls.handle == kIntentHandle && type == JavaFieldType::String) {
-    if (field == "ACTION_SEND") return std::string("android.intent.action.SEND");
-    if (field == "EXTRA_SUBJECT") return std::string("android.intent.extra.SUBJECT");
-    if (field == "EXTRA_TEXT") return std::string("android.intent.extra.TEXT");
+    if (field == "ACTION_SEND") return std::string(kActionSend);
+    if (field == "EXTRA_SUBJECT") return std::string(kExtraSubject);
+    if (field == "EXTRA_TEXT") return std::string(kExtraText);
   }
   return std::nullopt;
 }
 
 std::optional<JavaObject> SimulatedAndroid::construct(JavaClass cls) {
-  if (fails(className(cls.handle), "<init>")) return std::nullopt;
+  if (fails(className(cls), "<init>")) return std::nullopt;
   if (cls.handle != kIntentHandle) return std::nullopt;
   return make({Kind::Intent, {}, {}, {}});
 }
@@ -97,7 +101,7 @@ bool SimulatedAndroid::callVoid(JavaObject target, std::string_view method, cons
 
 std::optional<JavaObject> SimulatedAndroid::callStaticObject(JavaClass cls, std::string_view method,
                                                              const JavaArgs& args) {
-  if (fails(className(cls.handle), method)) return std::nullopt;
+  if (fails(className(cls), method)) return std::nullopt;
   if (cls.handle != kIntentHandle || method != "createChooser" || args.size() != 2 ||
       !isObject(args[0]) || !isString(args[1])) {
     return std::nullopt;
@@ -138,7 +142,7 @@ std::optional<JavaValue> SimulatedAndroid::invoke(JavaObject target, std::string
       if (method == "getInstalledPackages" && args.size() == 1 && isInt(args[0])) {
         // The list is a snapshot: installing a package later does not change it.
         std::vector<JavaObject> infos;
-        for (const std::string& name : installedPackages) {
+        for (const std::string& name : target_.packages()) {
           infos.push_back(make({Kind::PackageInfo, name, {}, {}}));
         }
         return make({Kind::PackageList, {}, std::move(infos), {}});
@@ -210,8 +214,18 @@ std::optional<JavaValue> SimulatedAndroid::startActivity(const JavaArgs& args) {
   record.type = intent->type;
   record.package = intent->package;
   record.extras = intent->extras;
+
+  // Only a text send has an activity to go to; any other intent, or a send the share target
+  // refuses, finds none, as startActivity throws when no activity takes an intent.
+  if (record.action != kActionSend || record.type != "text/plain") return std::nullopt;
+  SharedText text{record.chooserTitle.value_or(std::string()), {}, {}, record.package};
+  for (const auto& [name, value] : record.extras) {
+    if (name == kExtraSubject) text.subject = value;
+    if (name == kExtraText) text.body = value;
+  }
+  if (target_.share(text) == ShareResult::Refused) return std::nullopt;
   started.push_back(std::move(record));
   return JavaValue{};
 }
 
-}  // namespace platform::headless
+}  // namespace platform
