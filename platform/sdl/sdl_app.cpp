@@ -13,6 +13,7 @@
 
 #include "platform/draw/ad_overlay.h"
 #include "platform/sdl/first_frame_mark.h"
+#include "platform/sdl/window_title.h"
 #include "platform/text.h"
 
 namespace platform::sdl {
@@ -112,6 +113,7 @@ SdlApp::SdlApp(SceneBuilder builder, Options options) : options_(std::move(optio
   if (options_.hidden) flags |= SDL_WINDOW_HIDDEN;
   window_ = SDL_CreateWindow("Сөз тап", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (window_ == nullptr) throw failure("cannot open a window");
+  setWindowTitle(window_, SDL_GetWindowTitle(window_));
   SDL_SetWindowMinimumSize(window_, 270, 480);
   renderer_ = createRenderer(window_);
   if (renderer_ == nullptr) {
