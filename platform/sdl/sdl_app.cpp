@@ -33,6 +33,15 @@ std::string basePath() {
   return path;
 }
 
+// The assets: bin/assets beside the executable in a build tree; installed, share/soz of the
+// prefix the executable's bin/ lies in, wherever that prefix was moved.
+std::string assetsPath() {
+  const std::filesystem::path base = basePath();
+  std::error_code ignored;
+  if (std::filesystem::is_directory(base / "assets", ignored)) return (base / "assets").string();
+  return (base / ".." / "share" / "soz").lexically_normal().string();
+}
+
 std::string prefPath() {
   char* pref = SDL_GetPrefPath("soz", "soz");
   if (pref == nullptr) throw failure("no data directory");
@@ -104,7 +113,7 @@ SdlApp::SdlLibraries::~SdlLibraries() {
 
 SdlApp::SdlApp(SceneBuilder builder, Options options) : options_(std::move(options)) {
   const std::string assets =
-      options_.assetsDir.empty() ? basePath() + "assets" : options_.assetsDir;
+      options_.assetsDir.empty() ? assetsPath() : options_.assetsDir;
   dataDir_ = options_.dataDir.empty() ? prefPath() : options_.dataDir;
 
   int w = options_.width, h = options_.height;

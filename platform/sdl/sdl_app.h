@@ -36,7 +36,7 @@ class SdlApp {
  public:
   struct Options {
     std::string dataDir;    // empty: SDL_GetPrefPath
-    std::string assetsDir;  // empty: "assets" beside the executable
+    std::string assetsDir;  // empty: "assets" beside the executable, or ../share/soz
     std::optional<std::uint64_t> seed;
     int firstScene = 0;
     HouseAdSettings ads;
