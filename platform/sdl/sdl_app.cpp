@@ -12,6 +12,7 @@
 
 #include "platform/draw/ad_overlay.h"
 #include "platform/sdl/first_frame_mark.h"
+#include "platform/sdl/window_title.h"
 #include "platform/text.h"
 
 namespace platform::sdl {
@@ -29,6 +30,15 @@ std::string basePath() {
   std::string path = base != nullptr ? base : "./";
   SDL_free(base);
   return path;
+}
+
+// The assets: bin/assets beside the executable in a build tree; installed, share/soz of the
+// prefix the executable's bin/ lies in, wherever that prefix was moved.
+std::string assetsPath() {
+  const std::filesystem::path base = basePath();
+  std::error_code ignored;
+  if (std::filesystem::is_directory(base / "assets", ignored)) return (base / "assets").string();
+  return (base / ".." / "share" / "soz").lexically_normal().string();
 }
 
 std::string prefPath(const std::string& organization, const std::string& application) {
@@ -102,7 +112,7 @@ SdlApp::SdlLibraries::~SdlLibraries() {
 
 SdlApp::SdlApp(SceneBuilder builder, Options options) : options_(std::move(options)) {
   const std::string assets =
-      options_.assetsDir.empty() ? basePath() + "assets" : options_.assetsDir;
+      options_.assetsDir.empty() ? assetsPath() : options_.assetsDir;
   dataDir_ = options_.dataDir.empty()
                  ? prefPath(options_.dataOrganization, options_.dataApplication)
                  : options_.dataDir;
@@ -114,6 +124,7 @@ SdlApp::SdlApp(SceneBuilder builder, Options options) : options_(std::move(optio
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
                              SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (window_ == nullptr) throw failure("cannot open a window");
+  setWindowTitle(window_, SDL_GetWindowTitle(window_));
   SDL_SetWindowMinimumSize(window_, 270, 480);
   renderer_ = createRenderer(window_);
   if (renderer_ == nullptr) {

@@ -49,7 +49,7 @@ class SdlApp {
     std::string dataOrganization;
     std::string dataApplication;
     std::string dataDir;    // empty: the user's data folder
-    std::string assetsDir;  // empty: "assets" beside the executable
+    std::string assetsDir;  // empty: "assets" beside the executable, or ../share/soz
     std::optional<std::uint64_t> seed;  // none: seeded from the OS
     int firstScene = 0;
     HouseAdSettings ads;

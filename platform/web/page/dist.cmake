@@ -1,11 +1,12 @@
 # Lays out dist/ around the built soz.js and soz.wasm: copies the page's files, the sprites
 # and the sounds, writes the page with its asset list, and the service worker with the list
-# of files to keep offline and a cache name that changes with any of them.
+# of files to keep offline and a cache name of the version that changes with any of them.
 # Run with -DSOURCE=platform/web/page -DDIST=dist/ -DSPRITES=assets/Sprites
-# -DSOUNDS=<dir or empty>.
-foreach(file page.js manifest.webmanifest icon.svg)
+# -DICON=assets/icon.svg -DSOUNDS=<dir or empty> -DVERSION=<the project's version>.
+foreach(file page.js manifest.webmanifest)
   configure_file(${SOURCE}/${file} ${DIST}/${file} COPYONLY)
 endforeach()
+configure_file(${ICON} ${DIST}/icon.svg COPYONLY)
 
 # Copies the files after OUT into dist/DIR and sets OUT to the JSON members that name them,
 # "PREFIX<name>":"DIR/<file>", for the page's asset list.
@@ -43,7 +44,10 @@ foreach(file ${files})
   string(APPEND digests "${digest}")
   string(APPEND precache ",\"${file}\"")
 endforeach()
-string(SHA256 version "${digests}")
-string(SUBSTRING ${version} 0 16 SOZ_VERSION)
+# The cache is named after the release and the build's contents, so that a rebuild of one
+# release still replaces the cache of the previous build.
+string(SHA256 digest "${digests}")
+string(SUBSTRING ${digest} 0 16 digest)
+set(SOZ_CACHE "soz-${VERSION}-${digest}")
 set(SOZ_PRECACHE "[${precache}]")
 configure_file(${SOURCE}/sw.js.in ${DIST}/sw.js @ONLY)
