@@ -86,7 +86,7 @@ bool Engine::tapAt(float x, float y) {
   if (target == nullptr) return false;
   // Copy the handler: it may destroy the widget that holds it.
   auto handler = target->button->onTap;
-  if (handler) handler();
+  if (handler) handler(*target);
   return true;
 }
 

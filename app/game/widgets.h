@@ -9,6 +9,8 @@ namespace game_widgets {
 
 // The letter buttons pop in one after another, this far apart (seconds).
 inline constexpr float kButtonAppearStep = 0.08f;
+// The stars of the win sequence.
+inline constexpr int kStars = 5;
 
 // The text label of a button: the button itself if it has one, else the first in its children.
 inline platform::SceneObject& labelOf(platform::SceneObject& button) { return *button.findText(); }
@@ -40,8 +42,5 @@ inline constexpr const char* kPlacedSprite = "Sprites/buttonBackground";
 inline constexpr const char* kPlainSlotSprite = "Sprites/newTex";
 inline constexpr const char* kSoundOnSprite = "Sprites/volumeyes";
 inline constexpr const char* kSoundOffSprite = "Sprites/volumenot";
-
-// The slot tag of the 0-based slot position j: "t1" for the first slot.
-inline std::string slotTag(std::size_t j) { return "t" + std::to_string(j + 1); }
 
 }  // namespace game_widgets

@@ -53,8 +53,8 @@ SceneObject& buildSharePanel(SceneObject& root, platform::Scene& scene,
                                       {"ShareText", ui::kShare, pal::kTeal, {}},
                                       {"Close", ui::kClose, pal::kMuted, {}});
   Share& share = scene.own<Share>(services, scene.scheduler(), panel);
-  panel.find("ShareText")->button->onTap = [&share] { share.ShareText(); };
-  panel.find("Close")->button->onTap = [&share] { share.Close(); };
+  panel.find("ShareText")->button->onTap = [&share](SceneObject&) { share.ShareText(); };
+  panel.find("Close")->button->onTap = [&share](SceneObject&) { share.Close(); };
   scene.onFocus([&share](bool focus) { share.OnApplicationFocus(focus); });
   return panel;
 }
@@ -79,7 +79,7 @@ std::unique_ptr<platform::Scene> buildTitleScene(double now, platform::Services&
       button(root, "openShare", {180, 840, 360, 100}, ui::kShare, pal::kTeal, {}, 40);
   // Built after the controls it covers, so that it lies above them.
   SceneObject* panel = &buildSharePanel(root, *scene, services);
-  openShare.button->onTap = [panel] { panel->active = true; };
+  openShare.button->onTap = [panel](SceneObject&) { panel->active = true; };
   return scene;
 }
 
