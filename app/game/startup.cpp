@@ -6,7 +6,6 @@
 #include "app/game/widgets.h"
 #include "app/levels/words.h"
 #include "app/persistence/save_system.h"
-#include "platform/text.h"
 
 namespace {
 
