@@ -112,13 +112,14 @@ std::vector<Action> randomActions(std::mt19937_64& random, int count) {
 // ---- Carrying out an action -------------------------------------------------------------------
 
 void solve(GameRun& run, Game& game) {
-  for (SceneObject* slot : game.newBtns) {
-    if (game_widgets::interactable(*slot) && !game_fixture::textOf(*slot).empty()) run.tap(*slot);
+  const Board& board = game.board();
+  for (std::size_t j = 0; j < board.slots.size(); ++j) {
+    if (!board.slots[j].revealed && !board.slots[j].letter.empty()) run.tap(*game.newBtns[j]);
   }
   // Letters fill the first empty slot, so spelling in slot order puts each where it belongs.
-  for (std::size_t j = 0; j < game.newBtns.size(); ++j) {
-    if (!game_fixture::textOf(*game.newBtns[j]).empty()) continue;
-    const int k = run.buttonShowing(utf8(std::u16string(1, game.board().answer[j])));
+  for (std::size_t j = 0; j < board.slots.size(); ++j) {
+    if (!board.slots[j].letter.empty()) continue;
+    const int k = run.buttonShowing(utf8(std::u16string(1, board.answer[j])));
     if (k == 0 || !run.tapLetter(k)) return;
   }
 }
