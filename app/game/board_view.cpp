@@ -5,12 +5,25 @@
 
 using namespace game_widgets;
 
+namespace {
+
+// Writes only what changed: a draw after every move costs a few comparisons, not copies.
+void show(platform::SceneObject& label, const std::u16string& text) {
+  if (platform::textOf(label) != text) platform::setText(label, text);
+}
+
+void show(std::string& shown, const std::string& value) {
+  if (shown != value) shown = value;
+}
+
+}  // namespace
+
 void Game::drawBoard() {
   for (std::size_t k = 0; k < kLetterButtons; ++k) {
     const LetterButton& state = board_.buttons[k];
     Widget& button = *btn[k];
-    setLetter(button, state.letter);
-    button.tag = board_.tag[k];
+    show(labelOf(button), state.letter);
+    show(button.tag, board_.tag[k]);
     setImage(button, state.face == ButtonFace::Used ? kUsedSprite : kAvailableSprite);
     // Reveal mode locks the letters still on the board until a slot is chosen.
     setInteractable(button, state.face == ButtonFace::Open && !(isHelpStarted && !state.letter.empty()));
@@ -19,8 +32,8 @@ void Game::drawBoard() {
     const Slot& state = board_.slots[j];
     Widget& slot = *newBtns[j];
     Widget& label = labelOf(slot);
-    platform::setText(label, state.letter);
-    if (state.from) label.text->tag = *state.from;  // until then, the template's own tag
+    show(label, state.letter);
+    if (state.from) show(label.text->tag, *state.from);  // until then, the template's own tag
     setImage(slot, state.placedLook ? kPlacedSprite : kPlainSlotSprite);
     setInteractable(slot, !state.revealed);
   }

@@ -19,13 +19,10 @@ inline const std::u16string& letterOf(platform::SceneObject& button) {
   return platform::textOf(labelOf(button));
 }
 
-inline void setLetter(platform::SceneObject& button, std::u16string text) {
-  platform::setText(labelOf(button), std::move(text));
-}
-
 // Puts a sprite on the first image found on the object or in its children.
 inline void setImage(platform::SceneObject& object, const char* spritePath) {
-  if (platform::SceneObject* holder = object.findImage()) holder->image->sprite = {spritePath};
+  platform::SceneObject* holder = object.findImage();
+  if (holder && holder->image->sprite.path != spritePath) holder->image->sprite = {spritePath};
 }
 
 inline void setInteractable(platform::SceneObject& object, bool interactable) {
