@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "app/game/widgets.h"
+#include "app/game/game.h"
 #include "app/levels/words.h"
 #include "app/scene/scenes.h"
 
@@ -50,17 +50,16 @@ Game& GameRun::game() {
 
 int GameRun::buttonShowing(char16_t letter) {
   const std::u16string wanted(1, letter);
-  for (int k = 0; k < 14; ++k) {
-    platform::SceneObject& button = *game().btn[static_cast<std::size_t>(k)];
-    if (game_widgets::interactable(button) && game_widgets::letterOf(button) == wanted) {
-      return k;
-    }
+  const Board& board = game().board();
+  for (std::size_t k = 0; k < kLetterButtons; ++k) {
+    const LetterButton& button = board.buttons[k];
+    if (button.face == ButtonFace::Open && button.letter == wanted) return static_cast<int>(k);
   }
   return -1;
 }
 
 bool GameRun::spellAnswer() {
-  const std::u16string answer = game().correctWord;
+  const std::u16string answer = game().board().answer;
   for (char16_t letter : answer) {
     const int k = buttonShowing(letter);
     if (k < 0 || !headless_->tap(*game().btn[static_cast<std::size_t>(k)])) return false;

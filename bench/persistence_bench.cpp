@@ -20,14 +20,14 @@ using Bytes = std::vector<std::uint8_t>;
 Data typicalRecord(bench::GameRun& run) {
   run.headless().tap(*run.game().btn[0]);
   run.headless().tap(*run.game().btn[1]);
-  return Data::from(run.game());
+  return run.game().record();
 }
 
 void BM_BuildAndEncodeRecord(benchmark::State& state) {
   bench::GameRun run(bench::Storage::kMemory);
   typicalRecord(run);
   for (auto _ : state) {
-    Bytes bytes = record_codec::encode(Data::from(run.game()));
+    Bytes bytes = record_codec::encode(run.game().record());
     benchmark::DoNotOptimize(bytes.data());
   }
 }
@@ -48,7 +48,9 @@ void BM_SaveDatas(benchmark::State& state) {
   bench::GameRun run(bench::Storage::kDisk);
   typicalRecord(run);
   for (auto _ : state) {
-    if (!SaveSystem::SaveDatas(run.game())) state.SkipWithError("save failed");
+    if (!SaveSystem::SaveDatas(run.game().record(), run.headless().files(), run.headless().system())) {
+      state.SkipWithError("save failed");
+    }
   }
 }
 BENCHMARK(BM_SaveDatas)->Unit(benchmark::kMicrosecond);

@@ -95,7 +95,7 @@ bool Engine::reaches(SceneObject& target) {
 void Engine::tap(SceneObject& target) {
   // Copy the handler: it may destroy the widget that holds it.
   auto handler = target.button->onTap;
-  if (handler) handler();
+  if (handler) handler(target);
 }
 
 bool Engine::key(const KeyPress& key) {

@@ -34,9 +34,12 @@ struct Sprite {
   bool operator==(const Sprite&) const = default;
 };
 
+class SceneObject;
+
 struct ButtonPart {
   bool interactable = true;
-  std::function<void()> onTap;
+  // Called with the tapped object, so that one handler serves every copy of a template.
+  std::function<void(SceneObject&)> onTap;
 };
 
 struct TextPart {

@@ -301,8 +301,8 @@ TEST(Cli, StateOnANewDirectoryShowsLevelOne) {
   for (std::size_t k = 0; k < 14; ++k) {
     EXPECT_EQ(s["letters"][k]["tag"].text, "b" + std::to_string(k + 1));
   }
-  EXPECT_EQ(texts(s["log"]), (std::vector<std::string>{"File not found", "File not found",
-                                                       cli.data.file("player.data")}));
+  EXPECT_EQ(texts(s["log"]),
+            (std::vector<std::string>{"File not found", cli.data.file("player.data")}));
   EXPECT_EQ(s["prefs"]["coins"].number, 50);
   EXPECT_EQ(s["prefs"]["ratedDays"].number, 1);
   EXPECT_EQ(s["prefs"]["isRated"].kind, Json::Kind::Null);

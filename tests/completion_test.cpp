@@ -71,7 +71,7 @@ TEST(Completion, TheWinTimelineIsExactOnTheVirtualClock) {
   for (const int levelIndex : {0, 91}) {  // КҮН, and МИКРОСКОП whose row outlasts 0.8 s
     SCOPED_TRACE(answerOf(levelIndex));
     GameRun run(withSave(answerFirstRecord(levelIndex)));
-    const std::u16string answer = run.game().correctWord;
+    const std::u16string answer = run.game().board().answer;
     const int n = static_cast<int>(answer.size());
 
     ASSERT_TRUE(run.spell(answer.substr(0, answer.size() - 1)));
@@ -116,7 +116,7 @@ TEST(Completion, TheWinTimelineIsExactOnTheVirtualClock) {
 TEST(Completion, TheWinRunsOncePerLevelAndTheBoardTakesNoTapsUnderTheWinPanel) {
   GameRun run(withSave(answerFirstRecord(2)));  // КАГАЗ on btn1..btn5
   ASSERT_TRUE(solve(run));
-  const Board atWin = boardOf(run);
+  const DrawnBoard atWin = boardOf(run);
 
   for (int k = 1; k <= 14; ++k) EXPECT_FALSE(run.tapLetter(k)) << "btn" << k;
   for (int j = 1; j <= 5; ++j) EXPECT_FALSE(run.tapSlot(j)) << "slot " << j;
@@ -126,7 +126,7 @@ TEST(Completion, TheWinRunsOncePerLevelAndTheBoardTakesNoTapsUnderTheWinPanel) {
 
   // A letter tap that reaches the board by another route runs the answer check again, which
   // finds the answer again, but the win already on screen is not started a second time.
-  run.letterButton(6).button->onTap();
+  run.letterButton(6).button->onTap(run.letterButton(6));
   EXPECT_EQ(countLog(run, "Right"), 2);
   run.advance(2.0);
   EXPECT_EQ(correctWordRow(run).size(), 5u);
@@ -163,7 +163,7 @@ TEST(Completion, TheNextButtonPaysFiveCoinsSavesAndSetsUpTheNextLevel) {
   // Level 4's slots replace level 3's; every letter button is available with its home tag.
   ASSERT_EQ(slotsOnScreen(run).size(), 5u);
   EXPECT_EQ(row(run), "_____");
-  EXPECT_EQ(run.game().correctWord, u"СЕЗИМ");
+  EXPECT_EQ(run.game().board().answer, u"СЕЗИМ");
   for (int k = 1; k <= 14; ++k) {
     SCOPED_TRACE(k);
     EXPECT_EQ(run.letterButton(k).tag, "b" + std::to_string(k));
@@ -187,7 +187,7 @@ TEST(Completion, TheNextButtonPaysFiveCoinsSavesAndSetsUpTheNextLevel) {
     EXPECT_EQ(dealSave->b[k - 1], run.letterOn(k));
     EXPECT_EQ(dealSave->t[k - 1], "b" + std::to_string(k));
   }
-  EXPECT_EQ(*dealSave, Data::from(run.game()));
+  EXPECT_EQ(*dealSave, run.game().record());
 
   // The new level plays.
   winAndWait(run);

@@ -68,14 +68,14 @@ class LoopRig {
           SceneObject& a = scene->root().addChild("a");
           a.rect = {100, 100, 200, 100};
           a.button.emplace();
-          a.button->onTap = [this, self] {
+          a.button->onTap = [this, self](platform::SceneObject&) {
             log.push_back(at("tap a", self->scheduler().now()));
             self->scheduler().spawn(logLater(0.5, &log, self));
           };
           SceneObject& b = scene->root().addChild("b");
           b.rect = {400, 100, 200, 100};
           b.button.emplace();
-          b.button->onTap = [this, self] { log.push_back(at("tap b", self->scheduler().now())); };
+          b.button->onTap = [this, self](platform::SceneObject&) { log.push_back(at("tap b", self->scheduler().now())); };
           scene->onKey([&b](const KeyPress& key) {
             return key.kind == KeyPress::Kind::Enter ? &b : nullptr;
           });

@@ -113,7 +113,7 @@ TEST(Hints, TheCoinHintNeedsFiftyCoins) {
     SCOPED_TRACE(coins);
     GameRun run(withSave(kagazBoard(), {{"coins", coins}}));
     const int savesBefore = savesWritten(run);
-    const Board before = boardOf(run);
+    const DrawnBoard before = boardOf(run);
     askForCoinHint(run);
 
     EXPECT_EQ(clicks(run), 2);
@@ -137,8 +137,8 @@ TEST(Hints, TheCoinHintNeedsFiftyCoins) {
     const std::vector<int> locked = lockedSlots(run);
     ASSERT_EQ(locked.size(), 1u);
     const int a = locked[0];
-    const std::string letter = lettersOf(run.game().correctWord)[static_cast<std::size_t>(a)];
-    Board expected = before;
+    const std::string letter = lettersOf(run.game().board().answer)[static_cast<std::size_t>(a)];
+    DrawnBoard expected = before;
     expected.slots[static_cast<std::size_t>(a)].text = letter;
     expected.slots[static_cast<std::size_t>(a)].interactable = false;
     // The first letter button showing that letter is consumed (А: btn2, not btn4).
@@ -234,7 +234,7 @@ TEST(Hints, WithEverySlotRevealedNeitherHintLocksOrChargesAndOneTapStillWins) {
         boardRecord(0, {"К", "Ү", "Н", "Ф", "Ш", "Ф", "Ш", "Ф", "Ш", "Ф", "Ш", "Ф", "Ш", "Ф"},
                     {{1, "t1"}, {2, "t2"}, {3, "t3"}}),
         {{"coins", 120}}));
-    const Board before = boardOf(run);
+    const DrawnBoard before = boardOf(run);
     const int savesBefore = savesWritten(run);
     c.ask(run);  // returns: there is no slot to draw or tap
 

@@ -55,7 +55,6 @@ void expectSlots(Game& game, std::size_t n) {
     EXPECT_EQ(game.newTextPanel->children()[j].get(), game.newBtns[j]);
     EXPECT_EQ(game.newBtns[j]->tag, "t" + std::to_string(j + 1));
     EXPECT_EQ(game.newBtns[j]->name, std::to_string(j));
-    EXPECT_EQ(game.texts[j], game.newBtns[j]->findText());
     EXPECT_EQ(game_fixture::textOf(*game.newBtns[j]), "");
   }
 }
@@ -99,7 +98,7 @@ TEST(LevelSetup, LevelOneHasThreeSlotsItsCluesAndElevenFillers) {
   GameRun run;
   Game& game = run.game();
 
-  EXPECT_EQ(utf8(game.correctWord), "КҮН");
+  EXPECT_EQ(utf8(game.board().answer), "КҮН");
   expectSlots(game, 3);
   EXPECT_EQ(clues(game), (std::vector<std::string>{"ШООЛА", "ЖЫЛДЫЗ", "АСМАН", "САРЫ"}));
   EXPECT_EQ(game_fixture::textOf(*game.levelText), "1");
@@ -121,10 +120,10 @@ TEST(LevelSetup, NineLetterAnswersHaveNineSlotsAndFiveFillers) {
     SCOPED_TRACE(c.answer);
     GameRun run(freshDealOf(c.levelIndex, 5));
     Game& game = run.game();
-    ASSERT_EQ(utf8(game.correctWord), c.answer);
+    ASSERT_EQ(utf8(game.board().answer), c.answer);
     EXPECT_EQ(game_fixture::textOf(*game.levelText), std::to_string(c.levelIndex + 1));
     expectSlots(game, 9);
-    EXPECT_EQ(fillersOf(boardLetters(run), game.correctWord).size(), 5u);
+    EXPECT_EQ(fillersOf(boardLetters(run), game.board().answer).size(), 5u);
     expectSavedDeal(run);
   }
 }
@@ -141,7 +140,7 @@ TEST(LevelSetup, EveryLevelIsDealtFromItsAnswerAndTheFillerAlphabet) {
       GameRun run(freshDealOf(levelIndex, seed));
       Game& game = run.game();
       const std::u16string_view answer = Words::answers[levelIndex];
-      ASSERT_EQ(game.correctWord, answer);
+      ASSERT_EQ(game.board().answer, answer);
 
       expectSlots(game, answer.size());
       std::vector<std::string> expectedClues;
@@ -173,7 +172,7 @@ TEST(LevelSetup, SaveAndCoinsHoldTheNewDeal) {
   GameRun run(options);
   EXPECT_EQ(run.game().coins, 120);
   expectSavedDeal(run);
-  EXPECT_EQ(run.loadSave(), Data::from(run.game()));
+  EXPECT_EQ(run.loadSave(), run.game().record());
 }
 
 // The next level's deal starts from cleared buttons: level 1 is resumed with eleven Я, a letter
@@ -192,7 +191,7 @@ TEST(LevelSetup, NoLetterOfThePreviousLevelSurvivesTheNextDeal) {
 
   Game& game = run.game();
   ASSERT_EQ(game.level, 2);
-  ASSERT_EQ(utf8(game.correctWord), "НАН");
+  ASSERT_EQ(utf8(game.board().answer), "НАН");
   expectSlots(game, 3);
   const auto letters = boardLetters(run);
   EXPECT_EQ(std::count(letters.begin(), letters.end(), u'Я'), 0);

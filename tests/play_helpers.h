@@ -113,13 +113,13 @@ inline std::ostream& operator<<(std::ostream& out, const WidgetState& w) {
              << w.sprite << (w.interactable ? " on" : " off") << "}";
 }
 
-struct Board {
+struct DrawnBoard {
   std::vector<WidgetState> slots;
   std::vector<WidgetState> letters;
-  bool operator==(const Board&) const = default;
+  bool operator==(const DrawnBoard&) const = default;
 };
 
-inline std::ostream& operator<<(std::ostream& out, const Board& board) {
+inline std::ostream& operator<<(std::ostream& out, const DrawnBoard& board) {
   out << "slots:";
   for (const auto& s : board.slots) out << " " << s;
   out << "\nletters:";
@@ -127,8 +127,8 @@ inline std::ostream& operator<<(std::ostream& out, const Board& board) {
   return out;
 }
 
-inline Board boardOf(GameRun& run) {
-  Board board;
+inline DrawnBoard boardOf(GameRun& run) {
+  DrawnBoard board;
   for (SceneObject* slot : run.game().newBtns) board.slots.push_back(stateOf(*slot));
   for (int k = 1; k <= 14; ++k) board.letters.push_back(stateOf(run.letterButton(k)));
   return board;
@@ -202,7 +202,7 @@ class Since {
 // ---- Playing ----------------------------------------------------------------------------------
 
 // Spells the current answer by taps, each letter on the first available button showing it.
-inline bool solve(GameRun& run) { return run.spell(run.game().correctWord); }
+inline bool solve(GameRun& run) { return run.spell(run.game().board().answer); }
 
 // Solves the level, waits for the next button and taps it.
 inline bool solveAndAdvance(GameRun& run) {

@@ -16,7 +16,7 @@ GameRun::Options levelOneBoard() {
 TEST(LetterMoves, ALevelSolvedByTapsShowsTheWinPanel) {
   GameRun run;  // a fresh install: level 1 dealt by the seeded random
   const int savesBefore = savesWritten(run);
-  const std::vector<std::string> answer = lettersOf(run.game().correctWord);
+  const std::vector<std::string> answer = lettersOf(run.game().board().answer);
   ASSERT_EQ(answer, (std::vector<std::string>{"К", "Ү", "Н"}));
 
   for (std::size_t j = 0; j < answer.size(); ++j) {
@@ -99,7 +99,7 @@ TEST(LetterMoves, AFullWrongRowKeepsItsLettersAndEveryFurtherTapChecksAgain) {
   EXPECT_EQ(countLog(run, "Right"), 0);
   EXPECT_FALSE(shown(run, "winCanvas"));
 
-  const Board before = boardOf(run);
+  const DrawnBoard before = boardOf(run);
   const int clicksBefore = clicks(run);
   ASSERT_TRUE(run.tapLetter(4));  // the tap reaches the button, but there is no empty slot
   EXPECT_EQ(boardOf(run), before);
@@ -122,7 +122,7 @@ TEST(LetterMoves, ATapOnAnEmptySlotOnlyClicks) {
       ASSERT_TRUE(run.tapSlot(1));
       ASSERT_EQ(labelTag(run.slot(1)), "t1");
     }
-    const Board before = boardOf(run);
+    const DrawnBoard before = boardOf(run);
     const int clicksBefore = clicks(run);
     const std::size_t logBefore = run.log().size();
     const int savesBefore = savesWritten(run);

@@ -17,7 +17,7 @@ constexpr int kRestartLevel = 53;  // a restart with a letter placed, on level 5
 
 // Taps the right letter into every open slot, in slot order.
 bool fillOpenSlots(GameRun& run) {
-  const std::vector<std::string> answer = lettersOf(run.game().correctWord);
+  const std::vector<std::string> answer = lettersOf(run.game().board().answer);
   for (std::size_t j = 0; j < answer.size(); ++j) {
     if (!run.slotText(static_cast<int>(j) + 1).empty()) continue;
     const int k = run.buttonShowing(answer[j]);
@@ -45,7 +45,7 @@ TEST(Playthrough, EveryLevelInOrderFromAFreshStartToTheFinishPanel) {
     ASSERT_EQ(levelLabel(run), std::to_string(index + 1));
     ASSERT_EQ(clues(run), cluesOf(index));
     ASSERT_EQ(coinLabel(run), std::to_string(coins));
-    ASSERT_EQ(run.game().correctWord, Words::answers[static_cast<std::size_t>(index)]);
+    ASSERT_EQ(run.game().board().answer, Words::answers[static_cast<std::size_t>(index)]);
     ASSERT_EQ(slotsOnScreen(run).size(), Words::answers[static_cast<std::size_t>(index)].size());
 
     if (index == kHintLevel) {
@@ -60,7 +60,7 @@ TEST(Playthrough, EveryLevelInOrderFromAFreshStartToTheFinishPanel) {
     }
     if (index == kRestartLevel) {
       const std::vector<std::string> dealt = run.letters();
-      ASSERT_TRUE(run.tapLetter(run.buttonShowing(lettersOf(run.game().correctWord)[0])));
+      ASSERT_TRUE(run.tapLetter(run.buttonShowing(lettersOf(run.game().board().answer)[0])));
       restart(run);
       EXPECT_EQ(run.letters(), dealt);
       EXPECT_EQ(clues(run), cluesOf(index));

@@ -112,13 +112,14 @@ std::vector<Action> randomActions(std::mt19937_64& random, int count) {
 // ---- Carrying out an action -------------------------------------------------------------------
 
 void solve(GameRun& run, Game& game) {
-  for (SceneObject* slot : game.newBtns) {
-    if (game_widgets::interactable(*slot) && !game_fixture::textOf(*slot).empty()) run.tap(*slot);
+  const Board& board = game.board();
+  for (std::size_t j = 0; j < board.slots.size(); ++j) {
+    if (!board.slots[j].revealed && !board.slots[j].letter.empty()) run.tap(*game.newBtns[j]);
   }
   // Letters fill the first empty slot, so spelling in slot order puts each where it belongs.
-  for (std::size_t j = 0; j < game.newBtns.size(); ++j) {
-    if (!game_fixture::textOf(*game.newBtns[j]).empty()) continue;
-    const int k = run.buttonShowing(utf8(std::u16string(1, game.correctWord[j])));
+  for (std::size_t j = 0; j < board.slots.size(); ++j) {
+    if (!board.slots[j].letter.empty()) continue;
+    const int k = run.buttonShowing(utf8(std::u16string(1, board.answer[j])));
     if (k == 0 || !run.tapLetter(k)) return;
   }
 }
@@ -185,91 +186,110 @@ void perform(GameRun& run, const Action& a) {
 std::string homeTag(std::size_t k) { return "b" + std::to_string(k + 1); }
 std::string slotTag(std::size_t j) { return "t" + std::to_string(j + 1); }
 
-// The letter buttons and the answer slots against the deal and the tag scheme: every slot is
-// empty, holds a letter placed from a used-up button, or is revealed with its answer letter;
-// every letter button is available with its dealt letter and home tag, used up (its letter in
-// at most one slot, which carries its home tag), or consumed by a hint (tagged with the one
-// revealed slot that shows its letter).
-std::string checkBoard(Game& g) {
+// The board against the deal and the tag scheme: every slot is empty, holds a letter placed
+// from a used-up button, or is revealed with its answer letter; every letter button is
+// available with its dealt letter and home tag, used up (its letter in at most one slot, which
+// names its home tag), or consumed by a hint (tagged with the one revealed slot that shows its
+// letter).
+std::string checkBoard(const Board& board) {
   std::ostringstream fault;
-  const std::size_t n = g.newBtns.size();
-  if (n != g.correctWord.size() || g.texts.size() != n) {
-    fault << n << " slots for the answer " << utf8(g.correctWord);
+  const std::size_t n = board.slots.size();
+  if (n != board.answer.size()) {
+    fault << n << " slots for the answer " << utf8(board.answer);
     return fault.str();
   }
   std::vector<std::u16string> dealt;
   std::map<char16_t, int> spare;
   for (std::size_t k = 0; k < 14; ++k) {
-    if (!g.b[k] || g.b[k]->size() != 1) return "btn" + std::to_string(k + 1) + " was dealt no single letter";
-    dealt.push_back(*g.b[k]);
-    ++spare[(*g.b[k])[0]];
+    if (!board.b[k] || board.b[k]->size() != 1) return "btn" + std::to_string(k + 1) + " was dealt no single letter";
+    dealt.push_back(*board.b[k]);
+    ++spare[(*board.b[k])[0]];
   }
-  for (char16_t c : g.correctWord) {
-    if (--spare[c] < 0) return "the deal cannot spell " + utf8(g.correctWord);
+  for (char16_t c : board.answer) {
+    if (--spare[c] < 0) return "the deal cannot spell " + utf8(board.answer);
   }
 
-  std::map<std::string, int> slotsWithLabelTag;
+  std::map<std::string, int> slotsFrom;
   std::vector<int> consumedBy(n, 0);
   for (std::size_t j = 0; j < n; ++j) {
-    SceneObject& slot = *g.newBtns[j];
+    const Slot& slot = board.slots[j];
     const std::string where = "slot " + std::to_string(j + 1) + ": ";
-    if (slot.tag != slotTag(j) || slot.name != std::to_string(j)) {
-      return where + "tag " + slot.tag + ", name " + slot.name;
-    }
-    SceneObject& label = game_widgets::labelOf(slot);
-    const std::u16string text = game_widgets::letterOf(slot);
-    const std::string& tag = label.text->tag;
-    const bool open = game_widgets::interactable(slot);
-    const bool homeTagged = tag.size() > 1 && tag[0] == 'b';
-    if (text.empty()) {
-      if (!open) return where + "closed but empty";
-      if (homeTagged) return where + "empty but its label carries " + tag;
+    const std::string from = slot.from.value_or("");
+    const bool fromButton = from.size() > 1 && from[0] == 'b';
+    if (slot.letter.empty()) {
+      if (slot.revealed) return where + "revealed but empty";
+      if (fromButton) return where + "empty but its letter came from " + from;
       continue;
     }
-    if (homeTagged) ++slotsWithLabelTag[tag];
-    if (!open) {
-      if (text != std::u16string(1, g.correctWord[j])) return where + "revealed " + utf8(text);
+    if (fromButton) ++slotsFrom[from];
+    if (slot.revealed) {
+      if (slot.letter != std::u16string(1, board.answer[j])) return where + "revealed " + utf8(slot.letter);
       continue;
     }
     std::size_t k = 0;
-    while (k < 14 && homeTag(k) != tag) ++k;
-    if (k == 14) return where + "holds " + utf8(text) + " with the label tag " + tag;
-    SceneObject& from = *g.btn[k];
-    if (!game_widgets::letterOf(from).empty() || from.tag != tag || text != dealt[k]) {
-      return where + "holds " + utf8(text) + " from btn" + std::to_string(k + 1) +
-             ", which shows \"" + utf8(game_widgets::letterOf(from)) + "\" tagged " + from.tag;
+    while (k < 14 && homeTag(k) != from) ++k;
+    if (k == 14) return where + "holds " + utf8(slot.letter) + " from " + from;
+    const LetterButton& source = board.buttons[k];
+    if (!source.letter.empty() || board.tag[k] != from || slot.letter != dealt[k]) {
+      return where + "holds " + utf8(slot.letter) + " from btn" + std::to_string(k + 1) +
+             ", which shows \"" + utf8(source.letter) + "\" tagged " + board.tag[k];
     }
   }
 
   for (std::size_t k = 0; k < 14; ++k) {
-    SceneObject& button = *g.btn[k];
+    const LetterButton& button = board.buttons[k];
+    const std::string& tag = board.tag[k];
     const std::string where = "btn" + std::to_string(k + 1) + ": ";
-    if (g.tag[k] != button.tag || g.tags.size() != 14 || g.tags[k] != button.tag) {
-      return where + "tag " + button.tag + " but the saved copy " + g.tag[k];
-    }
-    const std::u16string text = game_widgets::letterOf(button);
-    const bool open = game_widgets::interactable(button);
-    if (!text.empty()) {
-      if (text != dealt[k]) return where + "shows " + utf8(text) + ", dealt " + utf8(dealt[k]);
-      if (button.tag != homeTag(k)) return where + "shows its letter but is tagged " + button.tag;
-      if (slotsWithLabelTag.count(button.tag)) return where + "shows its letter and a slot holds it too";
-      if (!open && !g.isHelpStarted) return where + "available but locked";
+    if (!button.letter.empty()) {
+      if (button.letter != dealt[k]) return where + "shows " + utf8(button.letter) + ", dealt " + utf8(dealt[k]);
+      if (tag != homeTag(k)) return where + "shows its letter but is tagged " + tag;
+      if (slotsFrom.count(tag)) return where + "shows its letter and a slot holds it too";
+      if (button.face != ButtonFace::Open) return where + "shows its letter but is not open";
       continue;
     }
-    if (open) return where + "empty but takes taps";
-    if (button.tag == homeTag(k)) {
-      if (slotsWithLabelTag[button.tag] != 1) {
-        return where + "used up, and " + std::to_string(slotsWithLabelTag[button.tag]) +
-               " slots carry its tag";
+    if (button.face == ButtonFace::Open) return where + "empty but open";
+    if (tag == homeTag(k)) {
+      if (button.face != ButtonFace::Used) return where + "given to a slot but keeps its home tag";
+      if (slotsFrom[tag] != 1) {
+        return where + "used up, and " + std::to_string(slotsFrom[tag]) + " slots name it";
       }
       continue;
     }
     std::size_t j = 0;
-    while (j < n && slotTag(j) != button.tag) ++j;
-    if (j == n) return where + "empty and tagged " + button.tag;
-    if (++consumedBy[j] > 1) return where + "a second button consumed for " + button.tag;
-    if (game_widgets::interactable(*g.newBtns[j]) || game_widgets::letterOf(*g.newBtns[j]) != dealt[k]) {
-      return where + "consumed for " + button.tag + ", which is not revealed with " + utf8(dealt[k]);
+    while (j < n && slotTag(j) != tag) ++j;
+    if (j == n) return where + "empty and tagged " + tag;
+    if (++consumedBy[j] > 1) return where + "a second button consumed for " + tag;
+    if (!board.slots[j].revealed || board.slots[j].letter != dealt[k]) {
+      return where + "consumed for " + tag + ", which is not revealed with " + utf8(dealt[k]);
+    }
+  }
+  return {};
+}
+
+// The widgets against the board: each letter button and slot shows what the board holds.
+std::string checkDrawn(Game& g) {
+  const Board& board = g.board();
+  if (g.newBtns.size() != board.slots.size()) return "the slot row does not match the board";
+  for (std::size_t k = 0; k < 14; ++k) {
+    SceneObject& button = *g.btn[k];
+    const LetterButton& state = board.buttons[k];
+    const bool takesTaps = state.face == ButtonFace::Open && !(g.isHelpStarted && !state.letter.empty());
+    if (game_widgets::letterOf(button) != state.letter || button.tag != board.tag[k] ||
+        game_widgets::interactable(button) != takesTaps) {
+      return "btn" + std::to_string(k + 1) + " shows \"" + utf8(game_widgets::letterOf(button)) +
+             "\" tagged " + button.tag + ", the board \"" + utf8(state.letter) + "\" tagged " + board.tag[k];
+    }
+  }
+  for (std::size_t j = 0; j < board.slots.size(); ++j) {
+    SceneObject& slot = *g.newBtns[j];
+    const Slot& state = board.slots[j];
+    if (slot.tag != slotTag(j) || slot.name != std::to_string(j)) {
+      return "slot " + std::to_string(j + 1) + ": tag " + slot.tag + ", name " + slot.name;
+    }
+    if (game_widgets::letterOf(slot) != state.letter || game_widgets::interactable(slot) == state.revealed ||
+        (state.from && game_widgets::labelOf(slot).text->tag != *state.from)) {
+      return "slot " + std::to_string(j + 1) + " shows \"" + utf8(game_widgets::letterOf(slot)) +
+             "\", the board \"" + utf8(state.letter) + "\"";
     }
   }
   return {};
@@ -286,7 +306,7 @@ std::string check(GameRun& run) {
   }
   const std::optional<Data> saved = run.loadSave();
   if (!saved) return "the save file does not load";
-  const Data now = Data::from(g);
+  const Data now = g.record();
   if (saved->level != now.level || saved->levelIndex != now.levelIndex ||
       saved->imagePosition != now.imagePosition || saved->instaFirstTime != now.instaFirstTime) {
     return "the save file holds level " + std::to_string(saved->level) + ", the game level " +
@@ -295,7 +315,8 @@ std::string check(GameRun& run) {
   // After the last level no board is built, and the letters of the save stay as they were.
   if (g.level > static_cast<int>(Words::answers.size())) return {};
   if (saved->b != now.b || saved->t != now.t) return "the save file holds another board";
-  return checkBoard(g);
+  if (std::string fault = checkBoard(g.board()); !fault.empty()) return fault;
+  return checkDrawn(g);
 }
 
 // ---- One sequence -----------------------------------------------------------------------------

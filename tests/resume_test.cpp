@@ -33,7 +33,7 @@ TEST(Resume, ARecordWithHomeTagsComesBackAsSavedAndNothingIsWritten) {
   EXPECT_EQ(levelLabel(run), "5");
   EXPECT_EQ(coinLabel(run), "135");
   EXPECT_EQ(clues(run), cluesOf(4));
-  EXPECT_EQ(run.game().correctWord, u"АЛТЫН");
+  EXPECT_EQ(run.game().board().answer, u"АЛТЫН");
   EXPECT_EQ(row(run), "_____");
   EXPECT_EQ(run.letters(), kAltynBoard);
   for (int k = 1; k <= 14; ++k) {
@@ -156,20 +156,20 @@ TEST(Resume, ARecordWhoseLettersCannotSpellTheAnswerIsSetUpAfresh) {
     EXPECT_EQ(game.levelIndex, c.record.levelIndex);
     EXPECT_EQ(levelLabel(run), std::to_string(c.record.level));
     EXPECT_EQ(clues(run), cluesOf(c.record.levelIndex));
-    EXPECT_EQ(row(run), std::string(game.correctWord.size(), '_'));
+    EXPECT_EQ(row(run), std::string(game.board().answer.size(), '_'));
     EXPECT_TRUE(std::none_of(game.newBtns.begin(), game.newBtns.end(),
                              [](SceneObject* slot) { return !interactable(*slot); }));
 
     // A new deal that holds the answer, saved with home tags, and the coins written.
     std::vector<std::string> board = run.letters();
-    for (const std::string& letter : lettersOf(game.correctWord)) {
+    for (const std::string& letter : lettersOf(game.board().answer)) {
       auto it = std::find(board.begin(), board.end(), letter);
       ASSERT_NE(it, board.end()) << "the deal lacks " << letter;
       board.erase(it);
     }
     const auto saved = run.loadSave();
     ASSERT_TRUE(saved);
-    EXPECT_EQ(*saved, Data::from(game));
+    EXPECT_EQ(*saved, game.record());
     for (int k = 1; k <= 14; ++k) {
       SCOPED_TRACE(k);
       EXPECT_EQ(saved->b[k - 1], run.letterOn(k));

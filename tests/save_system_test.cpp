@@ -91,7 +91,7 @@ TEST(SaveSystem, AFirstStartUpSavesTheTagsThenTheDeal) {
   // FillBtnsWithText: the same with the deal on the buttons; 530 bytes.
   const Bytes& second = saves[1];
   ASSERT_EQ(second.size(), 530u);
-  EXPECT_EQ(record_codec::decode(second), Data::from(run.game()));
+  EXPECT_EQ(record_codec::decode(second), run.game().record());
   EXPECT_EQ(second, run.saveBytes());
   // b1 is the first string record (id 3) and holds the letter on btn1.
   const std::string letter = run.letterOn(1);

@@ -276,13 +276,13 @@ TEST(Desktop, AKeyDropsAHeldPressSoItsReleaseTapsNothing) {
   desktop.click(desktop.buttonShowing("К"));
   Game& game = desktop.game();
   SceneObject& slot = *game.newBtns[0];
-  ASSERT_EQ(game_fixture::textOf(*game.texts[0]), "К");
+  ASSERT_EQ(platform::toUtf8(game.board().slots[0].letter), "К");
 
   desktop.press(slot, SDL_MOUSEBUTTONDOWN);
   desktop.type("Ү");
   desktop.press(slot, SDL_MOUSEBUTTONUP);
-  EXPECT_EQ(game_fixture::textOf(*game.texts[0]), "К") << "the release did not tap the slot";
-  EXPECT_EQ(game_fixture::textOf(*game.texts[1]), "Ү") << "the key did its own work";
+  EXPECT_EQ(platform::toUtf8(game.board().slots[0].letter), "К") << "the release did not tap the slot";
+  EXPECT_EQ(platform::toUtf8(game.board().slots[1].letter), "Ү") << "the key did its own work";
 }
 
 TEST(Desktop, LevelOneIsWonByClicksThenTypingPlaysLevelTwoAndARestartResumesIt) {
@@ -306,11 +306,11 @@ TEST(Desktop, LevelOneIsWonByClicksThenTypingPlaysLevelTwoAndARestartResumesIt) 
     EXPECT_FALSE(game.winCanvas->active);
 
     // Level 2 by keyboard, lower case, with a wrong letter taken back by Backspace.
-    const std::string answer = platform::toUtf8(game.correctWord);
+    const std::string answer = platform::toUtf8(game.board().answer);
     std::u16string lower;
-    for (char16_t c : game.correctWord) lower += lowerLetter(c);
+    for (char16_t c : game.board().answer) lower += lowerLetter(c);
     desktop.type(platform::toUtf8(lower.substr(0, 1)).c_str());
-    EXPECT_EQ(game_fixture::textOf(*game.newBtns[0]), platform::toUtf8(game.correctWord.substr(0, 1)));
+    EXPECT_EQ(game_fixture::textOf(*game.newBtns[0]), platform::toUtf8(game.board().answer.substr(0, 1)));
     desktop.key(SDLK_BACKSPACE);
     EXPECT_EQ(game_fixture::textOf(*game.newBtns[0]), "");
     desktop.type(platform::toUtf8(lower).c_str());

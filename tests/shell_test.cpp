@@ -326,7 +326,7 @@ TEST(Shell, ProgressResetDealsLevelOneAfreshAndSavesIt) {
   // The save holds what is on screen, and a restart resumes exactly that board.
   const auto record = run.loadSave();
   ASSERT_TRUE(record);
-  EXPECT_EQ(*record, Data::from(game));
+  EXPECT_EQ(*record, game.record());
   EXPECT_EQ(record->level, 1);
   EXPECT_FALSE(record->instaFirstTime);
   const std::vector<std::string> letters = run.letters();

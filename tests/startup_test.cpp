@@ -56,9 +56,8 @@ TEST(Startup, FirstRunStartsLevelOneWithDefaults) {
   EXPECT_FALSE(shown(game.rateCanvas));
   EXPECT_FALSE(run.headless().system().multiTouch);
 
-  // Both reads of the missing file, then the save path, which is where the file now is.
-  EXPECT_EQ(run.log(),
-            (std::vector<std::string>{"File not found", "File not found", run.savePath()}));
+  // The one read of the missing file, then the save path, which is where the file now is.
+  EXPECT_EQ(run.log(), (std::vector<std::string>{"File not found", run.savePath()}));
   const auto bytes = run.saveBytes();
   ASSERT_TRUE(bytes);
   EXPECT_EQ(bytes->size(), 530u);
@@ -297,7 +296,7 @@ TEST(Startup, UnusableSaveIsMovedAsideAndTheGameStartsAsOnAFirstRun) {
 
     const auto saved = run.loadSave();
     ASSERT_TRUE(saved);
-    EXPECT_EQ(*saved, Data::from(run.game()));
+    EXPECT_EQ(*saved, run.game().record());
     EXPECT_EQ(run.saveBytes()->size(), 530u);
     EXPECT_EQ(run.log().back(), run.savePath());
   }
@@ -323,7 +322,7 @@ TEST(Startup, UnusableSaveThatCannotBeMovedAsideStillStartsAsOnAFirstRun) {
   // The new game's saves replace the unreadable file.
   const auto saved = run.loadSave();
   ASSERT_TRUE(saved);
-  EXPECT_EQ(*saved, Data::from(run.game()));
+  EXPECT_EQ(*saved, run.game().record());
 }
 
 TEST(Startup, SaveFromAfterTheLastLevelShowsTheFinishPanelAndTakesNoLetterTaps) {

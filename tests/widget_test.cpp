@@ -23,7 +23,7 @@ SceneObject& button(SceneObject& parent, std::string name, Rect rect, int* taps 
   SceneObject& b = parent.addChild(std::move(name));
   b.rect = rect;
   b.button.emplace();
-  if (taps != nullptr) b.button->onTap = [taps] { ++*taps; };
+  if (taps != nullptr) b.button->onTap = [taps](SceneObject&) { ++*taps; };
   return b;
 }
 
@@ -55,7 +55,7 @@ TEST(Widget, InstantiateCopiesTheSubtreeWithHandlersAndLocalPlacement) {
   prefab.rect = {10, 20, 80, 90};
   prefab.tag = "t1";
   prefab.button.emplace();
-  prefab.button->onTap = [&taps] { ++taps; };
+  prefab.button->onTap = [&taps](SceneObject&) { ++taps; };
   prefab.animator.emplace();
   prefab.animator->setBool("start", true);
   SceneObject& label = prefab.addChild("label");
@@ -88,7 +88,7 @@ TEST(Widget, InstantiateCopiesTheSubtreeWithHandlersAndLocalPlacement) {
   EXPECT_EQ(copiedLabel.worldRect().x, 115);
   EXPECT_EQ(copiedLabel.worldRect().y, 226);
 
-  copy.button->onTap();
+  copy.button->onTap(copy);
   EXPECT_EQ(taps, 1);
 
   // A deep copy: changing it leaves the template alone.

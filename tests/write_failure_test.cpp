@@ -75,7 +75,7 @@ void playThroughAFailure(const Blocker& blocker, GameRun& run) {
   const std::optional<Data> saved = run.loadSave();
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->level, 3);
-  EXPECT_EQ(*saved, Data::from(run.game()));
+  EXPECT_EQ(*saved, run.game().record());
   EXPECT_EQ(run.prefs().getInt("coins", -1), 60);
 
   run.relaunch();

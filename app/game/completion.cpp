@@ -11,7 +11,6 @@ namespace {
 constexpr float kPopStep = 0.1f;
 constexpr float kStarsDelay = 0.8f;
 constexpr float kNextButtonDelay = 2.0f;
-constexpr int kStars = 5;
 constexpr int kLevelBonus = 5;
 }  // namespace
 
@@ -27,10 +26,10 @@ void Game::winDialog() {
   winCanvas->active = true;
 
   float d = kPopStep;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
+  for (std::size_t i = 0; i < board_.answer.size(); ++i) {
     Widget& letter = platform::instantiate(*correctTextPrefab, *correctWordPanelPrefab);
     correctWordBtns[i] = &letter;
-    setText(*letter.findText(), std::u16string(1, correctWordChar[i]));
+    setText(*letter.findText(), std::u16string(1, board_.answer[i]));
     scheduler_.spawn(spawnBtns(d, &letter));
     d += kPopStep;
   }
@@ -39,9 +38,9 @@ void Game::winDialog() {
 void Game::createStars() {
   float d = kPopStep;
   for (int i = 0; i < kStars; ++i) {
-    star1 = &platform::instantiate(*star, *starsPanel);
-    stars[i] = star1;
-    scheduler_.spawn(spawnStars(d, star1));
+    Widget& starObject = platform::instantiate(*star, *starsPanel);
+    stars[static_cast<std::size_t>(i)] = &starObject;
+    scheduler_.spawn(spawnStars(d, &starObject));
     d += kPopStep;
   }
 }
@@ -89,19 +88,13 @@ void Game::clearBoard() {
   ++boardsCleared_;
   nextButton->active = false;
   winCanvas->active = false;
-  for (auto* group : {&newTxtBtns, &stars, &correctWordBtns}) {
+  for (auto* group : {&newBtns, &stars, &correctWordBtns}) {
     for (Widget* object : *group) {
       if (object) object->destroy();
     }
+    // The destroyed widgets must not be reached again, even when no level setup follows.
+    group->clear();
   }
-  // The destroyed slots must not be reached again, even when no level setup follows.
-  newTxtBtns.clear();
-  newBtns.clear();
-  texts.clear();
-  stars.clear();
-  correctWordBtns.clear();
-  for (Widget* letterButton : btns) {
-    setInteractable(*letterButton, true);
-    setImage(*letterButton, kAvailableSprite);
-  }
+  board_.clear();
+  drawBoard();
 }

@@ -4,7 +4,7 @@
 // per-frame hook and to advertising events.
 //
 // Handlers are defined in topic files: startup.cpp, level_setup.cpp, letter_moves.cpp,
-// completion.cpp, hints.cpp, resume.cpp (app/game), shell.cpp (app/shell), ads.cpp
+// completion.cpp, hints.cpp, resume.cpp, board_view.cpp (app/game), shell.cpp (app/shell), ads.cpp
 // (app/services).
 #pragma once
 
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game/board.h"
 #include "app/persistence/data.h"
 #include "platform/ads.h"
 #include "platform/engine.h"
@@ -34,6 +35,8 @@ class Game {
   void frameUpdate();         // applies the sound switch to both audio sources
 
   // ---- Public handlers, bound to controls by the scene ---------------------------------------
+  void buttonClick(Widget& b);  // a letter button
+  void newBtnClick(Widget& b);  // an answer slot
   void NextButton();
   void helpButton();
   void helpYesButton();
@@ -71,35 +74,18 @@ class Game {
   // ---- Current level and modes ------------------------------------------------------------
   bool isHelpStarted = false;
   bool soundEnabled = true;
-  std::u16string correctWord;
-  std::u16string alphabet;
-  std::u16string playerWord;
-  const int LETTER_CLICK_ID = 1;
-  std::vector<char16_t> alphabetChar;
-  std::vector<char16_t> correctWordChar;
 
-  // ---- Letter buttons -----------------------------------------------------------------------
-  // b[k] is the field b(k+1): the letter dealt onto btn(k+1) by the last level setup.
-  std::array<std::optional<std::u16string>, 14> b;
-  std::array<Widget*, 14> btn{};  // btn1..btn14, filled in by the scene
-  std::vector<Widget*> btns;
-  // tag[k] is the field tag(k+1): the tag of btn(k+1), kept for the save record.
-  std::array<std::string, 14> tag;
-  std::vector<std::string> tags;
-
-  // ---- Answer slots and per-level widgets -------------------------------------------------------
+  // ---- Letter buttons and answer slots: the widgets that show the board ----------------------
+  std::array<Widget*, kLetterButtons> btn{};  // btn1..btn14, filled in by the scene
   Widget* newTextPanel = nullptr;
-  const Widget* newTextPrefab = nullptr;
+  const Widget* newTextPrefab = nullptr;  // one answer slot, its tap bound by the scene
   const Widget* correctTextPrefab = nullptr;
   Widget* correctWordPanelPrefab = nullptr;
   const Widget* star = nullptr;
   Widget* starsPanel = nullptr;
-  std::vector<Widget*> texts;
-  std::vector<Widget*> newTxtBtns;
+  std::vector<Widget*> newBtns;  // the slots of the level on screen, in slot order
   std::vector<Widget*> stars;
-  Widget* star1 = nullptr;
   std::vector<Widget*> correctWordBtns;
-  std::vector<Widget*> newBtns;
 
   // ---- Labels, panels and controls (filled in by the scene) ---------------------------------
   platform::Animator* rateAnimator = nullptr;
@@ -133,25 +119,25 @@ class Game {
   std::shared_ptr<platform::RewardedAd> rewardedAd;
   std::shared_ptr<platform::BannerView> bannerView;
 
-  // The services this controller reaches the world through.
-  platform::Services& services() { return services_; }
-  const platform::Services& services() const { return services_; }
+  // The board of the level on screen, and the save record of it and the progress.
+  const Board& board() const { return board_; }
+  Data record() const;
 
  private:
   // startup.cpp
-  void FillWithTextIfExists();
+  void FillWithTextIfExists(const std::optional<Data>& record);
   // level_setup.cpp
   void setTags();
   void FillBtnsWithText();
   platform::Step startBtnAnim(float t, Widget* b);
   void buildSlots();  // steps shared by level setup and resume: labels, slots, clues
   // letter_moves.cpp
-  void buttonClick(Widget* b);
-  void newBtnClick(Widget* b);
-  int slotPosition(const Widget* slot) const;
+  std::size_t slotPosition(const Widget& slot) const;
   void checkAnswer(bool logMismatch);
   // hints.cpp
-  void revealSlot(Widget* slot);
+  void revealSlot(std::size_t j);
+  // board_view.cpp
+  void drawBoard();
   // completion.cpp
   void winDialog();
   void createStars();
@@ -164,7 +150,6 @@ class Game {
   // resume.cpp
   void Play();
   void resume(const Data& record);
-  bool boardSpellsAnswer(const Data& record) const;
   // shell.cpp
   platform::Step deactiveSettingCanvas(Widget* canvas);
   void closeWithAnimation(Widget* canvas, platform::Animator* animator);
@@ -176,6 +161,7 @@ class Game {
   void save() const;
   void playClick();
 
+  Board board_;
   platform::Services& services_;
   platform::Scheduler& scheduler_;
   // Lifetime token for advertising subscriptions: an ad that outlives this controller

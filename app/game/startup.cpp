@@ -7,11 +7,8 @@
 #include "app/game/widgets.h"
 #include "app/levels/words.h"
 #include "app/persistence/save_system.h"
-#include "platform/text.h"
 
 namespace {
-
-constexpr const char* kFillerAlphabet = "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЭЮЯ";
 
 // Progress that the game can show: a level of the catalogue, or one past the last after the
 // final level, with the three position fields in step. Anything else cannot have been
@@ -47,8 +44,7 @@ void Game::start() {
     if (!files.move(path, path + ".bad")) services_.system.log("Could not move " + path + " aside");
     record.reset();
   }
-  // A file that could not be moved aside is still there, and still unusable.
-  if (files.exists(path) && record) {
+  if (record) {
     level = record->level;
     imagePosition = record->imagePosition;
     levelIndex = record->levelIndex;
@@ -68,21 +64,16 @@ void Game::start() {
   prefs.setInt("ratedDays", rateDays);
   if (rateDays == 3 && isRated == 0) rateCanvas->active = true;
 
-  // Coins, and the letters that fill the buttons the answer leaves free.
   coins = storedCoins(prefs);
-  alphabet = platform::u16(kFillerAlphabet);
-  alphabetChar.assign(alphabet.begin(), alphabet.end());
 
-  // The letter buttons: appear animations and taps.
-  btns.assign(btn.begin(), btn.end());
-  for (std::size_t i = 0; i < btns.size(); ++i) {
+  // The letter buttons' appear animations.
+  for (std::size_t i = 0; i < btn.size(); ++i) {
     const float delay = static_cast<float>(i) * game_widgets::kButtonAppearStep;
-    scheduler_.spawn(startBtnAnim(delay, btns[i]));
-    btns[i]->button->onTap = [this, i] { buttonClick(btns[i]); };
+    scheduler_.spawn(startBtnAnim(delay, btn[i]));
   }
 
   // The level: resumed from the save, or set up afresh.
-  FillWithTextIfExists();
+  FillWithTextIfExists(record);
 
   // Advertising, without waiting for the initialisation.
   services_.ads.initialize([](const platform::InitializationStatus&) {});
@@ -91,11 +82,9 @@ void Game::start() {
   RequestRewardBasedVideo();
 }
 
-void Game::FillWithTextIfExists() {
-  std::optional<Data> record = SaveSystem::LoadData(services_.files, services_.system);
-  const std::string path = SaveSystem::SaveFilePath(services_.files);
-  services_.system.log(path);
-  if (!services_.files.exists(path) || !record) {
+void Game::FillWithTextIfExists(const std::optional<Data>& record) {
+  services_.system.log(SaveSystem::SaveFilePath(services_.files));
+  if (!record) {
     setTags();
     FillBtnsWithText();
     return;
@@ -105,7 +94,7 @@ void Game::FillWithTextIfExists() {
     finishCanvas->active = true;
     return;
   }
-  if (!boardSpellsAnswer(*record)) {
+  if (!recordSpells(*record, Words::answers[levelIndex])) {
     // Letters that cannot spell this level's answer belong to another level (a progress
     // reset, or a save cut between the two saves of a level setup): deal the level afresh.
     setTags();
@@ -117,4 +106,8 @@ void Game::FillWithTextIfExists() {
 
 void Game::playClick() { audioButton->play(); }
 
-void Game::save() const { SaveSystem::SaveDatas(*this); }
+Data Game::record() const {
+  return board_.record({level, imagePosition, levelIndex, instaFirstTime});
+}
+
+void Game::save() const { SaveSystem::SaveDatas(record(), services_.files, services_.system); }

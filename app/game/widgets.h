@@ -9,6 +9,8 @@ namespace game_widgets {
 
 // The letter buttons pop in one after another, this far apart (seconds).
 inline constexpr float kButtonAppearStep = 0.08f;
+// The stars of the win sequence.
+inline constexpr int kStars = 5;
 
 // The text label of a button: the button itself if it has one, else the first in its children.
 inline platform::SceneObject& labelOf(platform::SceneObject& button) { return *button.findText(); }
@@ -17,13 +19,10 @@ inline const std::u16string& letterOf(platform::SceneObject& button) {
   return platform::textOf(labelOf(button));
 }
 
-inline void setLetter(platform::SceneObject& button, std::u16string text) {
-  platform::setText(labelOf(button), std::move(text));
-}
-
 // Puts a sprite on the first image found on the object or in its children.
 inline void setImage(platform::SceneObject& object, const char* spritePath) {
-  if (platform::SceneObject* holder = object.findImage()) holder->image->sprite = {spritePath};
+  platform::SceneObject* holder = object.findImage();
+  if (holder && holder->image->sprite.path != spritePath) holder->image->sprite = {spritePath};
 }
 
 inline void setInteractable(platform::SceneObject& object, bool interactable) {
@@ -40,8 +39,5 @@ inline constexpr const char* kPlacedSprite = "Sprites/buttonBackground";
 inline constexpr const char* kPlainSlotSprite = "Sprites/newTex";
 inline constexpr const char* kSoundOnSprite = "Sprites/volumeyes";
 inline constexpr const char* kSoundOffSprite = "Sprites/volumenot";
-
-// The slot tag of the 0-based slot position j: "t1" for the first slot.
-inline std::string slotTag(std::size_t j) { return "t" + std::to_string(j + 1); }
 
 }  // namespace game_widgets

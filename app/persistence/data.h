@@ -6,8 +6,6 @@
 #include <optional>
 #include <string>
 
-class Game;
-
 struct Data {
   int level = 0;
   int imagePosition = 0;
@@ -19,7 +17,4 @@ struct Data {
   std::array<std::optional<std::string>, 14> t;
 
   bool operator==(const Data&) const = default;
-
-  // Copies the saved fields of the controller.
-  static Data from(const Game& game);
 };

@@ -1,22 +1,7 @@
 // Writing and reading the save file through the platform's file service.
 #include "app/persistence/save_system.h"
 
-#include "app/game/game.h"
 #include "app/persistence/record_codec.h"
-#include "platform/text.h"
-
-Data Data::from(const Game& game) {
-  Data data;
-  data.level = game.level;
-  data.imagePosition = game.imagePosition;
-  data.levelIndex = game.levelIndex;
-  data.instaFirstTime = game.instaFirstTime;
-  for (std::size_t k = 0; k < 14; ++k) {
-    if (game.b[k]) data.b[k] = platform::toUtf8(*game.b[k]);
-    data.t[k] = game.tag[k];
-  }
-  return data;
-}
 
 namespace SaveSystem {
 
@@ -29,12 +14,6 @@ bool SaveDatas(const Data& data, platform::Files& files, platform::System& log) 
   if (files.write(path, record_codec::encode(data))) return true;
   log.log("Could not save the game to " + path);
   return false;
-}
-
-bool SaveDatas(const Game& game) {
-  // The services hold references, so a const controller still reaches writable services.
-  const platform::Services& services = game.services();
-  return SaveDatas(Data::from(game), services.files, services.system);
 }
 
 std::optional<Data> LoadData(const platform::Files& files, platform::System& log) {

@@ -1,4 +1,4 @@
-// The save file: where it lives, writing the controller's record, reading it back.
+// The save file: where it lives, writing a record, reading it back.
 #pragma once
 
 #include <optional>
@@ -7,16 +7,13 @@
 #include "app/persistence/data.h"
 #include "platform/services.h"
 
-class Game;
-
 namespace SaveSystem {
 
 // The persistent data directory, the directory separator, then "player.data".
 std::string SaveFilePath(const platform::Files& files);
 
-// Builds the record from `game` and replaces the save file with it. A write that cannot be
-// made leaves the previous file intact and is written to the debug log; false then.
-bool SaveDatas(const Game& game);
+// Replaces the save file with `data`. A write that cannot be made leaves the previous file
+// intact and is written to the debug log; false then.
 bool SaveDatas(const Data& data, platform::Files& files, platform::System& log);
 
 // The record in the save file, or nothing. A missing file writes "File not found" to the

@@ -59,7 +59,8 @@ void buildSlots(SceneObject& root, platform::Scene& scene, Game& game) {
   SceneObject& slot = scene.addPrefab("slot");
   slot.rect = {0, 0, kSlotWidth, kSlotHeight};
   slot.image = platform::ImagePart{{"Sprites/newTex"}, pal::kCard, 14};
-  slot.button = platform::ButtonPart{};
+  slot.button =
+      platform::ButtonPart{true, [&game](SceneObject& tapped) { game.newBtnClick(tapped); }};
   SceneObject& text = label(slot, "Text", {0, 0, kSlotWidth, kSlotHeight}, "", 44, pal::kInk, true);
   text.text->tag = "slotLabel";  // matches no letter button's tag
   game.newTextPrefab = &slot;
@@ -77,7 +78,8 @@ void buildLetters(SceneObject& root, Game& game) {
     const float y = k < 7 ? 0 : kLetterSize + kLetterGap;
     SceneObject& letter = image(letters, "btn" + std::to_string(k + 1), {x, y, kLetterSize, kLetterSize},
                                 pal::kAccent, "Sprites/buttonBackground1", 18);
-    letter.button = platform::ButtonPart{};
+    letter.button =
+        platform::ButtonPart{true, [&game](SceneObject& tapped) { game.buttonClick(tapped); }};
     letter.animator.emplace();
     label(letter, "Text", {0, 0, kLetterSize, kLetterSize}, "", 48, pal::kInkOnDark, true);
     game.btn[k] = &letter;

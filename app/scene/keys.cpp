@@ -26,8 +26,9 @@ bool available(const platform::SceneObject& object) {
 
 platform::SceneObject* letterButtonShowing(Game& game, char16_t letter) {
   const std::u16string wanted(1, capitalLetter(letter));
-  for (platform::SceneObject* button : game.btn) {
-    if (button != nullptr && available(*button) && platform::textOf(*button->findText()) == wanted) {
+  for (std::size_t k = 0; k < kLetterButtons; ++k) {
+    platform::SceneObject* button = game.btn[k];
+    if (button != nullptr && available(*button) && game.board().buttons[k].letter == wanted) {
       return button;
     }
   }
@@ -39,9 +40,10 @@ platform::SceneObject* letterButtonShowing(Game& game, char16_t letter) {
 // slot, which is not what Backspace means, so it taps nothing then.
 platform::SceneObject* lastPlacedSlot(Game& game) {
   if (game.isHelpStarted) return nullptr;
-  for (auto it = game.newBtns.rbegin(); it != game.newBtns.rend(); ++it) {
-    platform::SceneObject* slot = *it;
-    if (available(*slot) && !platform::textOf(*slot->findText()).empty()) return slot;
+  const auto& slots = game.board().slots;
+  for (std::size_t j = slots.size(); j-- > 0;) {
+    platform::SceneObject* slot = game.newBtns[j];
+    if (available(*slot) && !slots[j].letter.empty()) return slot;
   }
   return nullptr;
 }

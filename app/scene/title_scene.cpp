@@ -94,17 +94,17 @@ void buildSharePanel(SceneObject& root, platform::Scene& scene, platform::Servic
                                       {"Close", ui::kClose, pal::kMuted, {}});
   Share& share = scene.own<Share>(services, scene.scheduler(), panel);
   SceneObject& body = *panel.find("body");
-  openShare.button->onTap = [&panel, &share, &body] {
+  openShare.button->onTap = [&panel, &share, &body](SceneObject&) {
     platform::setText(body, platform::u16(share.bonusPending() ? ui::kShareBody
                                                                 : ui::kShareBodyPaid));
     panel.active = true;
   };
   platform::Preferences* prefs = &services.prefs;
-  panel.find("ShareText")->button->onTap = [&share, &coins, prefs] {
+  panel.find("ShareText")->button->onTap = [&share, &coins, prefs](SceneObject&) {
     share.ShareText();
     platform::setText(coins, platform::decimal(storedCoins(*prefs)));
   };
-  panel.find("Close")->button->onTap = [&share] { share.Close(); };
+  panel.find("Close")->button->onTap = [&share](SceneObject&) { share.Close(); };
   scene.onFocus([&share](bool focus) { share.OnApplicationFocus(focus); });
   platform::ShareTarget* target = &services.shareTarget;
   scene.onFrame([target, &notice] {
