@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "build_settings.h"
 #include "game_fixture.h"
 
@@ -21,154 +23,19 @@ namespace {
 
 using game_fixture::TempDir;
 
-// ---- A small JSON reader, enough for the driver's output ----------------------------------
+// ---- The driver's JSON ----------------------------------------------------------------------
 
-struct Json {
-  enum class Kind { Null, Bool, Number, String, Array, Object } kind = Kind::Null;
-  bool boolean = false;
-  double number = 0;
-  std::string text;
-  std::vector<Json> items;        // Array, or the values of an Object
-  std::vector<std::string> keys;  // Object
+// Ordered, so that a test can read the order in which the driver wrote an object's keys.
+using Json = nlohmann::ordered_json;
 
-  bool has(const std::string& key) const {
-    for (const auto& k : keys) {
-      if (k == key) return true;
-    }
-    return false;
-  }
-  const Json& operator[](const std::string& key) const {
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      if (keys[i] == key) return items[i];
-    }
-    throw std::out_of_range("no key " + key);
-  }
-  const Json& operator[](std::size_t i) const { return items.at(i); }
-  std::size_t size() const { return items.size(); }
-};
-
-class JsonParser {
- public:
-  explicit JsonParser(const std::string& in) : in_(in) {}
-
-  // The one value that makes up the whole input; throws on anything else.
-  Json document() {
-    Json value = parse();
-    skipSpace();
-    if (at_ != in_.size()) fail("trailing characters");
-    return value;
-  }
-
- private:
-  [[noreturn]] void fail(const std::string& what) const {
-    throw std::runtime_error(what + " at " + std::to_string(at_) + " in " + in_);
-  }
-  void skipSpace() {
-    while (at_ < in_.size() && (in_[at_] == ' ' || in_[at_] == '\n' || in_[at_] == '\t')) ++at_;
-  }
-  bool take(char c) {
-    skipSpace();
-    if (at_ < in_.size() && in_[at_] == c) {
-      ++at_;
-      return true;
-    }
-    return false;
-  }
-  void expect(char c) {
-    if (!take(c)) fail(std::string("expected ") + c);
-  }
-  bool word(const char* w) {
-    const std::string s(w);
-    if (in_.compare(at_, s.size(), s) != 0) return false;
-    at_ += s.size();
-    return true;
-  }
-
-  Json parse() {
-    skipSpace();
-    Json v;
-    if (at_ >= in_.size()) fail("unexpected end");
-    const char c = in_[at_];
-    if (c == '{') {
-      v.kind = Json::Kind::Object;
-      ++at_;
-      if (take('}')) return v;
-      do {
-        skipSpace();
-        v.keys.push_back(string());
-        expect(':');
-        v.items.push_back(parse());
-      } while (take(','));
-      expect('}');
-    } else if (c == '[') {
-      v.kind = Json::Kind::Array;
-      ++at_;
-      if (take(']')) return v;
-      do v.items.push_back(parse());
-      while (take(','));
-      expect(']');
-    } else if (c == '"') {
-      v.kind = Json::Kind::String;
-      v.text = string();
-    } else if (word("true")) {
-      v.kind = Json::Kind::Bool;
-      v.boolean = true;
-    } else if (word("false")) {
-      v.kind = Json::Kind::Bool;
-    } else if (word("null")) {
-      v.kind = Json::Kind::Null;
-    } else {
-      char* end = nullptr;
-      v.kind = Json::Kind::Number;
-      v.number = std::strtod(in_.c_str() + at_, &end);
-      if (end == in_.c_str() + at_) fail("not a value");
-      at_ = static_cast<std::size_t>(end - in_.c_str());
-    }
-    return v;
-  }
-
-  std::string string() {
-    if (at_ >= in_.size() || in_[at_] != '"') fail("expected a string");
-    ++at_;
-    std::string out;
-    while (at_ < in_.size() && in_[at_] != '"') {
-      const char c = in_[at_++];
-      if (static_cast<unsigned char>(c) < 0x20) fail("raw control character");
-      if (c != '\\') {
-        out += c;
-        continue;
-      }
-      if (at_ >= in_.size()) fail("cut escape");
-      const char e = in_[at_++];
-      if (e == 'n') {
-        out += '\n';
-      } else if (e == 't') {
-        out += '\t';
-      } else if (e == '"' || e == '\\' || e == '/') {
-        out += e;
-      } else if (e == 'u' && at_ + 4 <= in_.size()) {
-        const unsigned code = std::stoul(in_.substr(at_, 4), nullptr, 16);
-        at_ += 4;
-        if (code >= 0x80) fail("only ASCII escapes expected");
-        out += static_cast<char>(code);
-      } else {
-        fail("bad escape");
-      }
-    }
-    if (at_ >= in_.size()) fail("unterminated string");
-    ++at_;
-    return out;
-  }
-
-  const std::string& in_;
-  std::size_t at_ = 0;
-};
-
-Json parseJson(const std::string& line) { return JsonParser(line).document(); }
+// One line of the driver's output; throws unless it is one JSON value.
+Json parseJson(const std::string& line) { return Json::parse(line); }
 
 std::vector<std::string> texts(const Json& array, const char* field = nullptr) {
   std::vector<std::string> out;
-  for (const Json& item : array.items) out.push_back(field ? item[field].text : item.text);
+  for (const Json& item : array) {
+    out.push_back((field ? item.at(field) : item).get<std::string>());
+  }
   return out;
 }
 
@@ -244,9 +111,9 @@ class Cli {
 
 // The 1-based number of the first letter button in `state` that shows `letter` and takes taps.
 int buttonShowing(const Json& state, const std::string& letter) {
-  for (std::size_t k = 0; k < state["letters"].size(); ++k) {
-    const Json& button = state["letters"][k];
-    if (button["text"].text == letter && button["interactable"].boolean) {
+  for (std::size_t k = 0; k < state.at("letters").size(); ++k) {
+    const Json& button = state.at("letters")[k];
+    if (button.at("text").get<std::string>() == letter && button.at("interactable").get<bool>()) {
       return static_cast<int>(k) + 1;
     }
   }
@@ -284,34 +151,34 @@ TEST(Cli, StateOnANewDirectoryShowsLevelOne) {
   ASSERT_EQ(states.size(), 1u);
   const Json& s = states[0];
 
-  EXPECT_EQ(s["scene"].number, 1);
-  EXPECT_EQ(s["level"].number, 1);
-  EXPECT_EQ(s["levelIndex"].number, 0);
-  EXPECT_EQ(s["imagePosition"].number, 0);
-  EXPECT_EQ(s["coins"].number, 50);
-  EXPECT_FALSE(s["isHelpStarted"].boolean);
-  EXPECT_EQ(texts(s["clues"]), (std::vector<std::string>{"ШООЛА", "ЖЫЛДЫЗ", "АСМАН", "САРЫ"}));
-  ASSERT_EQ(s["slots"].size(), 3u);
+  EXPECT_EQ(s.at("scene").get<double>(), 1);
+  EXPECT_EQ(s.at("level").get<double>(), 1);
+  EXPECT_EQ(s.at("levelIndex").get<double>(), 0);
+  EXPECT_EQ(s.at("imagePosition").get<double>(), 0);
+  EXPECT_EQ(s.at("coins").get<double>(), 50);
+  EXPECT_FALSE(s.at("isHelpStarted").get<bool>());
+  EXPECT_EQ(texts(s.at("clues")), (std::vector<std::string>{"ШООЛА", "ЖЫЛДЫЗ", "АСМАН", "САРЫ"}));
+  ASSERT_EQ(s.at("slots").size(), 3u);
   for (std::size_t j = 0; j < 3; ++j) {
-    EXPECT_EQ(s["slots"][j]["text"].text, "") << "slot " << j + 1;
-    EXPECT_EQ(s["slots"][j]["image"].text, "Sprites/newTex");
+    EXPECT_EQ(s.at("slots")[j].at("text").get<std::string>(), "") << "slot " << j + 1;
+    EXPECT_EQ(s.at("slots")[j].at("image").get<std::string>(), "Sprites/newTex");
   }
-  ASSERT_EQ(s["letters"].size(), 14u);
+  ASSERT_EQ(s.at("letters").size(), 14u);
   for (const char* letter : {"К", "Ү", "Н"}) EXPECT_NE(buttonShowing(s, letter), 0) << letter;
   for (std::size_t k = 0; k < 14; ++k) {
-    EXPECT_EQ(s["letters"][k]["tag"].text, "b" + std::to_string(k + 1));
+    EXPECT_EQ(s.at("letters")[k].at("tag").get<std::string>(), "b" + std::to_string(k + 1));
   }
-  EXPECT_EQ(texts(s["log"]),
+  EXPECT_EQ(texts(s.at("log")),
             (std::vector<std::string>{"File not found", cli.data.file("player.data")}));
-  EXPECT_EQ(s["prefs"]["coins"].number, 50);
-  EXPECT_EQ(s["prefs"]["ratedDays"].number, 1);
-  EXPECT_EQ(s["prefs"]["isRated"].kind, Json::Kind::Null);
-  EXPECT_EQ(s["prefs"]["yesClicked"].kind, Json::Kind::Null);
-  EXPECT_TRUE(s["soundEnabled"].boolean);
+  EXPECT_EQ(s.at("prefs").at("coins").get<double>(), 50);
+  EXPECT_EQ(s.at("prefs").at("ratedDays").get<double>(), 1);
+  EXPECT_TRUE(s.at("prefs").at("isRated").is_null());
+  EXPECT_TRUE(s.at("prefs").at("yesClicked").is_null());
+  EXPECT_TRUE(s.at("soundEnabled").get<bool>());
   for (const char* panel : {"winCanvas", "nextButton", "finishCanvas", "helpCanvas",
                             "rewardedCanvas", "askImage", "rateCanvas", "pauseCanvas",
                             "InstaCanvas"}) {
-    EXPECT_FALSE(s["panels"][panel].boolean) << panel;
+    EXPECT_FALSE(s.at("panels").at(panel).get<bool>()) << panel;
   }
   const auto file = game_fixture::readFile(cli.data.file("player.data"));
   ASSERT_TRUE(file);
@@ -352,10 +219,10 @@ TEST(Cli, RefusedCommandsEachPrintOneErrorLineAndChangeNothing) {
   }
   ASSERT_EQ(o.out.size(), 2u);
   Json before = parseJson(o.out[0]), after = parseJson(o.out[1]);
-  for (const char* field : {"level", "coins"}) EXPECT_EQ(after[field].number, before[field].number);
-  EXPECT_EQ(texts(after["letters"], "text"), texts(before["letters"], "text"));
-  EXPECT_EQ(texts(after["slots"], "text"), texts(before["slots"], "text"));
-  EXPECT_EQ(after["log"].size(), 0u);
+  for (const char* field : {"level", "coins"}) EXPECT_EQ(after.at(field).get<double>(), before.at(field).get<double>());
+  EXPECT_EQ(texts(after.at("letters"), "text"), texts(before.at("letters"), "text"));
+  EXPECT_EQ(texts(after.at("slots"), "text"), texts(before.at("slots"), "text"));
+  EXPECT_EQ(after.at("log").size(), 0u);
 }
 
 TEST(Cli, PlaysALevelAcrossRunsOnTheSameDirectory) {
@@ -376,31 +243,31 @@ TEST(Cli, PlaysALevelAcrossRunsOnTheSameDirectory) {
   ASSERT_EQ(o.out.size(), 3u);
   const Json solved = parseJson(o.out[0]), waited = parseJson(o.out[1]), next = parseJson(o.out[2]);
 
-  EXPECT_EQ(texts(solved["slots"], "text"), (std::vector<std::string>{"К", "Ү", "Н"}));
-  EXPECT_EQ(texts(solved["log"]),
+  EXPECT_EQ(texts(solved.at("slots"), "text"), (std::vector<std::string>{"К", "Ү", "Н"}));
+  EXPECT_EQ(texts(solved.at("log")),
             (std::vector<std::string>{cli.data.file("player.data"), "Right"}));
-  EXPECT_TRUE(solved["panels"]["winCanvas"].boolean);
-  EXPECT_FALSE(solved["panels"]["nextButton"].boolean);
-  EXPECT_TRUE(waited["panels"]["nextButton"].boolean);
-  EXPECT_EQ(next["level"].number, 2);
-  EXPECT_EQ(next["coins"].number, 55);
-  EXPECT_EQ(next["prefs"]["coins"].number, 55);
-  EXPECT_FALSE(next["panels"]["winCanvas"].boolean);
+  EXPECT_TRUE(solved.at("panels").at("winCanvas").get<bool>());
+  EXPECT_FALSE(solved.at("panels").at("nextButton").get<bool>());
+  EXPECT_TRUE(waited.at("panels").at("nextButton").get<bool>());
+  EXPECT_EQ(next.at("level").get<double>(), 2);
+  EXPECT_EQ(next.at("coins").get<double>(), 55);
+  EXPECT_EQ(next.at("prefs").at("coins").get<double>(), 55);
+  EXPECT_FALSE(next.at("panels").at("winCanvas").get<bool>());
   // Once the ad is closed, the board takes taps again.
-  EXPECT_EQ(next["letters"][0]["text"].text, "");
-  EXPECT_NE(next["slots"][0]["text"].text, "");
+  EXPECT_EQ(next.at("letters")[0].at("text").get<std::string>(), "");
+  EXPECT_NE(next.at("slots")[0].at("text").get<std::string>(), "");
 }
 
 TEST(Cli, RestartRelaunchesOnTheSameDirectoryAndPreferences) {
   Cli cli;
   const auto states = cli.states("state\ntap letter 1\nstate\nrestart\nstate\n");
   ASSERT_EQ(states.size(), 3u);
-  EXPECT_EQ(states[1]["slots"][0]["text"].text, states[0]["letters"][0]["text"].text);
+  EXPECT_EQ(states[1].at("slots")[0].at("text").get<std::string>(), states[0].at("letters")[0].at("text").get<std::string>());
   // Letter moves are not saved: the board comes back as dealt.
-  EXPECT_EQ(texts(states[2]["letters"], "text"), texts(states[0]["letters"], "text"));
-  EXPECT_EQ(states[2]["slots"][0]["text"].text, "");
-  EXPECT_EQ(texts(states[2]["log"]), std::vector<std::string>{cli.data.file("player.data")});
-  EXPECT_EQ(states[2]["prefs"]["ratedDays"].number, 2);
+  EXPECT_EQ(texts(states[2].at("letters"), "text"), texts(states[0].at("letters"), "text"));
+  EXPECT_EQ(states[2].at("slots")[0].at("text").get<std::string>(), "");
+  EXPECT_EQ(texts(states[2].at("log")), std::vector<std::string>{cli.data.file("player.data")});
+  EXPECT_EQ(states[2].at("prefs").at("ratedDays").get<double>(), 2);
 }
 
 TEST(Cli, RewardedAdEntersRevealMode) {
@@ -409,9 +276,9 @@ TEST(Cli, RewardedAdEntersRevealMode) {
       "ad rewarded loaded\ntap control rewardedVideoButton\ntap control RewardedYYerButton\n"
       "ad rewarded earned\nad rewarded closed\nstate\n");
   ASSERT_EQ(states.size(), 1u);
-  EXPECT_TRUE(states[0]["isHelpStarted"].boolean);
-  EXPECT_TRUE(states[0]["panels"]["askImage"].boolean);
-  EXPECT_FALSE(states[0]["panels"]["rewardedCanvas"].boolean);
+  EXPECT_TRUE(states[0].at("isHelpStarted").get<bool>());
+  EXPECT_TRUE(states[0].at("panels").at("askImage").get<bool>());
+  EXPECT_FALSE(states[0].at("panels").at("rewardedCanvas").get<bool>());
 }
 
 TEST(Cli, ShellControlsTheTitleSceneAndTheSharePanel) {
@@ -427,40 +294,42 @@ TEST(Cli, ShellControlsTheTitleSceneAndTheSharePanel) {
       "tap control play\nwait 0.02\nstate\n");
   ASSERT_EQ(s.size(), 7u);
 
-  EXPECT_FALSE(s[0]["soundEnabled"].boolean);
-  EXPECT_EQ(s[0]["volumes"]["button"].number, 0);
-  EXPECT_EQ(s[0]["volumes"]["game"].number, 0);
-  EXPECT_TRUE(s[0]["panels"]["pauseCanvas"].boolean);
+  EXPECT_FALSE(s[0].at("soundEnabled").get<bool>());
+  EXPECT_EQ(s[0].at("volumes").at("button").get<double>(), 0);
+  EXPECT_EQ(s[0].at("volumes").at("game").get<double>(), 0);
+  EXPECT_TRUE(s[0].at("panels").at("pauseCanvas").get<bool>());
 
-  EXPECT_EQ(texts(s[1]["urls"]), std::vector<std::string>{settings::kProfileUrl});
-  EXPECT_EQ(s[1]["coins"].number, 250);
-  EXPECT_EQ(s[1]["prefs"]["coins"].number, 250);
-  EXPECT_EQ(s[2]["urls"].size(), 0u);  // each state shows what happened since the last
+  EXPECT_EQ(texts(s[1].at("urls")), std::vector<std::string>{settings::kProfileUrl});
+  EXPECT_EQ(s[1].at("coins").get<double>(), 250);
+  EXPECT_EQ(s[1].at("prefs").at("coins").get<double>(), 250);
+  EXPECT_EQ(s[2].at("urls").size(), 0u);  // each state shows what happened since the last
 
   // The title scene: its panel, and no game fields.
-  EXPECT_EQ(s[3]["scene"].number, 0);
-  EXPECT_FALSE(s[3].has("level"));
-  EXPECT_FALSE(s[3]["panels"]["sharePanel"].boolean);
+  EXPECT_EQ(s[3].at("scene").get<double>(), 0);
+  EXPECT_FALSE(s[3].contains("level"));
+  EXPECT_FALSE(s[3].at("panels").at("sharePanel").get<bool>());
 
-  EXPECT_EQ(s[4]["prefs"]["coins"].number, 450);
-  EXPECT_EQ(s[4]["prefs"]["yesClicked"].number, 0);
-  EXPECT_TRUE(s[4]["share"]["isProcessing"].boolean);
-  ASSERT_EQ(s[4]["intents"].size(), 1u);
-  const Json& intent = s[4]["intents"][0];
-  EXPECT_EQ(intent["action"].text, "android.intent.action.SEND");
-  EXPECT_EQ(intent["type"].text, "text/plain");
-  EXPECT_EQ(intent["package"].text, "com.whatsapp");
-  EXPECT_EQ(intent["chooserTitle"].text, "Share your high score");
-  EXPECT_EQ(intent["extras"].keys, (std::vector<std::string>{"android.intent.extra.SUBJECT",
-                                                              "android.intent.extra.TEXT"}));
-  EXPECT_EQ(intent["extras"]["android.intent.extra.SUBJECT"].text, "Кыргыз тилинде жаңы оюн!!!");
-  EXPECT_EQ(intent["extras"]["android.intent.extra.TEXT"].text,
+  EXPECT_EQ(s[4].at("prefs").at("coins").get<double>(), 450);
+  EXPECT_EQ(s[4].at("prefs").at("yesClicked").get<double>(), 0);
+  EXPECT_TRUE(s[4].at("share").at("isProcessing").get<bool>());
+  ASSERT_EQ(s[4].at("intents").size(), 1u);
+  const Json& intent = s[4].at("intents")[0];
+  EXPECT_EQ(intent.at("action").get<std::string>(), "android.intent.action.SEND");
+  EXPECT_EQ(intent.at("type").get<std::string>(), "text/plain");
+  EXPECT_EQ(intent.at("package").get<std::string>(), "com.whatsapp");
+  EXPECT_EQ(intent.at("chooserTitle").get<std::string>(), "Share your high score");
+  std::vector<std::string> extras;
+  for (const auto& extra : intent.at("extras").items()) extras.push_back(extra.key());
+  EXPECT_EQ(extras, (std::vector<std::string>{"android.intent.extra.SUBJECT",
+                                              "android.intent.extra.TEXT"}));
+  EXPECT_EQ(intent.at("extras").at("android.intent.extra.SUBJECT").get<std::string>(), "Кыргыз тилинде жаңы оюн!!!");
+  EXPECT_EQ(intent.at("extras").at("android.intent.extra.TEXT").get<std::string>(),
             std::string("4 Сөзгө карап, 1 сөздү таба аласызбы?Плей маркеттен жүктөп алыңыз. \n"
                         "Ийгилик!!!\n\n") +
                 settings::kStoreUrl);
 
-  EXPECT_TRUE(s[5]["share"]["isFocus"].boolean);
-  EXPECT_FALSE(s[5]["share"]["isProcessing"].boolean);
-  EXPECT_EQ(s[6]["scene"].number, 1);
-  EXPECT_EQ(s[6]["coins"].number, 450);
+  EXPECT_TRUE(s[5].at("share").at("isFocus").get<bool>());
+  EXPECT_FALSE(s[5].at("share").at("isProcessing").get<bool>());
+  EXPECT_EQ(s[6].at("scene").get<double>(), 1);
+  EXPECT_EQ(s[6].at("coins").get<double>(), 450);
 }

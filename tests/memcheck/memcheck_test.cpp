@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/levels/words.h"
 #include "tests/game_fixture.h"
 #include "platform/text.h"
@@ -108,9 +110,7 @@ class Driver {
 };
 
 int intField(const std::string& json, const std::string& name) {
-  const auto at = json.find("\"" + name + "\":");
-  if (at == std::string::npos) throw std::runtime_error("no " + name + " in " + json);
-  return std::stoi(json.substr(at + name.size() + 3));
+  return nlohmann::json::parse(json).at(name).get<int>();
 }
 
 // A slot or letter button of `state`.
@@ -121,19 +121,12 @@ struct Widget {
 
 // The widgets of the array `name` in `state` ("slots" or "letters"), in order.
 std::vector<Widget> widgets(const std::string& json, const std::string& name) {
+  const nlohmann::json state = nlohmann::json::parse(json);
   std::vector<Widget> out;
-  auto at = json.find("\"" + name + "\":[");
-  if (at == std::string::npos) throw std::runtime_error("no " + name + " in " + json);
-  const auto close = json.find(']', at);
-  for (;;) {
-    at = json.find("{\"text\":\"", at);
-    if (at == std::string::npos || at > close) return out;
-    at += 9;
-    const auto end = json.find('"', at);
-    const auto flag = json.find("\"interactable\":", end) + 15;
-    out.push_back({json.substr(at, end - at), json.compare(flag, 4, "true") == 0});
-    at = end;
+  for (const auto& widget : state.at(name)) {
+    out.push_back({widget.at("text").get<std::string>(), widget.at("interactable").get<bool>()});
   }
+  return out;
 }
 
 // The taps that spell the rest of the answer: the right letter for each empty slot, in slot
