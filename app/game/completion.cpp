@@ -47,8 +47,8 @@ void Game::createStars() {
 
 void Game::setNextButton() { nextButton->active = true; }
 
-platform::Step Game::spawnBtns(float time, Widget* btn) {
-  return popIn(time, btn, boardsCleared_);
+platform::Step Game::spawnBtns(float time, Widget* letter) {
+  return popIn(time, letter, boardsCleared_);
 }
 
 platform::Step Game::spawnStars(float time, Widget* starObject) {

@@ -129,7 +129,7 @@ class Game {
   // level_setup.cpp
   void setTags();
   void FillBtnsWithText();
-  platform::Step startBtnAnim(float t, Widget* b);
+  platform::Step startBtnAnim(float delay, Widget* b);
   void buildSlots();  // steps shared by level setup and resume: labels, slots, clues
   // letter_moves.cpp
   std::size_t slotPosition(const Widget& slot) const;
@@ -142,7 +142,7 @@ class Game {
   void winDialog();
   void createStars();
   void setNextButton();
-  platform::Step spawnBtns(float time, Widget* btn);
+  platform::Step spawnBtns(float time, Widget* letter);
   platform::Step spawnStars(float time, Widget* starObject);
   // Sets "start" on `object` after `time`, unless the board it was made on is cleared.
   platform::Step popIn(float time, Widget* object, unsigned board);

@@ -52,7 +52,7 @@ void Game::FillBtnsWithText() {
   save();
 }
 
-platform::Step Game::startBtnAnim(float t, Widget* b) {
-  co_await platform::WaitSeconds{t};
+platform::Step Game::startBtnAnim(float delay, Widget* b) {
+  co_await platform::WaitSeconds{delay};
   b->animator->setBool(platform::animation::kButtonAppear, true);
 }

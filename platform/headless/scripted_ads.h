@@ -13,8 +13,8 @@ namespace platform::headless {
 
 class ScriptedBanner : public BannerView {
  public:
-  ScriptedBanner(std::string unit, AdSize size, AdPosition position)
-      : unitId(std::move(unit)), size(size), position(position) {}
+  ScriptedBanner(std::string unit, AdSize adSize, AdPosition adPosition)
+      : unitId(std::move(unit)), size(adSize), position(adPosition) {}
   void loadAd(const AdRequest&) override { ++loads; }
   std::string unitId;
   AdSize size;
