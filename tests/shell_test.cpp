@@ -363,3 +363,51 @@ TEST(Shell, ProgressResetEndsRevealMode) {
   ASSERT_TRUE(run.tapSlot(1));
   EXPECT_EQ(run.slotText(1), "");
 }
+
+// The letter buttons pop in one after another after each deal. A second reset within that
+// animation starts it over for every button: the first deal's steps end with its board.
+TEST(Shell, ASecondResetStartsTheLetterButtonsAnimationOver) {
+  GameRun run(play::withSave(play::answerFirstRecord(3)));
+  auto appeared = [&run] {
+    std::string out;
+    for (int k = 1; k <= 14; ++k) {
+      out += run.letterButton(k).animator->getBool("startAnim") ? '+' : '-';
+    }
+    return out;
+  };
+  ASSERT_TRUE(run.tap("openPauseCanvas"));
+  ASSERT_TRUE(run.tap("closeApp"));
+  run.advance(0.5);
+  ASSERT_TRUE(run.tap("closeApp"));
+  EXPECT_EQ(appeared(), std::string(14, '-'));
+  run.advance(0.3);  // the buttons 0.00, 0.08, 0.16 and 0.24 s into the second deal
+  EXPECT_EQ(appeared(), std::string(4, '+') + std::string(10, '-'));
+  run.advance(1.0);
+  EXPECT_EQ(appeared(), std::string(14, '+'));
+}
+
+// No control reaches the reset under the win panel, but the handler itself ends the win's
+// delayed steps with the board: no pop-in acts on the destroyed row (the sanitizer build
+// reports any that does), and no stars or next button come over level 1.
+TEST(Shell, AResetDuringAWinLeavesNoStepOfThatWin) {
+  GameRun run(play::withSave(play::answerFirstRecord(91)));  // a nine-letter row
+  ASSERT_TRUE(play::solve(run));
+  run.advance(0.35);
+  ASSERT_EQ(play::correctWordRow(run).size(), 9u);
+
+  run.game().closeApp();
+  EXPECT_EQ(run.game().level, 1);
+  EXPECT_TRUE(play::correctWordRow(run).empty());
+  run.advance(3.0);
+  EXPECT_FALSE(shown(run, "winCanvas"));
+  EXPECT_FALSE(run.widget("NextButton").active);
+  EXPECT_TRUE(play::correctWordRow(run).empty());
+  EXPECT_TRUE(play::starsOnScreen(run).empty());
+
+  // Level 1 is won as usual, with its own row and stars.
+  ASSERT_TRUE(play::solve(run));
+  run.advance(2.0);
+  EXPECT_EQ(play::correctWordRow(run).size(), 3u);
+  EXPECT_EQ(play::starsOnScreen(run).size(), 5u);
+  EXPECT_TRUE(shown(run, "NextButton"));
+}

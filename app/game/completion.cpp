@@ -8,9 +8,9 @@
 using namespace game_widgets;
 
 namespace {
-constexpr float kPopStep = 0.1f;
-constexpr float kStarsDelay = 0.8f;
-constexpr float kNextButtonDelay = 2.0f;
+constexpr double kPopStep = 0.1;
+constexpr double kStarsDelay = 0.8;
+constexpr double kNextButtonDelay = 2.0;
 constexpr int kLevelBonus = 5;
 }  // namespace
 
@@ -21,48 +21,37 @@ void Game::winDialog() {
 
   audioS->playOneShot(correctSound);
   audioS->playOneShot(starsSound);
-  scheduler_.invoke(kNextButtonDelay, [this] { setNextButton(); });
-  scheduler_.invoke(kStarsDelay, [this] { createStars(); });
+  startBoardStep(platform::delayedCall(kNextButtonDelay, [this] { setNextButton(); }));
+  startBoardStep(platform::delayedCall(kStarsDelay, [this] { createStars(); }));
   winCanvas->active = true;
 
-  float d = kPopStep;
   for (std::size_t i = 0; i < board_.answer.size(); ++i) {
     Widget& letter = platform::instantiate(*correctTextPrefab, *correctWordPanelPrefab);
     correctWordBtns[i] = &letter;
     setText(*letter.findText(), std::u16string(1, board_.answer[i]));
-    scheduler_.spawn(spawnBtns(d, &letter));
-    d += kPopStep;
+    startBoardStep(spawnBtns(static_cast<double>(i + 1) * kPopStep, &letter));
   }
 }
 
 void Game::createStars() {
-  float d = kPopStep;
   for (int i = 0; i < kStars; ++i) {
     Widget& starObject = platform::instantiate(*star, *starsPanel);
     stars[static_cast<std::size_t>(i)] = &starObject;
-    scheduler_.spawn(spawnStars(d, &starObject));
-    d += kPopStep;
+    startBoardStep(spawnStars((i + 1) * kPopStep, &starObject));
   }
 }
 
 void Game::setNextButton() { nextButton->active = true; }
 
-platform::Step Game::spawnBtns(float time, Widget* letter) {
-  return popIn(time, letter, boardsCleared_);
+platform::Step Game::spawnBtns(double time, Widget* letter) { return popIn(time, letter); }
+
+platform::Step Game::spawnStars(double time, Widget* starObject) {
+  return popIn(time, starObject);
 }
 
-platform::Step Game::spawnStars(float time, Widget* starObject) {
-  return popIn(time, starObject, boardsCleared_);
-}
-
-platform::Step Game::popIn(float time, Widget* object, unsigned board) {
-  // After a long frame (a stalled or hidden app) the next button can come before the last
-  // stars pop, and a tap on it destroys them while their steps still wait. `board` is the
-  // count when the step was made: a step first runs on the next frame, perhaps after the tap.
+platform::Step Game::popIn(double time, Widget* object) {
   co_await platform::WaitSeconds{time};
-  if (board == boardsCleared_) {
-    object->findAnimator()->setBool(platform::animation::kAppear, true);
-  }
+  object->findAnimator()->setBool(platform::animation::kAppear, true);
 }
 
 void Game::NextButton() {
@@ -84,8 +73,14 @@ void Game::NextButton() {
   FillBtnsWithText();
 }
 
+void Game::startBoardStep(platform::Step step) {
+  boardSteps_.push_back(scheduler_.start(std::move(step)));
+}
+
 void Game::clearBoard() {
-  ++boardsCleared_;
+  // After a long frame (a stalled or hidden app) the next button can come before the last
+  // stars pop; its tap destroys them while their steps still wait.
+  boardSteps_.clear();
   nextButton->active = false;
   winCanvas->active = false;
   for (auto* group : {&newBtns, &stars, &correctWordBtns}) {

@@ -129,7 +129,7 @@ class Game {
   // level_setup.cpp
   void setTags();
   void FillBtnsWithText();
-  platform::Step startBtnAnim(float delay, Widget* b);
+  platform::Step startBtnAnim(double delay, Widget* b);
   void buildSlots();  // steps shared by level setup and resume: labels, slots, clues
   // letter_moves.cpp
   std::size_t slotPosition(const Widget& slot) const;
@@ -142,11 +142,14 @@ class Game {
   void winDialog();
   void createStars();
   void setNextButton();
-  platform::Step spawnBtns(float time, Widget* letter);
-  platform::Step spawnStars(float time, Widget* starObject);
-  // Sets "start" on `object` after `time`, unless the board it was made on is cleared.
-  platform::Step popIn(float time, Widget* object, unsigned board);
-  void clearBoard();  // destroys the level's widgets and makes every letter button available
+  platform::Step spawnBtns(double time, Widget* letter);
+  platform::Step spawnStars(double time, Widget* starObject);
+  platform::Step popIn(double time, Widget* object);  // sets "start" on `object` after `time`
+  // Starts a delayed step that acts on the level's widgets: it ends when the board is cleared.
+  void startBoardStep(platform::Step step);
+  // Ends the board's delayed steps, destroys the level's widgets and makes every letter
+  // button available.
+  void clearBoard();
   // resume.cpp
   void Play();
   void resume(const Data& record);
@@ -167,7 +170,8 @@ class Game {
   // Lifetime token for advertising subscriptions: an ad that outlives this controller
   // delivers its events to nobody.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-  // Counts the boards cleared: a delayed step on a win row or a star checks it after its
-  // wait, since the next-level step may have destroyed its widget in the meantime.
-  unsigned boardsCleared_ = 0;
+  // The pending delayed steps of the board on screen: the letter buttons' appear animations,
+  // the win row's and the stars' pop-ins, the stars and the next button of a win. Clearing the
+  // board, or ending the scene, cancels them before they reach widgets that are gone or redone.
+  std::vector<platform::StepHandle> boardSteps_;
 };

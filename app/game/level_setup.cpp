@@ -44,7 +44,7 @@ void Game::FillBtnsWithText() {
   buildSlots();
   for (std::size_t i = 0; i < kLetterButtons; ++i) {
     btn[i]->animator->setBool(platform::animation::kButtonAppear, false);
-    scheduler_.spawn(startBtnAnim(static_cast<float>(i) * kButtonAppearStep, btn[i]));
+    startBoardStep(startBtnAnim(static_cast<double>(i) * kButtonAppearStep, btn[i]));
   }
   board_.deal(services_.random, kFillerAlphabet);
   drawBoard();
@@ -52,7 +52,7 @@ void Game::FillBtnsWithText() {
   save();
 }
 
-platform::Step Game::startBtnAnim(float delay, Widget* b) {
+platform::Step Game::startBtnAnim(double delay, Widget* b) {
   co_await platform::WaitSeconds{delay};
   b->animator->setBool(platform::animation::kButtonAppear, true);
 }

@@ -68,8 +68,7 @@ void Game::start() {
 
   // The letter buttons' appear animations.
   for (std::size_t i = 0; i < btn.size(); ++i) {
-    const float delay = static_cast<float>(i) * game_widgets::kButtonAppearStep;
-    scheduler_.spawn(startBtnAnim(delay, btn[i]));
+    startBoardStep(startBtnAnim(static_cast<double>(i) * game_widgets::kButtonAppearStep, btn[i]));
   }
 
   // The level: resumed from the save, or set up afresh.

@@ -8,7 +8,7 @@
 namespace game_widgets {
 
 // The letter buttons pop in one after another, this far apart (seconds).
-inline constexpr float kButtonAppearStep = 0.08f;
+inline constexpr double kButtonAppearStep = 0.08;
 // The stars of the win sequence.
 inline constexpr int kStars = 5;
 

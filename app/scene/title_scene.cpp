@@ -21,7 +21,7 @@ namespace {
 constexpr float kTile = 124;
 constexpr float kTileGap = 14;
 constexpr float kTitleTop = 230;
-constexpr float kNoticeSeconds = 3.0f;
+constexpr double kNoticeSeconds = 3.0;
 
 // The game's name as letter tiles like the board's, one row per word; they pop in when the
 // scene starts.

@@ -11,7 +11,7 @@
 using namespace game_widgets;
 
 namespace {
-constexpr float kCloseDelay = 0.55f;
+constexpr double kCloseDelay = 0.55;
 constexpr int kInstagramBonus = 200;
 constexpr int kTitleScene = 0;
 }  // namespace
