@@ -3,7 +3,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
 
@@ -27,112 +31,96 @@ bool parseIndex(const std::string& text, int& value) {
   return ec == std::errc{} && ptr == text.data() + text.size();
 }
 
-std::string jsonString(const std::string& utf8) {
-  std::string out = "\"";
-  for (unsigned char c : utf8) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buffer[8];
-          std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-          out += buffer;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
+using Json = nlohmann::ordered_json;
+
+std::string utf8(const std::u16string& text) { return platform::toUtf8(text); }
+
+// A volume as the state line has always shown it: a whole number without a fraction, any
+// other value in six significant digits.
+Json number(float value) {
+  if (value == std::trunc(value) && std::fabs(value) < 1e9f) {
+    return static_cast<std::int64_t>(value);
   }
-  return out + "\"";
-}
-
-std::string jsonString(const std::u16string& text) { return jsonString(platform::toUtf8(text)); }
-const char* jsonBool(bool value) { return value ? "true" : "false"; }
-
-std::string jsonNumber(float value) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
-  return buffer;
+  return std::strtod(buffer, nullptr);
 }
 
 // The entries of `items` from `from` on, as a JSON array of what `item` makes of each.
 template <class T, class F>
-std::string jsonArraySince(const std::vector<T>& items, std::size_t from, F item) {
-  std::string out = "[";
-  for (std::size_t i = from; i < items.size(); ++i) out += (i > from ? "," : "") + item(items[i]);
-  return out + "]";
+Json arraySince(const std::vector<T>& items, std::size_t from, F item) {
+  Json out = Json::array();
+  for (std::size_t i = from; i < items.size(); ++i) out.push_back(item(items[i]));
+  return out;
 }
 
 // Panels by name: shown or not.
-std::string panelsJson(
-    std::initializer_list<std::pair<const char*, const platform::SceneObject*>> panels) {
-  std::string out = "{";
-  for (const auto& [name, panel] : panels) {
-    out += std::string(out.size() > 1 ? "," : "") + jsonString(name) + ":" +
-           jsonBool(panel->activeInHierarchy());
-  }
-  return out + "}";
+Json panels(std::initializer_list<std::pair<const char*, const platform::SceneObject*>> named) {
+  Json out = Json::object();
+  for (const auto& [name, panel] : named) out[name] = panel->activeInHierarchy();
+  return out;
 }
 
-// A slot or letter button: its label's text and tag, its image, whether it takes taps.
-std::string widgetJson(platform::SceneObject& object, const std::string& tag) {
+// A slot or letter button: its letter and tag, and the image and tap state its widget shows.
+Json widgetJson(const std::u16string& letter, const std::string& tag,
+                platform::SceneObject& object) {
   platform::SceneObject* image = object.findImage();
-  return "{\"text\":" + jsonString(game_widgets::letterOf(object)) + ",\"tag\":" + jsonString(tag) +
-         ",\"image\":" + jsonString(image ? image->image->sprite.path : std::string()) +
-         ",\"interactable\":" + jsonBool(game_widgets::interactable(object)) + "}";
+  return {{"text", utf8(letter)},
+          {"tag", tag},
+          {"image", image ? image->image->sprite.path : std::string()},
+          {"interactable", game_widgets::interactable(object)}};
 }
 
-std::string gameJson(Game& game) {
-  std::string out = ",\"level\":" + std::to_string(game.level) +
-                    ",\"levelIndex\":" + std::to_string(game.levelIndex) +
-                    ",\"imagePosition\":" + std::to_string(game.imagePosition) +
-                    ",\"coins\":" + std::to_string(game.coins) +
-                    ",\"isHelpStarted\":" + jsonBool(game.isHelpStarted) +
-                    ",\"soundEnabled\":" + jsonBool(game.soundEnabled) +
-                    ",\"volumes\":{\"button\":" + jsonNumber(game.audioButton->volume) +
-                    ",\"game\":" + jsonNumber(game.audioS->volume) + "},\"clues\":[";
-  for (std::size_t c = 0; c < game.t.size(); ++c) {
-    out += (c ? "," : "") + jsonString(platform::textOf(*game.t[c]));
+void addGame(Json& out, Game& game) {
+  const Board& board = game.board();
+  out["level"] = game.level;
+  out["levelIndex"] = game.levelIndex;
+  out["imagePosition"] = game.imagePosition;
+  out["coins"] = game.coins;
+  out["isHelpStarted"] = game.isHelpStarted;
+  out["soundEnabled"] = game.soundEnabled;
+  out["volumes"] = {{"button", number(game.audioButton->volume)},
+                    {"game", number(game.audioS->volume)}};
+  Json& clues = out["clues"] = Json::array();
+  for (platform::SceneObject* clue : game.t) clues.push_back(utf8(platform::textOf(*clue)));
+  // The slot's label tag is what the screen shows; before a letter was placed it is the
+  // template's own.
+  Json& slots = out["slots"] = Json::array();
+  for (std::size_t j = 0; j < board.slots.size(); ++j) {
+    platform::SceneObject& slot = *game.newBtns[j];
+    slots.push_back(
+        widgetJson(board.slots[j].letter, game_widgets::labelOf(slot).text->tag, slot));
   }
-  out += "],\"slots\":[";
-  for (std::size_t j = 0; j < game.newBtns.size(); ++j) {
-    platform::SceneObject& label = game_widgets::labelOf(*game.newBtns[j]);
-    out += (j ? "," : "") + widgetJson(*game.newBtns[j], label.text->tag);
+  Json& letters = out["letters"] = Json::array();
+  for (std::size_t k = 0; k < kLetterButtons; ++k) {
+    letters.push_back(widgetJson(board.buttons[k].letter, board.tag[k], *game.btn[k]));
   }
-  out += "],\"letters\":[";
-  for (std::size_t k = 0; k < game.btn.size(); ++k) {
-    out += (k ? "," : "") + widgetJson(*game.btn[k], game.btn[k]->tag);
-  }
-  return out + "],\"panels\":" +
-         panelsJson({{"winCanvas", game.winCanvas},
-                     {"nextButton", game.nextButton},
-                     {"finishCanvas", game.finishCanvas},
-                     {"helpCanvas", game.helpCanvas},
-                     {"rewardedCanvas", game.rewardedCanvas},
-                     {"askImage", game.askImage},
-                     {"rateCanvas", game.rateCanvas},
-                     {"pauseCanvas", game.pauseCanvas},
-                     {"InstaCanvas", game.InstaCanvas}});
+  out["panels"] = panels({{"winCanvas", game.winCanvas},
+                          {"nextButton", game.nextButton},
+                          {"finishCanvas", game.finishCanvas},
+                          {"helpCanvas", game.helpCanvas},
+                          {"rewardedCanvas", game.rewardedCanvas},
+                          {"askImage", game.askImage},
+                          {"rateCanvas", game.rateCanvas},
+                          {"pauseCanvas", game.pauseCanvas},
+                          {"InstaCanvas", game.InstaCanvas}});
 }
 
-std::string titleJson(const Share& share) {
-  return ",\"panels\":" + panelsJson({{"sharePanel", &share.panel()}}) +
-         ",\"share\":{\"isFocus\":" + jsonBool(share.focused()) +
-         ",\"isProcessing\":" + jsonBool(share.processing()) +
-         ",\"give\":" + std::to_string(share.bonusFlag()) + "}";
+void addTitle(Json& out, const Share& share) {
+  out["panels"] = panels({{"sharePanel", &share.panel()}});
+  out["share"] = {{"isFocus", share.focused()},
+                  {"isProcessing", share.processing()},
+                  {"give", share.bonusFlag()}};
 }
 
-std::string intentJson(const platform::SimulatedAndroid::StartedActivity& intent) {
-  std::string extras = "{";
-  for (const auto& [name, value] : intent.extras) {
-    extras += (extras.size() > 1 ? "," : "") + jsonString(name) + ":" + jsonString(value);
-  }
-  return "{\"action\":" + jsonString(intent.action) + ",\"type\":" + jsonString(intent.type) +
-         ",\"package\":" + jsonString(intent.package) + ",\"extras\":" + extras +
-         "},\"chooserTitle\":" +
-         (intent.chooserTitle ? jsonString(*intent.chooserTitle) : std::string("null")) + "}";
+Json intentJson(const platform::SimulatedAndroid::StartedActivity& intent) {
+  Json extras = Json::object();
+  for (const auto& [name, value] : intent.extras) extras[name] = value;
+  return {{"action", intent.action},
+          {"type", intent.type},
+          {"package", intent.package},
+          {"extras", std::move(extras)},
+          {"chooserTitle", intent.chooserTitle ? Json(*intent.chooserTitle) : Json(nullptr)}};
 }
 
 }  // namespace
@@ -234,34 +222,30 @@ Driver::Result Driver::ad(const std::string& format, const std::string& event) {
 
 std::string Driver::state() {
   auto& h = *headless_;
-  std::string out = "{\"scene\":" + std::to_string(h.scene().buildIndex());
-  if (Game* game = scenes::gameOf(h.scene())) out += gameJson(*game);
-  if (const Share* share = h.scene().controller<Share>()) out += titleJson(*share);
+  Json out = {{"scene", h.scene().buildIndex()}};
+  if (Game* game = scenes::gameOf(h.scene())) addGame(out, *game);
+  if (const Share* share = h.scene().controller<Share>()) addTitle(out, *share);
 
   const auto& log = h.system().logLines;
-  out += ",\"log\":" +
-         jsonArraySince(log, seen_.log, [](const std::string& line) { return jsonString(line); });
+  out["log"] = arraySince(log, seen_.log, [](const std::string& line) { return line; });
   seen_.log = log.size();
   const auto& played = h.audio().played;
-  out += ",\"audio\":" + jsonArraySince(played, seen_.audio, [](const auto& p) {
-           return "{\"source\":" + jsonString(p.source) + ",\"clip\":" + jsonString(p.clip) +
-                  ",\"volume\":" + jsonNumber(p.volume) + "}";
-         });
+  out["audio"] = arraySince(played, seen_.audio, [](const auto& p) {
+    return Json{{"source", p.source}, {"clip", p.clip}, {"volume", number(p.volume)}};
+  });
   seen_.audio = played.size();
   const auto& urls = h.system().openedUrls;
-  out += ",\"urls\":" +
-         jsonArraySince(urls, seen_.urls, [](const std::string& url) { return jsonString(url); });
+  out["urls"] = arraySince(urls, seen_.urls, [](const std::string& url) { return url; });
   seen_.urls = urls.size();
   const auto& intents = h.android().started;
-  out += ",\"intents\":" + jsonArraySince(intents, seen_.intents, intentJson);
+  out["intents"] = arraySince(intents, seen_.intents, intentJson);
   seen_.intents = intents.size();
 
-  out += ",\"prefs\":{";
-  const char* keys[] = {"coins", "ratedDays", "isRated", "yesClicked"};
-  for (std::size_t i = 0; i < 4; ++i) {
-    const std::string key = keys[i];
-    out += std::string(i ? "," : "") + "\"" + key +
-           "\":" + (h.prefs().hasKey(key) ? std::to_string(h.prefs().getInt(key, 0)) : "null");
+  Json& prefs = out["prefs"] = Json::object();
+  for (const char* key : {"coins", "ratedDays", "isRated", "yesClicked"}) {
+    prefs[key] = h.prefs().hasKey(key) ? Json(h.prefs().getInt(key, 0)) : Json(nullptr);
   }
-  return out + "}}";
+  // Text from outside (a data folder's name in the log) may not be UTF-8: such bytes show as
+  // U+FFFD, so the line stays valid JSON.
+  return out.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
