@@ -25,7 +25,8 @@ void addNote(Samples& out, double start, double frequency, double length, double
     const double t = static_cast<double>(i) / kRate;
     const double attack = std::min(1.0, t / 0.004);
     const double envelope = attack * std::exp(-t * decay);
-    const double tone = std::sin(2 * kPi * frequency * t) + 0.35 * std::sin(4 * kPi * frequency * t);
+    const double tone =
+        std::sin(2 * kPi * frequency * t) + 0.35 * std::sin(4 * kPi * frequency * t);
     out[first + i] += gain * envelope * tone;
   }
 }

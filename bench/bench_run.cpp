@@ -35,8 +35,8 @@ GameRun::GameRun(Storage storage) : storage_(storage) {
         if (storage_ == Storage::kDisk) return scenes::build(index, now, backend);
         memoryPrefs_ = std::make_unique<platform::FilePreferences>(memoryFiles_, backend.system);
         services_ = std::make_unique<platform::Services>(platform::Services{
-            *memoryPrefs_, memoryFiles_, backend.audio, backend.random, backend.system,
-            backend.ads, backend.scenes, backend.android, backend.shareTarget});
+            *memoryPrefs_, memoryFiles_, backend.audio, backend.random, backend.system, backend.ads,
+            backend.scenes, backend.android, backend.shareTarget});
         return scenes::build(index, now, *services_);
       },
       platform::headless::Headless::Options{});
@@ -73,8 +73,6 @@ bool GameRun::playLevel() {
   return headless_->tap("NextButton");
 }
 
-bool GameRun::hasNextLevel() {
-  return game().level < static_cast<int>(Words::answers.size());
-}
+bool GameRun::hasNextLevel() { return game().level < static_cast<int>(Words::answers.size()); }
 
 }  // namespace bench

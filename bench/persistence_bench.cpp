@@ -48,7 +48,8 @@ void BM_SaveDatas(benchmark::State& state) {
   bench::GameRun run(bench::Storage::kDisk);
   typicalRecord(run);
   for (auto _ : state) {
-    if (!SaveSystem::SaveDatas(run.game().record(), run.headless().files(), run.headless().system())) {
+    if (!SaveSystem::SaveDatas(run.game().record(), run.headless().files(),
+                               run.headless().system())) {
       state.SkipWithError("save failed");
     }
   }

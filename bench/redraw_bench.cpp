@@ -100,7 +100,8 @@ void BM_Redraw(benchmark::State& state, View view, int width, int height, Render
   }
   std::sort(frames.begin(), frames.end());
   const auto at = [&frames](double q) {
-    return frames[std::min(frames.size() - 1, static_cast<std::size_t>(q * static_cast<double>(frames.size())))];
+    return frames[std::min(frames.size() - 1,
+                           static_cast<std::size_t>(q * static_cast<double>(frames.size())))];
   };
   state.counters["p50_ms"] = at(0.5);
   state.counters["p99_ms"] = at(0.99);

@@ -47,11 +47,10 @@ std::string formatPreferences(const std::map<std::string, int>& values) {
 }
 
 FilePreferences::FilePreferences(Files& files, System& log, std::string fileName)
-    : files_(files), log_(log),
-      path_(files.persistentDataPath() + files.separator() + fileName) {
+    : files_(files), log_(log), path_(files.persistentDataPath() + files.separator() + fileName) {
   if (auto bytes = files_.read(path_, kMaxPreferenceFile)) {
-    values_ = parsePreferences(std::string_view(reinterpret_cast<const char*>(bytes->data()),
-                                                bytes->size()));
+    values_ = parsePreferences(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
   }
 }
 

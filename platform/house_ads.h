@@ -33,9 +33,9 @@ struct HouseAdContent {
 };
 
 struct HouseAdSettings {
-  double loadDelay = 1.5;               // seconds from a request to a loaded ad
-  double interstitialInterval = 180;    // seconds of play between two interstitials
-  double rewardSeconds = 5;             // the rewarded ad's countdown
+  double loadDelay = 1.5;             // seconds from a request to a loaded ad
+  double interstitialInterval = 180;  // seconds of play between two interstitials
+  double rewardSeconds = 5;           // the rewarded ad's countdown
   HouseAdContent content;
 };
 

@@ -21,11 +21,11 @@ namespace platform {
 class Step {
  public:
   struct promise_type {
-    double clock = 0;       // the time from which the next WaitSeconds counts
-    long clockFrame = 0;    // the frame that time belongs to: no wait is over within it
-    long frame = 0;         // the frame the step is running on
-    double wakeAt = 0;      // pending wait: resume at or after this time...
-    long afterFrame = 0;    // ...on a frame later than this one
+    double clock = 0;             // the time from which the next WaitSeconds counts
+    long clockFrame = 0;          // the frame that time belongs to: no wait is over within it
+    long frame = 0;               // the frame the step is running on
+    double wakeAt = 0;            // pending wait: resume at or after this time...
+    long afterFrame = 0;          // ...on a frame later than this one
     std::function<bool()> until;  // pending WaitUntil
     bool started = false;
 

@@ -26,8 +26,8 @@ struct ServiceStack {
     engine = std::make_unique<Engine>([this, builder = std::move(builder)](int index, double now) {
       return builder(index, now, *services);
     });
-    services = std::make_unique<Services>(Services{*prefs, *files, *audio, *random, *system, *ads,
-                                                   *engine, *android, *shareTarget});
+    services = std::make_unique<Services>(
+        Services{*prefs, *files, *audio, *random, *system, *ads, *engine, *android, *shareTarget});
     engine->setInputBlocker(std::move(inputBlocked));
     engine->start(firstScene);
   }

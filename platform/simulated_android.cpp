@@ -120,7 +120,8 @@ std::optional<JavaValue> SimulatedAndroid::getField(JavaObject target, std::stri
                                                     JavaFieldType type) {
   Object* object = lookup(target);
   if (fails(classOf(object), field) || object == nullptr) return std::nullopt;
-  if (object->kind == Kind::PackageInfo && field == "packageName" && type == JavaFieldType::String) {
+  if (object->kind == Kind::PackageInfo && field == "packageName" &&
+      type == JavaFieldType::String) {
     return object->packageName;
   }
   return std::nullopt;
@@ -159,10 +160,8 @@ std::optional<JavaValue> SimulatedAndroid::invoke(JavaObject target, std::string
         return items[static_cast<std::size_t>(i)];
       }
       return std::nullopt;
-    case Kind::PackageInfo:
-      return std::nullopt;
-    case Kind::Intent:
-      return invokeIntent(target, method, args);
+    case Kind::PackageInfo: return std::nullopt;
+    case Kind::Intent: return invokeIntent(target, method, args);
   }
   return std::nullopt;
 }

@@ -74,9 +74,9 @@ class SimulatedAndroid : public AndroidBridge {
   };
   struct Object {
     Kind kind;
-    std::string packageName;         // PackageInfo
-    std::vector<JavaObject> items;   // PackageList
-    Intent intent;                   // Intent
+    std::string packageName;        // PackageInfo
+    std::vector<JavaObject> items;  // PackageList
+    Intent intent;                  // Intent
   };
 
   JavaObject make(Object object);

@@ -84,10 +84,10 @@ class SceneObject {
   std::string name;
   std::string tag;
   bool active = true;
-  bool modal = false;   // while shown, swallows taps meant for what lies beneath
-  Rect rect;            // relative to the parent; a Row parent places its children itself
+  bool modal = false;  // while shown, swallows taps meant for what lies beneath
+  Rect rect;           // relative to the parent; a Row parent places its children itself
   Layout layout = Layout::None;
-  float spacing = 0;    // gap between children of a Row parent
+  float spacing = 0;  // gap between children of a Row parent
 
   std::optional<ButtonPart> button;
   std::optional<TextPart> text;

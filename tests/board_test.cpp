@@ -1,9 +1,10 @@
 // The board as a plain value: its moves and its record, with no widget in sight.
+#include "app/game/board.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
 
-#include "app/game/board.h"
 #include "platform/text.h"
 
 namespace {
@@ -93,8 +94,8 @@ TEST(Board, BothHintsConsumeTheFirstButtonShowingTheSlotsLetter) {
     ButtonFace consumed;
     bool slotKeepsPlacedLook;
   };
-  for (const Case& c : {Case{Hint::Coin, ButtonFace::Used, true},
-                        Case{Hint::Reveal, ButtonFace::Given, false}}) {
+  for (const Case& c :
+       {Case{Hint::Coin, ButtonFace::Used, true}, Case{Hint::Reveal, ButtonFace::Given, false}}) {
     SCOPED_TRACE(c.hint == Hint::Coin ? "coin hint" : "reveal mode");
     Board board = dealtBoard();
     board.place(0);  // a filler А into slot 1, where К belongs

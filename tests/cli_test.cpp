@@ -9,12 +9,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "build_settings.h"
 #include "game_fixture.h"
@@ -175,9 +174,9 @@ TEST(Cli, StateOnANewDirectoryShowsLevelOne) {
   EXPECT_TRUE(s.at("prefs").at("isRated").is_null());
   EXPECT_TRUE(s.at("prefs").at("yesClicked").is_null());
   EXPECT_TRUE(s.at("soundEnabled").get<bool>());
-  for (const char* panel : {"winCanvas", "nextButton", "finishCanvas", "helpCanvas",
-                            "rewardedCanvas", "askImage", "rateCanvas", "pauseCanvas",
-                            "InstaCanvas"}) {
+  for (const char* panel :
+       {"winCanvas", "nextButton", "finishCanvas", "helpCanvas", "rewardedCanvas", "askImage",
+        "rateCanvas", "pauseCanvas", "InstaCanvas"}) {
     EXPECT_FALSE(s.at("panels").at(panel).get<bool>()) << panel;
   }
   const auto file = game_fixture::readFile(cli.data.file("player.data"));
@@ -219,7 +218,8 @@ TEST(Cli, RefusedCommandsEachPrintOneErrorLineAndChangeNothing) {
   }
   ASSERT_EQ(o.out.size(), 2u);
   Json before = parseJson(o.out[0]), after = parseJson(o.out[1]);
-  for (const char* field : {"level", "coins"}) EXPECT_EQ(after.at(field).get<double>(), before.at(field).get<double>());
+  for (const char* field : {"level", "coins"})
+    EXPECT_EQ(after.at(field).get<double>(), before.at(field).get<double>());
   EXPECT_EQ(texts(after.at("letters"), "text"), texts(before.at("letters"), "text"));
   EXPECT_EQ(texts(after.at("slots"), "text"), texts(before.at("slots"), "text"));
   EXPECT_EQ(after.at("log").size(), 0u);
@@ -262,7 +262,8 @@ TEST(Cli, RestartRelaunchesOnTheSameDirectoryAndPreferences) {
   Cli cli;
   const auto states = cli.states("state\ntap letter 1\nstate\nrestart\nstate\n");
   ASSERT_EQ(states.size(), 3u);
-  EXPECT_EQ(states[1].at("slots")[0].at("text").get<std::string>(), states[0].at("letters")[0].at("text").get<std::string>());
+  EXPECT_EQ(states[1].at("slots")[0].at("text").get<std::string>(),
+            states[0].at("letters")[0].at("text").get<std::string>());
   // Letter moves are not saved: the board comes back as dealt.
   EXPECT_EQ(texts(states[2].at("letters"), "text"), texts(states[0].at("letters"), "text"));
   EXPECT_EQ(states[2].at("slots")[0].at("text").get<std::string>(), "");
@@ -322,7 +323,8 @@ TEST(Cli, ShellControlsTheTitleSceneAndTheSharePanel) {
   for (const auto& extra : intent.at("extras").items()) extras.push_back(extra.key());
   EXPECT_EQ(extras, (std::vector<std::string>{"android.intent.extra.SUBJECT",
                                               "android.intent.extra.TEXT"}));
-  EXPECT_EQ(intent.at("extras").at("android.intent.extra.SUBJECT").get<std::string>(), "Кыргыз тилинде жаңы оюн!!!");
+  EXPECT_EQ(intent.at("extras").at("android.intent.extra.SUBJECT").get<std::string>(),
+            "Кыргыз тилинде жаңы оюн!!!");
   EXPECT_EQ(intent.at("extras").at("android.intent.extra.TEXT").get<std::string>(),
             std::string("4 Сөзгө карап, 1 сөздү таба аласызбы?Плей маркеттен жүктөп алыңыз. \n"
                         "Ийгилик!!!\n\n") +

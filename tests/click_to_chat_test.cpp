@@ -1,9 +1,9 @@
 // The click-to-chat address: the text survives the trip through the URL unchanged.
+#include "platform/click_to_chat.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/click_to_chat.h"
 
 TEST(ClickToChat, TheTextIsPercentEncodedAsUtf8) {
   struct Case {

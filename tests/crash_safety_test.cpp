@@ -61,9 +61,9 @@ struct Reports {
 
 // The child's work: it starts on the files in the data directory, as the game does after a
 // kill, then writes on until it is killed, calling `report(n)` once write n has returned.
-using Writer = std::function<void(platform::DiskFiles& files,
-                                  platform::headless::RecordingSystem& log,
-                                  const std::function<void(int)>& report)>;
+using Writer =
+    std::function<void(platform::DiskFiles& files, platform::headless::RecordingSystem& log,
+                       const std::function<void(int)>& report)>;
 
 // Forks a child that runs `writer` on `dir` until it is killed. The kill comes `delay` after
 // the child has reported `settled` writes, so that most kills land while it is writing.
@@ -128,9 +128,10 @@ void killRepeatedly(const game_fixture::TempDir& dir, std::uint32_t seed, const 
     check(reports);
   }
   if (!::testing::Test::HasFailure()) {
-    std::printf("[ crash    ] %d kills survived (the temporary file on disk after %d), %d %s "
-                "completed\n",
-                kKills, tempLeft, completed, reported);
+    std::printf(
+        "[ crash    ] %d kills survived (the temporary file on disk after %d), %d %s "
+        "completed\n",
+        kKills, tempLeft, completed, reported);
   }
 }
 
@@ -207,8 +208,8 @@ TEST(CrashSafety, PreferenceFileIsAlwaysACompleteSetThatWasWritten) {
         const std::map<std::string, int> both{{"step", step}, {"coins", coinsFor(step)}};
         std::map<std::string, int> firstOnly{{"step", step}};
         if (step > 1) firstOnly["coins"] = coinsFor(step - 1);
-        ASSERT_TRUE(values == both || values == firstOnly)
-            << "not a set that was written:\n" << text;
+        ASSERT_TRUE(values == both || values == firstOnly) << "not a set that was written:\n"
+                                                           << text;
         ASSERT_TRUE(step == lastDone || step == lastDone + 1)
             << "on disk step " << step << ", last completed " << lastDone;
         newest = step;

@@ -167,20 +167,24 @@ TEST(PreferencesFile, ParseKeepsGoodLinesAndSkipsTheRest) {
     Map expected;
   } cases[] = {
       {"empty", "", {}},
-      {"good lines", "coins=120\nisRated=1\nratedDays=-3\n",
+      {"good lines",
+       "coins=120\nisRated=1\nratedDays=-3\n",
        {{"coins", 120}, {"isRated", 1}, {"ratedDays", -3}}},
       {"no trailing newline", "coins=5\nyesClicked=1", {{"coins", 5}, {"yesClicked", 1}}},
-      {"32-bit limits", "lo=-2147483648\nhi=2147483647\n",
+      {"32-bit limits",
+       "lo=-2147483648\nhi=2147483647\n",
        {{"lo", -2147483648}, {"hi", 2147483647}}},
       {"junk lines between good ones",
        "hello\n\n=5\ncoins=\ncoins=5x\ncoins==5\ncoins=+5\ncoins= 5\ncoins=0x10\nisRated=1\n",
        {{"isRated", 1}}},
-      {"out-of-range integers", "a=2147483648\nb=-2147483649\nc=99999999999999999999\nd=7\n",
+      {"out-of-range integers",
+       "a=2147483648\nb=-2147483649\nc=99999999999999999999\nd=7\n",
        {{"d", 7}}},
       {"keys with bad characters",
        "co ins=1\nco-ins=2\n\xD0\xBA\xD0\xBE\xD0\xB8\xD0\xBD=3\nco.ins=4\nok_Key9=5\n",
        {{"ok_Key9", 5}}},
-      {"an overlong key", std::string(65, 'k') + "=1\n" + std::string(64, 'k') + "=2\n",
+      {"an overlong key",
+       std::string(65, 'k') + "=1\n" + std::string(64, 'k') + "=2\n",
        {{std::string(64, 'k'), 2}}},
       {"a later line wins", "coins=1\ncoins=2\n", {{"coins", 2}}},
   };
@@ -222,9 +226,8 @@ TEST_F(FilePreferencesTest, FailedWriteIsLoggedAndRetriedAtTheNextWrite) {
 
   prefs.setInt("coins", 150);
   ASSERT_EQ(system.logLines.size(), 1u);
-  EXPECT_NE(system.logLines[0].find(path("preferences")), std::string::npos)
-      << system.logLines[0];
-  EXPECT_EQ(prefs.getInt("coins", 0), 150);  // kept for this run
+  EXPECT_NE(system.logLines[0].find(path("preferences")), std::string::npos) << system.logLines[0];
+  EXPECT_EQ(prefs.getInt("coins", 0), 150);                           // kept for this run
   EXPECT_EQ(FilePreferences(files, system).getInt("coins", 0), 100);  // the old file intact
 
   fs::remove(path("preferences.tmp"));

@@ -331,9 +331,9 @@ class GameRun {
     // The old scene is gone before a new one is built, but keep every Services alive until
     // the run ends: nothing may outlive what it points at. Everything but the files and the
     // ads is the backend's own.
-    services_.push_back(std::make_unique<platform::Services>(platform::Services{
-        backend.prefs, files_, backend.audio, backend.random, backend.system, ads_,
-        backend.scenes, backend.android, backend.shareTarget}));
+    services_.push_back(std::make_unique<platform::Services>(
+        platform::Services{backend.prefs, files_, backend.audio, backend.random, backend.system,
+                           ads_, backend.scenes, backend.android, backend.shareTarget}));
     return scenes::build(index, now, *services_.back());
   }
 

@@ -1,10 +1,10 @@
 // House ads: delayed loads, the interstitial fill cap, the overlays, and events that arrive
 // only on the main loop's update, never inside the call that caused them.
+#include "platform/house_ads.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "platform/house_ads.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ TEST(HouseAds, AnInterstitialFillsAfterTheLoadDelayAndAtMostOncePerInterval) {
     double requestAt;
     std::vector<std::pair<double, bool>> probes;
   } cases[] = {
-      {0, {{1.4, false}, {59.9, false}, {60, true}}},  // play starts as if one had just shown
+      {0, {{1.4, false}, {59.9, false}, {60, true}}},    // play starts as if one had just shown
       {59, {{60, false}, {60.4, false}, {60.5, true}}},  // the load delay still applies
       {100, {{101.4, false}, {101.5, true}}},
   };
@@ -68,7 +68,8 @@ TEST(HouseAds, ClosingAnInterstitialDeliversItsEventOnTheNextUpdate) {
   HouseAds ads(kSettings);
   auto ad = ads.createInterstitial("unit");
   Events events;
-  ad->onAdClosed.subscribe(owner, [&](const void*, const platform::EventArgs&) { ++events.closed; });
+  ad->onAdClosed.subscribe(owner,
+                           [&](const void*, const platform::EventArgs&) { ++events.closed; });
   ad->show();
   EXPECT_EQ(ads.overlay(), HouseAds::Overlay::None) << "not loaded: nothing shows";
   ad->loadAd({});
@@ -98,7 +99,8 @@ TEST(HouseAds, ARewardedAdEarnsAfterItsCountdownAndClosesWithOrWithoutTheReward)
       ++events.earned;
       events.reward = reward;
     });
-    ad->onAdClosed.subscribe(owner, [&](const void*, const platform::EventArgs&) { ++events.closed; });
+    ad->onAdClosed.subscribe(owner,
+                             [&](const void*, const platform::EventArgs&) { ++events.closed; });
     ad->loadAd({});
     ads.update(1.4);
     EXPECT_FALSE(ad->isLoaded());

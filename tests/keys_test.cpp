@@ -1,8 +1,9 @@
 // Keyboard play: what each key press taps on the title and game scenes, through the same
 // tap path as a pointer (so a key cannot reach a control that a tap could not).
+#include "app/scene/keys.h"
+
 #include <gtest/gtest.h>
 
-#include "app/scene/keys.h"
 #include "game_fixture.h"
 
 namespace {

@@ -144,7 +144,8 @@ TEST(LevelSetup, EveryLevelIsDealtFromItsAnswerAndTheFillerAlphabet) {
 
       expectSlots(game, answer.size());
       std::vector<std::string> expectedClues;
-      for (int c = 0; c < 4; ++c) expectedClues.push_back(utf8(Words::variants[4 * levelIndex + c]));
+      for (int c = 0; c < 4; ++c)
+        expectedClues.push_back(utf8(Words::variants[4 * levelIndex + c]));
       EXPECT_EQ(clues(game), expectedClues);
 
       const auto board = boardLetters(run);
@@ -152,7 +153,8 @@ TEST(LevelSetup, EveryLevelIsDealtFromItsAnswerAndTheFillerAlphabet) {
       EXPECT_EQ(fillers.size(), 14 - answer.size());
       for (char16_t f : fillers) {
         ++fillerCounts[f];
-        EXPECT_NE(kFillers.find(f), std::u16string::npos) << "filler " << utf8(std::u16string(1, f));
+        EXPECT_NE(kFillers.find(f), std::u16string::npos)
+            << "filler " << utf8(std::u16string(1, f));
       }
       for (char16_t never : std::u16string(u"ЯЁЩЪЫЬҢҮӨ")) {
         EXPECT_LE(std::count(board.begin(), board.end(), never),

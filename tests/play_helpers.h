@@ -80,7 +80,8 @@ inline std::vector<SceneObject*> slotsOnScreen(GameRun& run) {
 
 inline std::vector<std::string> clues(GameRun& run) {
   std::vector<std::string> out;
-  for (int c = 1; c <= 4; ++c) out.push_back(game_fixture::textOf(run.widget("t" + std::to_string(c))));
+  for (int c = 1; c <= 4; ++c)
+    out.push_back(game_fixture::textOf(run.widget("t" + std::to_string(c))));
   return out;
 }
 
@@ -109,8 +110,8 @@ inline WidgetState stateOf(SceneObject& widget) {
 }
 
 inline std::ostream& operator<<(std::ostream& out, const WidgetState& w) {
-  return out << "{\"" << w.text << "\" tag=" << w.tag << " label=" << w.labelTag << " "
-             << w.sprite << (w.interactable ? " on" : " off") << "}";
+  return out << "{\"" << w.text << "\" tag=" << w.tag << " label=" << w.labelTag << " " << w.sprite
+             << (w.interactable ? " on" : " off") << "}";
 }
 
 struct DrawnBoard {
@@ -171,7 +172,9 @@ inline int savesWritten(GameRun& run) {
 
 inline int prefCoins(GameRun& run) { return run.prefs().getInt("coins", -1); }
 inline std::string coinLabel(GameRun& run) { return game_fixture::textOf(run.widget("coinsText")); }
-inline std::string levelLabel(GameRun& run) { return game_fixture::textOf(run.widget("levelText")); }
+inline std::string levelLabel(GameRun& run) {
+  return game_fixture::textOf(run.widget("levelText"));
+}
 
 // ---- Time -----------------------------------------------------------------------------------
 
@@ -224,14 +227,15 @@ inline Data boardRecord(int levelIndex, const std::vector<std::string>& letters,
 
 // A record for the level whose buttons hold its answer first, then fillers from `fillers`.
 inline Data answerFirstRecord(int levelIndex, std::string_view fillers = "ФФФФФФФФФФФФФФ") {
-  std::vector<std::string> letters = lettersOf(Words::answers[static_cast<std::size_t>(levelIndex)]);
+  std::vector<std::string> letters =
+      lettersOf(Words::answers[static_cast<std::size_t>(levelIndex)]);
   const std::vector<std::string> extra = lettersOf(platform::u16(fillers));
   for (std::size_t i = 0; letters.size() < 14 && i < extra.size(); ++i) letters.push_back(extra[i]);
   return game_fixture::levelRecord(levelIndex, letters);
 }
 
 inline GameRun::Options withSave(const Data& record,
-                                  std::map<std::string, int> prefs = {{"coins", 50}}) {
+                                 std::map<std::string, int> prefs = {{"coins", 50}}) {
   GameRun::Options options;
   options.save = record;
   options.prefs = std::move(prefs);

@@ -10,7 +10,8 @@ using namespace play;
 
 // Level 1 (КҮН) with its letters on btn1..btn3 and fillers after them.
 GameRun::Options levelOneBoard() {
-  return withSave(boardRecord(0, {"К", "Ү", "Н", "Ф", "Ш", "Ф", "Ш", "Ф", "Ш", "Ф", "Ш", "Ф", "Ш", "Ф"}));
+  return withSave(
+      boardRecord(0, {"К", "Ү", "Н", "Ф", "Ш", "Ф", "Ш", "Ф", "Ш", "Ф", "Ш", "Ф", "Ш", "Ф"}));
 }
 
 TEST(LetterMoves, ALevelSolvedByTapsShowsTheWinPanel) {
@@ -46,7 +47,8 @@ TEST(LetterMoves, ALevelSolvedByTapsShowsTheWinPanel) {
 
 TEST(LetterMoves, ATakeBackFromTheMiddleLeavesAGapThatTheNextLetterFills) {
   // Level 3, КАГАЗ.
-  GameRun run(withSave(boardRecord(2, {"К", "А", "Г", "А", "З", "Ф", "Ф", "Ф", "Ф", "Ф", "Ф", "Ф", "Ф", "Ф"})));
+  GameRun run(withSave(
+      boardRecord(2, {"К", "А", "Г", "А", "З", "Ф", "Ф", "Ф", "Ф", "Ф", "Ф", "Ф", "Ф", "Ф"})));
   ASSERT_TRUE(run.tapLetter(1));
   ASSERT_TRUE(run.tapLetter(2));
   ASSERT_TRUE(run.tapLetter(3));
@@ -70,7 +72,8 @@ TEST(LetterMoves, ATakeBackFromTheMiddleLeavesAGapThatTheNextLetterFills) {
 }
 
 TEST(LetterMoves, ATakeBackReturnsTheLetterToTheButtonItCameFrom) {
-  GameRun run(withSave(boardRecord(0, {"Ф", "К", "Ү", "Н", "Ш", "Ф", "Ш", "Ф", "Ш", "Ф", "Ш", "Ф", "Ш", "Ф"})));
+  GameRun run(withSave(
+      boardRecord(0, {"Ф", "К", "Ү", "Н", "Ш", "Ф", "Ш", "Ф", "Ш", "Ф", "Ш", "Ф", "Ш", "Ф"})));
   ASSERT_TRUE(run.tapLetter(2));  // К into slot 1
   ASSERT_TRUE(run.tapLetter(3));  // Ү into slot 2
   ASSERT_EQ(row(run), "КҮ_");
@@ -147,7 +150,8 @@ TEST(LetterMoves, AnyButtonWithARepeatedLetterFillsAnySlotOfIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GameRun run(withSave(boardRecord(1, {"Н", "А", "Н", "Ф", "Ш", "Ф", "Ш", "Ф", "Ш", "Ф", "Ш", "Ф", "Ш", "Ф"})));
+    GameRun run(withSave(
+        boardRecord(1, {"Н", "А", "Н", "Ф", "Ш", "Ф", "Ш", "Ф", "Ш", "Ф", "Ш", "Ф", "Ш", "Ф"})));
     for (int k : c.taps) ASSERT_TRUE(run.tapLetter(k));
     EXPECT_EQ(row(run), "НАН");
     EXPECT_EQ(labelTag(run.slot(1)), "b" + std::to_string(c.taps[0]));

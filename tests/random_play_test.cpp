@@ -46,11 +46,26 @@ constexpr int kSteps = 200;
 // controls more often, so that hints and reveals happen in most sequences). A tap that cannot
 // reach its control does nothing.
 const char* const kControls[] = {
-    "helpButton",       "helpYesButton",     "helpNoButton",    "rewardedVideoButton",
-    "RewardedYYerButton", "RewardedNoButton", "openPauseCanvas", "closePauseCanvas",
-    "soundEnableButton", "closeApp",         "rateYes",         "rateNo",
-    "Insta",            "followInsta",       "closeInsta",      "arrowBack",
-    "play",             "openShare",         "ShareText",       "Close",
+    "helpButton",
+    "helpYesButton",
+    "helpNoButton",
+    "rewardedVideoButton",
+    "RewardedYYerButton",
+    "RewardedNoButton",
+    "openPauseCanvas",
+    "closePauseCanvas",
+    "soundEnableButton",
+    "closeApp",
+    "rateYes",
+    "rateNo",
+    "Insta",
+    "followInsta",
+    "closeInsta",
+    "arrowBack",
+    "play",
+    "openShare",
+    "ShareText",
+    "Close",
 };
 const double kControlWeights[] = {5, 5, 2, 4, 4, 1, 1, 1, 1, 0.5, 1, 1, 1, 1, 1, 0.5, 2, 1, 1, 1};
 static_assert(std::size(kControls) == std::size(kControlWeights));
@@ -139,15 +154,9 @@ void perform(GameRun& run, const Action& a) {
     case Kind::Solve:
       if (game) solve(run, *game);
       break;
-    case Kind::Next:
-      run.tap("NextButton");
-      break;
-    case Kind::Control:
-      run.tap(kControls[a.value]);
-      break;
-    case Kind::Wait:
-      run.advance(kWaits[a.value]);
-      break;
+    case Kind::Next: run.tap("NextButton"); break;
+    case Kind::Control: run.tap(kControls[a.value]); break;
+    case Kind::Wait: run.advance(kWaits[a.value]); break;
     case Kind::Ad: {
       auto* interstitial = ads.latestInterstitial();
       auto* rewarded = ads.latestRewarded();
@@ -159,12 +168,8 @@ void perform(GameRun& run, const Action& a) {
       if (a.value == 5) ads.completeInitialization();
       break;
     }
-    case Kind::Focus:
-      run.headless().engine().focus(a.value != 0);
-      break;
-    case Kind::Restart:
-      run.relaunch();
-      break;
+    case Kind::Focus: run.headless().engine().focus(a.value != 0); break;
+    case Kind::Restart: run.relaunch(); break;
     case Kind::Hint:
       if (a.value == 0) {
         run.tap("helpButton");
@@ -201,7 +206,8 @@ std::string checkBoard(const Board& board) {
   std::vector<std::u16string> dealt;
   std::map<char16_t, int> spare;
   for (std::size_t k = 0; k < 14; ++k) {
-    if (!board.b[k] || board.b[k]->size() != 1) return "btn" + std::to_string(k + 1) + " was dealt no single letter";
+    if (!board.b[k] || board.b[k]->size() != 1)
+      return "btn" + std::to_string(k + 1) + " was dealt no single letter";
     dealt.push_back(*board.b[k]);
     ++spare[(*board.b[k])[0]];
   }
@@ -223,7 +229,8 @@ std::string checkBoard(const Board& board) {
     }
     if (fromButton) ++slotsFrom[from];
     if (slot.revealed) {
-      if (slot.letter != std::u16string(1, board.answer[j])) return where + "revealed " + utf8(slot.letter);
+      if (slot.letter != std::u16string(1, board.answer[j]))
+        return where + "revealed " + utf8(slot.letter);
       continue;
     }
     std::size_t k = 0;
@@ -241,7 +248,8 @@ std::string checkBoard(const Board& board) {
     const std::string& tag = board.tag[k];
     const std::string where = "btn" + std::to_string(k + 1) + ": ";
     if (!button.letter.empty()) {
-      if (button.letter != dealt[k]) return where + "shows " + utf8(button.letter) + ", dealt " + utf8(dealt[k]);
+      if (button.letter != dealt[k])
+        return where + "shows " + utf8(button.letter) + ", dealt " + utf8(dealt[k]);
       if (tag != homeTag(k)) return where + "shows its letter but is tagged " + tag;
       if (slotsFrom.count(tag)) return where + "shows its letter and a slot holds it too";
       if (button.face != ButtonFace::Open) return where + "shows its letter but is not open";
@@ -273,11 +281,13 @@ std::string checkDrawn(Game& g) {
   for (std::size_t k = 0; k < 14; ++k) {
     SceneObject& button = *g.btn[k];
     const LetterButton& state = board.buttons[k];
-    const bool takesTaps = state.face == ButtonFace::Open && !(g.isHelpStarted && !state.letter.empty());
+    const bool takesTaps =
+        state.face == ButtonFace::Open && !(g.isHelpStarted && !state.letter.empty());
     if (game_widgets::letterOf(button) != state.letter || button.tag != board.tag[k] ||
         game_widgets::interactable(button) != takesTaps) {
       return "btn" + std::to_string(k + 1) + " shows \"" + utf8(game_widgets::letterOf(button)) +
-             "\" tagged " + button.tag + ", the board \"" + utf8(state.letter) + "\" tagged " + board.tag[k];
+             "\" tagged " + button.tag + ", the board \"" + utf8(state.letter) + "\" tagged " +
+             board.tag[k];
     }
   }
   for (std::size_t j = 0; j < board.slots.size(); ++j) {
@@ -286,7 +296,8 @@ std::string checkDrawn(Game& g) {
     if (slot.tag != slotTag(j) || slot.name != std::to_string(j)) {
       return "slot " + std::to_string(j + 1) + ": tag " + slot.tag + ", name " + slot.name;
     }
-    if (game_widgets::letterOf(slot) != state.letter || game_widgets::interactable(slot) == state.revealed ||
+    if (game_widgets::letterOf(slot) != state.letter ||
+        game_widgets::interactable(slot) == state.revealed ||
         (state.from && game_widgets::labelOf(slot).text->tag != *state.from)) {
       return "slot " + std::to_string(j + 1) + " shows \"" + utf8(game_widgets::letterOf(slot)) +
              "\", the board \"" + utf8(state.letter) + "\"";
@@ -322,7 +333,7 @@ std::string check(GameRun& run) {
 // ---- One sequence -----------------------------------------------------------------------------
 
 struct Outcome {
-  int failedStep = -2;  // -1: right after the launch
+  int failedStep = -2;     // -1: right after the launch
   int failedSequence = 0;  // of those played together; -1: one of them, not known which
   std::string fault;
   int steps = 0;
@@ -359,7 +370,7 @@ Sequence sequenceFor(std::uint64_t seed) {
   Sequence s;
   s.seed = seed;
   const std::uint64_t where = seed % 3;
-  s.startLevel = where == 0 ? 0
+  s.startLevel = where == 0   ? 0
                  : where == 1 ? std::uniform_int_distribution<int>(1, 106)(random)
                               : std::uniform_int_distribution<int>(100, 106)(random);
   s.coins = std::uniform_int_distribution<int>(0, 300)(random);
@@ -529,10 +540,11 @@ TEST(RandomPlay, BoardTagsSaveAndCoinsHoldAfterEveryStep) {
     ADD_FAILURE() << report(shortest, total)
                   << (alone ? "" : "(only after the sequences before it in the same process)\n");
   } else {
-    std::printf("[ random   ] %d sequences, %d steps checked, %d levels played, %d coin hints, "
-                "%d reveals, %d finishes\n",
-                kSequences, total.steps, total.levelsReached, total.coinHints, total.reveals,
-                total.finishes);
+    std::printf(
+        "[ random   ] %d sequences, %d steps checked, %d levels played, %d coin hints, "
+        "%d reveals, %d finishes\n",
+        kSequences, total.steps, total.levelsReached, total.coinHints, total.reveals,
+        total.finishes);
   }
   ::munmap(shared, sizeof(Progress));
 }

@@ -1,6 +1,5 @@
 // Save-file stream: exact bytes written, what the reader tolerates, and what it refuses.
 #include "app/persistence/record_codec.h"
-#include "tests/allocation_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tests/allocation_probe.h"
 
 namespace {
 
@@ -194,8 +195,7 @@ TEST(RecordCodecEncode, WritesTheGameFilesByteForByte) {
     EXPECT_EQ(i32_at(bytes, 94), 1);
     EXPECT_EQ(Bytes(bytes.begin() + 98, bytes.begin() + 103), (Bytes{4, 'D', 'a', 't', 'a'}));
     EXPECT_EQ(i32_at(bytes, 103), 32);
-    EXPECT_EQ(Bytes(bytes.begin() + 107, bytes.begin() + 113),
-              (Bytes{5, 'l', 'e', 'v', 'e', 'l'}));
+    EXPECT_EQ(Bytes(bytes.begin() + 107, bytes.begin() + 113), (Bytes{5, 'l', 'e', 'v', 'e', 'l'}));
     EXPECT_EQ(Bytes(bytes.begin() + 243, bytes.begin() + 247), (Bytes{3, 't', '1', '4'}));
     EXPECT_EQ(Bytes(bytes.begin() + 247, bytes.begin() + 252), (Bytes{0, 0, 0, 0, 1}));
     EXPECT_EQ(Bytes(bytes.begin() + 279, bytes.begin() + 283), (Bytes{8, 8, 8, 1}));
@@ -213,8 +213,8 @@ TEST(RecordCodecEncode, WritesTheGameFilesByteForByte) {
   EXPECT_EQ(Bytes(setup.begin() + 300, setup.begin() + 308),
             (Bytes{6, 3, 0, 0, 0, 2, 0xD0, 0x9A}));  // b1 = "К", id 3
   const Bytes first = record_codec::encode(fresh_save());
-  const Bytes nulls_then_t1{10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10,
-                            6,  3,  0,  0,  0,  2,  'b', '1'};
+  const Bytes nulls_then_t1{10, 10, 10, 10, 10, 10, 10, 10, 10, 10,  10,
+                            10, 10, 10, 6,  3,  0,  0,  0,  2,  'b', '1'};
   EXPECT_EQ(Bytes(first.begin() + 300, first.begin() + 322), nulls_then_t1);
 }
 
@@ -242,8 +242,20 @@ TEST(RecordCodecRoundTrip, VariedRecordsReadBackUnchanged) {
   Data last;  // written after the last level
   last.level = 108, last.imagePosition = 428, last.levelIndex = 107;
   last.instaFirstTime = false;
-  last.b = {"Ж", std::nullopt, "", "Ң", "Ё", std::nullopt, "ӨӨ", "a", "\xF0\x9F\x98\x80",
-            "\xF4\x8F\xBF\xBF", "\xEF\xBF\xBF", "\xED\x9F\xBF", "\xF0\x90\x80\x80", "Ә"};
+  last.b = {"Ж",
+            std::nullopt,
+            "",
+            "Ң",
+            "Ё",
+            std::nullopt,
+            "ӨӨ",
+            "a",
+            "\xF0\x9F\x98\x80",
+            "\xF4\x8F\xBF\xBF",
+            "\xEF\xBF\xBF",
+            "\xED\x9F\xBF",
+            "\xF0\x90\x80\x80",
+            "Ә"};
   home_tags(last);
   last.t[2] = "t10", last.t[6] = std::nullopt, last.t[13] = "t1";
 
@@ -276,23 +288,32 @@ TEST(RecordCodecDecode, ToleratesOtherWritersLayouts) {
     Shape shape;
     Data expected;
   } cases[] = {
-      {"ids renumbered", {.rootId = 7, .classId = 7, .libraryId = 9, .classLibraryId = 9,
-                          .firstStringId = 100}, mid_game()},
-      {"largest ids", {.rootId = INT_MAX, .classId = INT_MAX, .libraryId = 1,
-                       .classLibraryId = 1, .firstStringId = INT_MAX - 40}, mid_game()},
+      {"ids renumbered",
+       {.rootId = 7, .classId = 7, .libraryId = 9, .classLibraryId = 9, .firstStringId = 100},
+       mid_game()},
+      {"largest ids",
+       {.rootId = INT_MAX,
+        .classId = INT_MAX,
+        .libraryId = 1,
+        .classLibraryId = 1,
+        .firstStringId = INT_MAX - 40},
+       mid_game()},
       {"other library version text",
        {.libraryName = "Assembly-CSharp, Version=1.2.3.4, Culture=ky-KG, PublicKeyToken=0af1"},
        mid_game()},
       {"library name without details", {.libraryName = "Assembly-CSharp"}, mid_game()},
       {"library after other records",
-       {.libraryId = 40, .classLibraryId = 40,
+       {.libraryId = 40,
+        .classLibraryId = 40,
         .beforeLibrary = Builder().string(50, "x").library(2, "UnityEngine").out},
        mid_game()},
       {"library and class apart",
-       {.beforeClass = Builder().string(60, "").library(61, "mscorlib").out}, mid_game()},
+       {.beforeClass = Builder().string(60, "").library(61, "mscorlib").out},
+       mid_game()},
       {"t2 refers to t1", {.sameAs = {{kT2, kT1}}}, t2_is_t1},
       {"t2 refers to a string before the class",
-       {.refIds = {{kT2, 77}}, .beforeClass = Builder().string(77, "Ок").out}, t2_is_top_level},
+       {.refIds = {{kT2, 77}}, .beforeClass = Builder().string(77, "Ок").out},
+       t2_is_top_level},
       {"members in reverse order", {.order = reversed}, mid_game()},
       {"string members first", {.order = strings_first}, mid_game()},
   };
@@ -364,8 +385,8 @@ TEST(RecordCodecDecode, RejectsBrokenStructure) {
       {"Int32 type for instaFirstTime", {.names = swapped(0, 3)}},
       {"top-level null record", {.beforeClass = {10}}},
       {"top-level reference record", {.beforeClass = {9, 3, 0, 0, 0}}},
-      {"string record instead of the end", {.afterEnd = Builder().string(90, "x").out,
-                                            .end = false}},
+      {"string record instead of the end",
+       {.afterEnd = Builder().string(90, "x").out, .end = false}},
       {"bytes after the end record", {.afterEnd = {0}}},
   };
   for (const auto& c : cases) {
@@ -416,9 +437,18 @@ TEST(RecordCodecDecode, RejectsCorruptFields) {
 
 TEST(RecordCodecDecode, RejectsTextThatIsNotUtf8) {
   const char* const bad[] = {
-      "\xFF",             "\x80",             "\xC0\x80",         "\xC1\xBF",
-      "\xE0\x80\x80",     "\xED\xA0\x80",     "\xF0\x80\x80\x80", "\xF4\x90\x80\x80",
-      "\xF8\x88\x80\x80", "\xD0",             "\xE2\x82",         "\xD0\x9A\xD0",
+      "\xFF",
+      "\x80",
+      "\xC0\x80",
+      "\xC1\xBF",
+      "\xE0\x80\x80",
+      "\xED\xA0\x80",
+      "\xF0\x80\x80\x80",
+      "\xF4\x90\x80\x80",
+      "\xF8\x88\x80\x80",
+      "\xD0",
+      "\xE2\x82",
+      "\xD0\x9A\xD0",
   };
   for (const char* text : bad) {
     SCOPED_TRACE(::testing::PrintToString(std::string(text)));

@@ -14,9 +14,9 @@
 namespace {
 
 using platform::Engine;
+using platform::NextFrame;
 using platform::Scene;
 using platform::Scheduler;
-using platform::NextFrame;
 using platform::Step;
 using platform::StepHandle;
 using platform::WaitSeconds;
@@ -158,14 +158,10 @@ TEST(Scheduler, Rules) {
        },
        {{2 * kFrame, 0}, {kFrame, 1}}},
       {"a step started by a step runs from the next frame (delay 0)",
-       [](Engine&, Scheduler& s, Record& r) {
-         s.spawn(spawnAfter(0.5, 0.0, &s, &r, r.alive));
-       },
+       [](Engine&, Scheduler& s, Record& r) { s.spawn(spawnAfter(0.5, 0.0, &s, &r, r.alive)); },
        {{0.5, 0}, {kFrame, 1}}},
       {"a step started by a step counts its delay from its start (0.5 s + 0.25 s)",
-       [](Engine&, Scheduler& s, Record& r) {
-         s.spawn(spawnAfter(0.5, 0.25, &s, &r, r.alive));
-       },
+       [](Engine&, Scheduler& s, Record& r) { s.spawn(spawnAfter(0.5, 0.25, &s, &r, r.alive)); },
        {{0.5, 0}, {0.2, 0}, {0.05, 1}}},
       {"a wait of 0 s after the first: not on the frame it began, on the next one",
        [](Engine&, Scheduler& s, Record& r) { s.spawn(twoWaits(0.5, 0.0, &r, r.alive)); },

@@ -149,10 +149,13 @@ class Desktop {
     const platform::Rect r = widget.worldRect();
     const auto& box = app->letterbox();
     int count = 0;
-    for (int py = static_cast<int>(box.pixelY(r.y)); py < static_cast<int>(box.pixelY(r.y + r.h)); ++py) {
-      for (int px = static_cast<int>(box.pixelX(r.x)); px < static_cast<int>(box.pixelX(r.x + r.w)); ++px) {
+    for (int py = static_cast<int>(box.pixelY(r.y)); py < static_cast<int>(box.pixelY(r.y + r.h));
+         ++py) {
+      for (int px = static_cast<int>(box.pixelX(r.x)); px < static_cast<int>(box.pixelX(r.x + r.w));
+           ++px) {
         Uint32 value = 0;
-        std::memcpy(&value, static_cast<const Uint8*>(frame->pixels) + py * frame->pitch + px * 4, 4);
+        std::memcpy(&value, static_cast<const Uint8*>(frame->pixels) + py * frame->pitch + px * 4,
+                    4);
         const int dr = static_cast<int>((value >> 16) & 0xFF) - ink.r;
         const int dg = static_cast<int>((value >> 8) & 0xFF) - ink.g;
         const int db = static_cast<int>(value & 0xFF) - ink.b;
@@ -281,7 +284,8 @@ TEST(Desktop, AKeyDropsAHeldPressSoItsReleaseTapsNothing) {
   desktop.press(slot, SDL_MOUSEBUTTONDOWN);
   desktop.type("Ү");
   desktop.press(slot, SDL_MOUSEBUTTONUP);
-  EXPECT_EQ(platform::toUtf8(game.board().slots[0].letter), "К") << "the release did not tap the slot";
+  EXPECT_EQ(platform::toUtf8(game.board().slots[0].letter), "К")
+      << "the release did not tap the slot";
   EXPECT_EQ(platform::toUtf8(game.board().slots[1].letter), "Ү") << "the key did its own work";
 }
 
@@ -310,7 +314,8 @@ TEST(Desktop, LevelOneIsWonByClicksThenTypingPlaysLevelTwoAndARestartResumesIt) 
     std::u16string lower;
     for (char16_t c : game.board().answer) lower += lowerLetter(c);
     desktop.type(platform::toUtf8(lower.substr(0, 1)).c_str());
-    EXPECT_EQ(game_fixture::textOf(*game.newBtns[0]), platform::toUtf8(game.board().answer.substr(0, 1)));
+    EXPECT_EQ(game_fixture::textOf(*game.newBtns[0]),
+              platform::toUtf8(game.board().answer.substr(0, 1)));
     desktop.key(SDLK_BACKSPACE);
     EXPECT_EQ(game_fixture::textOf(*game.newBtns[0]), "");
     desktop.type(platform::toUtf8(lower).c_str());
@@ -368,8 +373,9 @@ bool inside(const platform::Rect& inner, const platform::Rect& outer) {
 
 TEST(Desktop, ANineLetterAnswerFitsTheScreenAndItsWinCard) {
   TempDir dir;
-  game_fixture::writeSave(dir.path(), game_fixture::levelRecord(
-      91, {"М", "И", "К", "Р", "О", "С", "К", "О", "П", "А", "Б", "В", "Г", "Д"}));
+  game_fixture::writeSave(
+      dir.path(), game_fixture::levelRecord(
+                      91, {"М", "И", "К", "Р", "О", "С", "К", "О", "П", "А", "Б", "В", "Г", "Д"}));
   Desktop desktop(dir.path(), scenes::kGame);
   desktop.run(2);
   Game& game = desktop.game();

@@ -2,6 +2,8 @@
 // installed check, the intent handed to the simulated device and on to the platform's share
 // target, the wait for focus, calls that fail on the Android side or on the platform's, and
 // what the title screen tells the player (the coins, the bonus line, the copied notice).
+#include "app/services/share.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -11,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/services/share.h"
 #include "build_settings.h"
 #include "game_fixture.h"
 
@@ -90,13 +91,22 @@ TEST(Share, BonusIsGrantedOnTheFirstTapAfterInstallationOnly) {
       // A player who has not played yet owns the 50 starting coins.
       {"no coins stored", std::nullopt, {kWhatsApp}, 250, 1},
       {"messaging app not installed", std::map<std::string, int>{{"coins", 120}}, {}, 320, 1},
-      {"yesClicked stored as 1", std::map<std::string, int>{{"coins", 5}, {"yesClicked", 1}},
-       {kWhatsApp}, 205, 1},
-      {"yesClicked stored as 0", std::map<std::string, int>{{"coins", 5}, {"yesClicked", 0}},
-       {kWhatsApp}, 5, 0},
+      {"yesClicked stored as 1",
+       std::map<std::string, int>{{"coins", 5}, {"yesClicked", 1}},
+       {kWhatsApp},
+       205,
+       1},
+      {"yesClicked stored as 0",
+       std::map<std::string, int>{{"coins", 5}, {"yesClicked", 0}},
+       {kWhatsApp},
+       5,
+       0},
       // The stored count comes from a file: it stops at the largest count.
-      {"coins near the largest count", std::map<std::string, int>{{"coins", INT_MAX - 100}},
-       {kWhatsApp}, INT_MAX, 1},
+      {"coins near the largest count",
+       std::map<std::string, int>{{"coins", INT_MAX - 100}},
+       {kWhatsApp},
+       INT_MAX,
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -249,7 +249,7 @@ Bytes truncated(std::size_t size) {
 // A complete stream whose root object is the string "x", not a Data record.
 Bytes stringRoot() {
   return {0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0,  // header, root id 1
-          6, 1, 0, 0, 0, 1, 'x',                                          // string record, id 1
+          6, 1, 0, 0, 0, 1,    'x',                                       // string record, id 1
           11};                                                            // end
 }
 

@@ -73,11 +73,15 @@ TEST(Text, MalformedUtf8GivesNothing) {
   } cases[] = {
       {"2-byte lead alone", "\xC3"},
       {"2-byte lead at the end", "ab\xD0"},
-      {"2-byte lead before ASCII", "\xD0" "a"},
+      {"2-byte lead before ASCII",
+       "\xD0"
+       "a"},
       {"3-byte missing one", "\xE2\x82"},
       {"3-byte missing two", "\xE2"},
       {"4-byte missing one", "\xF0\x9F\x98"},
-      {"4-byte cut by ASCII", "\xF0\x9F\x98" "a"},
+      {"4-byte cut by ASCII",
+       "\xF0\x9F\x98"
+       "a"},
       {"overlong NUL", "\xC0\x80"},
       {"overlong 2-byte", "\xC1\xBF"},
       {"overlong slash in 3 bytes", "\xE0\x80\xAF"},
@@ -93,7 +97,9 @@ TEST(Text, MalformedUtf8GivesNothing) {
       {"byte FE", "\xFE"},
       {"byte FF", "\xFF"},
       {"stray continuation alone", "\x80"},
-      {"stray continuation inside text", "a\xBF" "b"},
+      {"stray continuation inside text",
+       "a\xBF"
+       "b"},
       {"continuation after a complete letter", "\xD3\xA9\xA9"},
       {"ASCII where a continuation belongs", "\xE2\x28\xA1"},
       {"good text then one bad byte", "\xD0\xA1\xD3\xA9\xD0\xB7\xFF"},

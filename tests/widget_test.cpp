@@ -31,11 +31,11 @@ TEST(Widget, FindLooksAtItselfFirstThenDepthFirst) {
   SceneObject root("root");
   SceneObject& a = root.addChild("a");
   SceneObject& deep = a.addChild("x").addChild("target");
-  root.addChild("target");                      // a later sibling of `a`
-  SceneObject& same = a.addChild("a");          // a child with its parent's name
+  root.addChild("target");              // a later sibling of `a`
+  SceneObject& same = a.addChild("a");  // a child with its parent's name
 
-  EXPECT_EQ(root.find("target"), &deep);        // depth-first: a's subtree before a's sibling
-  EXPECT_EQ(a.find("a"), &a);                   // the object itself before its children
+  EXPECT_EQ(root.find("target"), &deep);  // depth-first: a's subtree before a's sibling
+  EXPECT_EQ(a.find("a"), &a);             // the object itself before its children
   EXPECT_EQ(same.find("a"), &same);
   EXPECT_EQ(a.find("missing"), nullptr);
 
@@ -119,7 +119,7 @@ TEST(Widget, DestroyDetachesNowAndFreesAtCollection) {
   EXPECT_FALSE(slot.activeInHierarchy());
   EXPECT_FALSE(label.activeInHierarchy());
 
-  slot.destroy();  // a second destroy is harmless
+  slot.destroy();   // a second destroy is harmless
   label.destroy();  // so is destroying a child of a destroyed object
   root.collectGarbage();
   EXPECT_EQ(panel.children().size(), 1u);
@@ -136,8 +136,8 @@ TEST(Widget, RowCentresItsActiveChildren) {
     const char* name;
     float w, h;
     bool active;
-  } children[] = {{"a", 100, 40, true}, {"hidden", 50, 40, false}, {"b", 80, 60, true},
-                  {"c", 60, 40, true}};
+  } children[] = {
+      {"a", 100, 40, true}, {"hidden", 50, 40, false}, {"b", 80, 60, true}, {"c", 60, 40, true}};
   for (const auto& c : children) {
     SceneObject& child = row.addChild(c.name);
     child.rect = {999, 999, c.w, c.h};  // a Row parent ignores the child's own position
@@ -210,20 +210,15 @@ TEST_F(HitTest, TopmostActiveInteractableButtonWins) {
     float x, y;
     const char* expected;
   } cases[] = {
-      {50, 50, "back"},
-      {150, 150, "front"},     // overlap: the later sibling is on top
-      {250, 250, "front"},
-      {450, 50, "child"},      // the child covers its parent
-      {650, 250, "parent"},
-      {50, 450, "under"},      // "off" is not interactable and is passed over
-      {150, 450, "under"},     // "hidden" is inactive
-      {350, 450, ""},          // the inactive panel hides its button
-      {350, 350, ""},          // nothing there
-      {0, 1000, "wide"},
-      {719.5f, 1279.5f, "wide"},
-      {-0.5f, 1100, ""},       // the letterbox bars: outside the logical screen
-      {720, 1100, ""},
-      {360, 1280, ""},
+      {50, 50, "back"},     {150, 150, "front"},  // overlap: the later sibling is on top
+      {250, 250, "front"},  {450, 50, "child"},   // the child covers its parent
+      {650, 250, "parent"}, {50, 450, "under"},   // "off" is not interactable and is passed over
+      {150, 450, "under"},                        // "hidden" is inactive
+      {350, 450, ""},                             // the inactive panel hides its button
+      {350, 350, ""},                             // nothing there
+      {0, 1000, "wide"},    {719.5f, 1279.5f, "wide"},
+      {-0.5f, 1100, ""},  // the letterbox bars: outside the logical screen
+      {720, 1100, ""},      {360, 1280, ""},
       {360, -1, ""},
   };
   for (const auto& c : cases) {
@@ -234,12 +229,12 @@ TEST_F(HitTest, TopmostActiveInteractableButtonWins) {
 
 TEST_F(HitTest, ActiveModalPanelSwallowsTapsBeneathButNotToItsChildren) {
   root.find("dialog")->active = true;
-  EXPECT_STREQ(hit(50, 50), "");       // beneath the dialog's area and elsewhere alike
+  EXPECT_STREQ(hit(50, 50), "");  // beneath the dialog's area and elsewhere alike
   EXPECT_STREQ(hit(450, 50), "");
-  EXPECT_STREQ(hit(200, 800), "");     // the dialog's own background
+  EXPECT_STREQ(hit(200, 800), "");  // the dialog's own background
   EXPECT_STREQ(hit(200, 775), "ok");
   root.find("ok")->button->interactable = false;
-  EXPECT_STREQ(hit(200, 775), "");     // a disabled child does not let the tap through
+  EXPECT_STREQ(hit(200, 775), "");  // a disabled child does not let the tap through
   root.find("dialog")->active = false;
   EXPECT_STREQ(hit(50, 50), "back");
 }

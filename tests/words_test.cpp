@@ -39,7 +39,9 @@ std::string utf8(std::u16string_view text) {
   return out;
 }
 
-std::u16string_view answer(int level) { return Words::answers[static_cast<std::size_t>(level - 1)]; }
+std::u16string_view answer(int level) {
+  return Words::answers[static_cast<std::size_t>(level - 1)];
+}
 
 std::vector<std::string> clues(int level) {
   std::vector<std::string> row;
@@ -72,8 +74,9 @@ TEST(WordsTest, CluesAreTwoToTwelveCapitalsWithOnlySpaceOrHyphenBesides) {
       const std::u16string_view clue = Words::variants[4 * static_cast<std::size_t>(level - 1) + c];
       EXPECT_GE(clue.size(), 2u) << "clue " << c + 1 << ": " << utf8(clue);
       EXPECT_LE(clue.size(), 12u) << "clue " << c + 1 << ": " << utf8(clue);
-      EXPECT_TRUE(std::all_of(clue.begin(), clue.end(),
-                              [](char16_t ch) { return isCapital(ch) || ch == u' ' || ch == u'-'; }))
+      EXPECT_TRUE(
+          std::all_of(clue.begin(), clue.end(),
+                      [](char16_t ch) { return isCapital(ch) || ch == u' ' || ch == u'-'; }))
           << "clue " << c + 1 << ": " << utf8(clue);
     }
   }
@@ -94,7 +97,8 @@ TEST(WordsTest, AnswerLengthsHaveTheExpectedSpread) {
     ++perLength[a.size()];
     if (a.size() == 9) longest.push_back(utf8(a));
   }
-  const std::map<std::size_t, int> expected{{3, 13}, {4, 12}, {5, 43}, {6, 24}, {7, 9}, {8, 4}, {9, 2}};
+  const std::map<std::size_t, int> expected{{3, 13}, {4, 12}, {5, 43}, {6, 24},
+                                            {7, 9},  {8, 4},  {9, 2}};
   EXPECT_EQ(perLength, expected);
   EXPECT_EQ(longest, (std::vector<std::string>{"МИКРОСКОП", "ЖАРАТЫЛЫШ"}));
 }
@@ -131,7 +135,8 @@ TEST(WordsTest, OnlyTwoAnswersRepeatAndEachRepeatHasItsOwnClues) {
   for (const auto& [word, levels] : levelsOf) {
     if (levels.size() > 1) repeated.emplace(word, levels);
   }
-  EXPECT_EQ(repeated, (std::map<std::string, std::vector<int>>{{"ДЕҢИЗ", {36, 107}}, {"БАЛ", {45, 98}}}));
+  EXPECT_EQ(repeated,
+            (std::map<std::string, std::vector<int>>{{"ДЕҢИЗ", {36, 107}}, {"БАЛ", {45, 98}}}));
   EXPECT_NE(clues(36), clues(107));
   EXPECT_NE(clues(45), clues(98));
 }

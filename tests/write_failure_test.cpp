@@ -130,7 +130,8 @@ TEST(WriteFailure, ReadOnlyOrFullFileSystem) {
        [](const std::string& dir) {
          ASSERT_EQ(::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr), 0)
              << std::strerror(errno);
-         ASSERT_EQ(::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
+         ASSERT_EQ(
+             ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
              << std::strerror(errno);
        },
        [](const std::string& dir) { ASSERT_EQ(::umount(dir.c_str()), 0) << std::strerror(errno); }},
@@ -139,7 +140,8 @@ TEST(WriteFailure, ReadOnlyOrFullFileSystem) {
          // Fill the small file system the data directory lives on, to the last byte.
          std::ofstream filler(dir + "/filler", std::ios::binary);
          const std::string block(4096, 'x');
-         while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) filler.flush();
+         while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
+           filler.flush();
        },
        [](const std::string& dir) { fs::remove(dir + "/filler"); }},
   };

@@ -88,8 +88,7 @@ void addGame(Json& out, Game& game) {
   Json& slots = out["slots"] = Json::array();
   for (std::size_t j = 0; j < board.slots.size(); ++j) {
     platform::SceneObject& slot = *game.newBtns[j];
-    slots.push_back(
-        widgetJson(board.slots[j].letter, game_widgets::labelOf(slot).text->tag, slot));
+    slots.push_back(widgetJson(board.slots[j].letter, game_widgets::labelOf(slot).text->tag, slot));
   }
   Json& letters = out["letters"] = Json::array();
   for (std::size_t k = 0; k < kLetterButtons; ++k) {

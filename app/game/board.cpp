@@ -98,8 +98,8 @@ bool Board::reveal(std::size_t j, Hint hint) {
 }
 
 bool Board::full() const {
-  return !slots.empty() &&
-         std::none_of(slots.begin(), slots.end(), [](const Slot& slot) { return slot.letter.empty(); });
+  return !slots.empty() && std::none_of(slots.begin(), slots.end(),
+                                        [](const Slot& slot) { return slot.letter.empty(); });
 }
 
 std::u16string Board::word() const {

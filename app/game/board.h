@@ -30,7 +30,7 @@ struct Slot {
   // Where its letter came from: the tag of that letter button, or the slot's own tag once the
   // letter went back. Nothing until a letter was first placed here.
   std::optional<std::string> from;
-  bool revealed = false;  // shows the answer's letter for good and takes no taps
+  bool revealed = false;    // shows the answer's letter for good and takes no taps
   bool placedLook = false;  // drawn as holding a placed letter
 };
 
@@ -76,7 +76,7 @@ struct Board {
   // letter is consumed and takes slot j's tag. False when no button showed it.
   bool reveal(std::size_t j, Hint hint);
 
-  bool full() const;  // every slot holds a letter, and there is at least one
+  bool full() const;            // every slot holds a letter, and there is at least one
   std::u16string word() const;  // the slot letters joined
 
   Data record(const Progress& progress) const;

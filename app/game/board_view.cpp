@@ -26,7 +26,8 @@ void Game::drawBoard() {
     show(button.tag, board_.tag[k]);
     setImage(button, state.face == ButtonFace::Used ? kUsedSprite : kAvailableSprite);
     // Reveal mode locks the letters still on the board until a slot is chosen.
-    setInteractable(button, state.face == ButtonFace::Open && !(isHelpStarted && !state.letter.empty()));
+    setInteractable(button,
+                    state.face == ButtonFace::Open && !(isHelpStarted && !state.letter.empty()));
   }
   for (std::size_t j = 0; j < board_.slots.size(); ++j) {
     const Slot& state = board_.slots[j];

@@ -45,9 +45,7 @@ void Game::setNextButton() { nextButton->active = true; }
 
 platform::Step Game::spawnBtns(double time, Widget* letter) { return popIn(time, letter); }
 
-platform::Step Game::spawnStars(double time, Widget* starObject) {
-  return popIn(time, starObject);
-}
+platform::Step Game::spawnStars(double time, Widget* starObject) { return popIn(time, starObject); }
 
 platform::Step Game::popIn(double time, Widget* object) {
   co_await platform::WaitSeconds{time};

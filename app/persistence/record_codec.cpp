@@ -36,14 +36,22 @@ constexpr std::string_view kLibraryName =
 constexpr std::size_t kMemberCount = 32;
 constexpr std::size_t kFirstStringMember = 4;
 constexpr std::array<std::string_view, kMemberCount> kMemberNames = {
-    "level", "imagePosition", "levelIndex", "instaFirstTime",
-    "b1",    "b2",            "b3",         "b4",
-    "b5",    "b6",            "b7",         "b8",
-    "b9",    "b10",           "b11",        "b12",
-    "b13",   "b14",           "t1",         "t2",
-    "t3",    "t4",            "t5",         "t6",
-    "t7",    "t8",            "t9",         "t10",
-    "t11",   "t12",           "t13",        "t14",
+    "level",      "imagePosition",
+    "levelIndex", "instaFirstTime",
+    "b1",         "b2",
+    "b3",         "b4",
+    "b5",         "b6",
+    "b7",         "b8",
+    "b9",         "b10",
+    "b11",        "b12",
+    "b13",        "b14",
+    "t1",         "t2",
+    "t3",         "t4",
+    "t5",         "t6",
+    "t7",         "t8",
+    "t9",         "t10",
+    "t11",        "t12",
+    "t13",        "t14",
 };
 
 std::uint8_t member_kind(std::size_t member) {
@@ -258,10 +266,8 @@ class Parser {
         case kStringRecord:
           if (!read_string_record(at)) return false;
           break;
-        case kMessageEnd:
-          return in_.remaining() == 0;
-        default:
-          return false;
+        case kMessageEnd: return in_.remaining() == 0;
+        default: return false;
       }
     }
   }

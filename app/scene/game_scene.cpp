@@ -30,13 +30,15 @@ constexpr float kCorrectLetterHeight = 76;
 // Returns the pause control, which Escape taps.
 SceneObject& buildTopBar(SceneObject& root, Game& game) {
   SceneObject& bar = node(root, "topBar", {0, 0, 720, 120});
-  button(bar, "arrowBack", {24, 30, 76, 76}, "‹", pal::kTeal, [&game] { game.arrowBack(); }, 56);
+  button(
+      bar, "arrowBack", {24, 30, 76, 76}, "‹", pal::kTeal, [&game] { game.arrowBack(); }, 56);
   label(bar, "levelCaption", {250, 22, 220, 36}, ui::kLevel, 26, pal::kMuted);
   game.levelText = &label(bar, "levelText", {250, 54, 220, 56}, "1", 46, pal::kInk, true);
   image(bar, "coinIcon", {470, 48, 40, 40}, pal::kGold, "Sprites/coin", 20);
   game.coinsText = &label(bar, "coinsText", {512, 40, 100, 56}, "0", 36, pal::kInk, true);
-  return button(bar, "openPauseCanvas", {620, 30, 76, 76}, "II", pal::kTeal,
-                [&game] { game.openPauseCanvas(); }, 34);
+  return button(
+      bar, "openPauseCanvas", {620, 30, 76, 76}, "II", pal::kTeal,
+      [&game] { game.openPauseCanvas(); }, 34);
 }
 
 void buildClues(SceneObject& root, Game& game) {
@@ -46,8 +48,8 @@ void buildClues(SceneObject& root, Game& game) {
     const float y = c < 2 ? 0 : 220;
     SceneObject& card = image(clues, "clue" + std::to_string(c + 1), {x, y, 320, 200}, pal::kCard,
                               "Sprites/clueCard", 24);
-    game.t[c] = &label(card, "t" + std::to_string(c + 1), {22, 10, 276, 180}, "", 38, pal::kInk,
-                       true);
+    game.t[c] =
+        &label(card, "t" + std::to_string(c + 1), {22, 10, 276, 180}, "", 38, pal::kInk, true);
   }
 }
 
@@ -65,8 +67,8 @@ void buildSlots(SceneObject& root, platform::Scene& scene, Game& game) {
   text.text->tag = "slotLabel";  // matches no letter button's tag
   game.newTextPrefab = &slot;
 
-  game.askImage = &label(root, "askImage", {60, 705, 600, 50}, ui::kRevealPrompt, 28, pal::kAccentDark,
-                         true);
+  game.askImage =
+      &label(root, "askImage", {60, 705, 600, 50}, ui::kRevealPrompt, 28, pal::kAccentDark, true);
   game.askImage->active = false;
 }
 
@@ -76,8 +78,9 @@ void buildLetters(SceneObject& root, Game& game) {
   for (int k = 0; k < 14; ++k) {
     const float x = left + static_cast<float>(k % 7) * (kLetterSize + kLetterGap);
     const float y = k < 7 ? 0 : kLetterSize + kLetterGap;
-    SceneObject& letter = image(letters, "btn" + std::to_string(k + 1), {x, y, kLetterSize, kLetterSize},
-                                pal::kAccent, "Sprites/buttonBackground1", 18);
+    SceneObject& letter =
+        image(letters, "btn" + std::to_string(k + 1), {x, y, kLetterSize, kLetterSize},
+              pal::kAccent, "Sprites/buttonBackground1", 18);
     letter.button =
         platform::ButtonPart{true, [&game](SceneObject& tapped) { game.buttonClick(tapped); }};
     letter.animator.emplace();
@@ -88,25 +91,28 @@ void buildLetters(SceneObject& root, Game& game) {
 
 void buildControls(SceneObject& root, Game& game) {
   SceneObject& controls = node(root, "controls", {0, 1010, 720, 100});
-  game.helpB = &button(controls, "helpButton", {40, 0, 200, 90}, ui::kHelp, pal::kTeal,
-                       [&game] { game.helpButton(); }, 30);
-  game.adB = &button(controls, "rewardedVideoButton", {260, 0, 200, 90}, ui::kFreeHint, pal::kGold,
-                     [&game] { game.rewardedVideoButton(); }, 30, pal::kInk);
+  game.helpB = &button(
+      controls, "helpButton", {40, 0, 200, 90}, ui::kHelp, pal::kTeal,
+      [&game] { game.helpButton(); }, 30);
+  game.adB = &button(
+      controls, "rewardedVideoButton", {260, 0, 200, 90}, ui::kFreeHint, pal::kGold,
+      [&game] { game.rewardedVideoButton(); }, 30, pal::kInk);
   // The Instagram panel promises its bonus only while the bonus is still to be had.
-  button(controls, "Insta", {480, 0, 200, 90}, ui::kInstagram, pal::kAccentDark,
-         [&game] {
-           const char* body = game.instaFirstTime ? ui::kInstaBody : ui::kInstaBodyPaid;
-           platform::setText(*game.InstaCanvas->find("body"), platform::u16(body));
-           game.Insta();
-         },
-         28);
+  button(
+      controls, "Insta", {480, 0, 200, 90}, ui::kInstagram, pal::kAccentDark,
+      [&game] {
+        const char* body = game.instaFirstTime ? ui::kInstaBody : ui::kInstaBodyPaid;
+        platform::setText(*game.InstaCanvas->find("body"), platform::u16(body));
+        game.Insta();
+      },
+      28);
 }
 
 void buildDialogs(SceneObject& root, Game& game) {
-  game.helpCanvas = &questionDialog(
-      root, "helpCanvas", ui::kHelpTitle, ui::kHelpBody,
-      {"helpYesButton", ui::kYes, pal::kTeal, [&game] { game.helpYesButton(); }},
-      {"helpNoButton", ui::kNo, pal::kMuted, [&game] { game.helpNoButton(); }});
+  game.helpCanvas =
+      &questionDialog(root, "helpCanvas", ui::kHelpTitle, ui::kHelpBody,
+                      {"helpYesButton", ui::kYes, pal::kTeal, [&game] { game.helpYesButton(); }},
+                      {"helpNoButton", ui::kNo, pal::kMuted, [&game] { game.helpNoButton(); }});
   game.helpCanvasAnimator = &*game.helpCanvas->animator;
 
   game.rewardedCanvas = &questionDialog(
@@ -115,10 +121,10 @@ void buildDialogs(SceneObject& root, Game& game) {
       {"RewardedNoButton", ui::kNo, pal::kMuted, [&game] { game.RewardedNoButton(); }});
   game.rewardedCanvasAnimator = &*game.rewardedCanvas->animator;
 
-  game.rateCanvas = &questionDialog(
-      root, "rateCanvas", ui::kRateTitle, ui::kRateBody,
-      {"rateYes", ui::kRateYes, pal::kTeal, [&game] { game.rateYes(); }},
-      {"rateNo", ui::kRateNo, pal::kMuted, [&game] { game.rateNo(); }});
+  game.rateCanvas =
+      &questionDialog(root, "rateCanvas", ui::kRateTitle, ui::kRateBody,
+                      {"rateYes", ui::kRateYes, pal::kTeal, [&game] { game.rateYes(); }},
+                      {"rateNo", ui::kRateNo, pal::kMuted, [&game] { game.rateNo(); }});
   game.rateAnimator = &*game.rateCanvas->animator;
 
   // Closing without following is the scene's own control.
@@ -135,10 +141,12 @@ void buildDialogs(SceneObject& root, Game& game) {
     game.soundImageButton = &button(*card, "soundEnableButton", {190, 120, 120, 120}, "",
                                     pal::kTeal, [&game] { game.soundEnableButton(); });
     game.soundImageButton->image->sprite = {"Sprites/volumeyes"};
-    button(*card, "closeApp", {60, 270, 380, 90}, ui::kReset, pal::kAccentDark,
-           [&game] { game.closeApp(); }, 30);
-    button(*card, "closePauseCanvas", {60, 385, 380, 90}, ui::kContinue, pal::kTeal,
-           [&game] { game.closePauseCanvas(); }, 30);
+    button(
+        *card, "closeApp", {60, 270, 380, 90}, ui::kReset, pal::kAccentDark,
+        [&game] { game.closeApp(); }, 30);
+    button(
+        *card, "closePauseCanvas", {60, 385, 380, 90}, ui::kContinue, pal::kTeal,
+        [&game] { game.closePauseCanvas(); }, 30);
   }
 }
 
@@ -157,16 +165,17 @@ void buildWin(SceneObject& root, platform::Scene& scene, Game& game) {
   game.starsPanel = &node(card, "starsPanel", {0, 262, 660, 90});
   game.starsPanel->layout = platform::Layout::Row;
   game.starsPanel->spacing = 14;
-  game.nextButton = &button(card, "NextButton", {170, 420, 320, 100}, ui::kNext, pal::kAccent,
-                            [&game] { game.NextButton(); }, 40);
+  game.nextButton = &button(
+      card, "NextButton", {170, 420, 320, 100}, ui::kNext, pal::kAccent,
+      [&game] { game.NextButton(); }, 40);
   game.nextButton->active = false;
 
   SceneObject& letter = scene.addPrefab("correctLetter");
   letter.rect = {0, 0, kCorrectLetterWidth, kCorrectLetterHeight};
   letter.image = platform::ImagePart{{"Sprites/correctLetter"}, pal::kTeal, 14};
   letter.animator.emplace();
-  label(letter, "Text", {0, 0, kCorrectLetterWidth, kCorrectLetterHeight}, "", 40,
-        pal::kInkOnDark, true);
+  label(letter, "Text", {0, 0, kCorrectLetterWidth, kCorrectLetterHeight}, "", 40, pal::kInkOnDark,
+        true);
   game.correctTextPrefab = &letter;
 
   SceneObject& starPrefab = scene.addPrefab("star");
@@ -180,8 +189,8 @@ void buildWin(SceneObject& root, platform::Scene& scene, Game& game) {
 // show. Its controls lead back to the title screen, or start the game over from level 1 (the
 // progress reset, which the panel would otherwise keep out of reach).
 void buildFinish(SceneObject& root, Game& game) {
-  game.finishCanvas = &image(root, "finishCanvas", {0, 0, 720, 1280}, pal::kBackground,
-                             "Sprites/background");
+  game.finishCanvas =
+      &image(root, "finishCanvas", {0, 0, 720, 1280}, pal::kBackground, "Sprites/background");
   game.finishCanvas->active = false;
   game.finishCanvas->modal = true;
   image(*game.finishCanvas, "starLeft", {190, 300, 100, 100}, pal::kGold, "Sprites/star");
@@ -190,10 +199,12 @@ void buildFinish(SceneObject& root, Game& game) {
   SceneObject& card = image(*game.finishCanvas, "card", {60, 440, 600, 540}, pal::kCard, {}, 28);
   label(card, "title", {20, 50, 560, 80}, ui::kFinishTitle, 50, pal::kAccentDark, true);
   label(card, "body", {40, 150, 520, 120}, ui::kFinishBody, 34, pal::kInk);
-  button(card, "finishBack", {120, 290, 360, 96}, ui::kToTitle, pal::kTeal,
-         [&game] { game.arrowBack(); }, 34);
-  button(card, "finishReset", {120, 406, 360, 96}, ui::kReset, pal::kAccentDark,
-         [&game] { game.closeApp(); }, 30);
+  button(
+      card, "finishBack", {120, 290, 360, 96}, ui::kToTitle, pal::kTeal,
+      [&game] { game.arrowBack(); }, 34);
+  button(
+      card, "finishReset", {120, 406, 360, 96}, ui::kReset, pal::kAccentDark,
+      [&game] { game.closeApp(); }, 30);
 }
 
 }  // namespace
@@ -209,8 +220,8 @@ std::unique_ptr<platform::Scene> buildGameScene(double now, platform::Services& 
   SceneObject& self = node(root, "Game", {});
   self.audio = std::make_unique<platform::AudioSource>(services.audio, "game");
   SceneObject& buttonAudio = node(root, "buttonAudio", {});
-  buttonAudio.audio =
-      std::make_unique<platform::AudioSource>(services.audio, "button", platform::AudioClip{"click"});
+  buttonAudio.audio = std::make_unique<platform::AudioSource>(services.audio, "button",
+                                                              platform::AudioClip{"click"});
   game.audioButton = buttonAudio.audio.get();
   game.correctSound = {"correct"};
   game.starsSound = {"stars"};

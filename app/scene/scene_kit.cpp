@@ -11,15 +11,15 @@ SceneObject& node(SceneObject& parent, std::string name, Rect rect) {
   return object;
 }
 
-SceneObject& image(SceneObject& parent, std::string name, Rect rect, Color tint,
-                   std::string sprite, float radius) {
+SceneObject& image(SceneObject& parent, std::string name, Rect rect, Color tint, std::string sprite,
+                   float radius) {
   SceneObject& object = node(parent, std::move(name), rect);
   object.image = platform::ImagePart{{std::move(sprite)}, tint, radius};
   return object;
 }
 
-SceneObject& label(SceneObject& parent, std::string name, Rect rect, const char* text,
-                   float size, Color color, bool bold) {
+SceneObject& label(SceneObject& parent, std::string name, Rect rect, const char* text, float size,
+                   Color color, bool bold) {
   SceneObject& object = node(parent, std::move(name), rect);
   object.text = platform::TextPart{platform::u16(text), {}, size, color, bold};
   return object;

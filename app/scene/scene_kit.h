@@ -32,8 +32,8 @@ SceneObject& node(SceneObject& parent, std::string name, Rect rect);
 SceneObject& image(SceneObject& parent, std::string name, Rect rect, Color tint,
                    std::string sprite = {}, float radius = 0);
 // A text label filling `rect`, centred.
-SceneObject& label(SceneObject& parent, std::string name, Rect rect, const char* text,
-                   float size, Color color = palette::kInk, bool bold = false);
+SceneObject& label(SceneObject& parent, std::string name, Rect rect, const char* text, float size,
+                   Color color = palette::kInk, bool bold = false);
 // A button with its own image and a centred label child named "Text".
 SceneObject& button(SceneObject& parent, std::string name, Rect rect, const char* caption,
                     Color fill, std::function<void()> onTap, float textSize = 34,

@@ -36,8 +36,8 @@ void buildTitleTiles(SceneObject& root, platform::Scene& scene) {
     row.layout = platform::Layout::Row;
     row.spacing = kTileGap;
     for (std::size_t i = begin; i < end; ++i) {
-      SceneObject& tile = image(row, "tile", {0, 0, kTile, kTile}, pal::kAccent,
-                                "Sprites/buttonBackground1", 22);
+      SceneObject& tile =
+          image(row, "tile", {0, 0, kTile, kTile}, pal::kAccent, "Sprites/buttonBackground1", 22);
       tile.animator.emplace();
       label(tile, "Text", {0, 0, kTile, kTile}, platform::toUtf8(title.substr(i, 1)).c_str(), 72,
             pal::kInkOnDark, true);
@@ -95,8 +95,8 @@ void buildSharePanel(SceneObject& root, platform::Scene& scene, platform::Servic
   Share& share = scene.own<Share>(services, scene.scheduler(), panel);
   SceneObject& body = *panel.find("body");
   openShare.button->onTap = [&panel, &share, &body](SceneObject&) {
-    platform::setText(body, platform::u16(share.bonusPending() ? ui::kShareBody
-                                                                : ui::kShareBodyPaid));
+    platform::setText(body,
+                      platform::u16(share.bonusPending() ? ui::kShareBody : ui::kShareBodyPaid));
     panel.active = true;
   };
   platform::Preferences* prefs = &services.prefs;
@@ -124,8 +124,9 @@ std::unique_ptr<platform::Scene> buildTitleScene(double now, platform::Services&
   label(root, "subtitle", {0, 530, 720, 60}, ui::kGameSubtitle, 40, pal::kInk);
   SceneObject& coins = buildCoins(root, services.prefs);
   platform::SceneLoader* loader = &services.scenes;
-  SceneObject& play = button(root, "play", {180, 680, 360, 120}, ui::kPlay, pal::kAccent,
-                             [loader] { loader->loadScene(kGame); }, 52);
+  SceneObject& play = button(
+      root, "play", {180, 680, 360, 120}, ui::kPlay, pal::kAccent,
+      [loader] { loader->loadScene(kGame); }, 52);
   scene->onKey([&play](const platform::KeyPress& key) {
     return key.kind == platform::KeyPress::Kind::Enter ? &play : nullptr;
   });

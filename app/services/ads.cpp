@@ -10,10 +10,10 @@ void Game::RequestBanner() {
 
 void Game::RequestInter() {
   interstitial = services_.ads.createInterstitial(settings::kInterstitialAdUnit);
-  interstitial->onAdClosed.subscribe(
-      alive_, [this](const void* sender, const platform::EventArgs& args) {
-        HandleOnAdClosed(sender, args);
-      });
+  interstitial->onAdClosed.subscribe(alive_,
+                                     [this](const void* sender, const platform::EventArgs& args) {
+                                       HandleOnAdClosed(sender, args);
+                                     });
   interstitial->loadAd(platform::AdRequest{});
 }
 
@@ -23,10 +23,10 @@ void Game::RequestRewardBasedVideo() {
       alive_, [this](const void* sender, const platform::Reward& reward) {
         HandleUserEarnedReward(sender, reward);
       });
-  rewardedAd->onAdClosed.subscribe(
-      alive_, [this](const void* sender, const platform::EventArgs& args) {
-        HandleRewardedAdClosed(sender, args);
-      });
+  rewardedAd->onAdClosed.subscribe(alive_,
+                                   [this](const void* sender, const platform::EventArgs& args) {
+                                     HandleRewardedAdClosed(sender, args);
+                                   });
   rewardedAd->loadAd(platform::AdRequest{});
 }
 

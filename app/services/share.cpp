@@ -64,8 +64,8 @@ bool Share::CheckIfAppInstalled() {
   if (!activity) return false;
   const auto manager = android.callObject(*activity, "getPackageManager", {});
   if (!manager || manager->isNull()) return false;
-  const auto packages =
-      android.callObject(*manager, "getInstalledPackages", {platform::JavaValue{kPackageQueryFlags}});
+  const auto packages = android.callObject(*manager, "getInstalledPackages",
+                                           {platform::JavaValue{kPackageQueryFlags}});
   if (!packages || packages->isNull()) return false;
   const auto n = android.callInt(*packages, "size", {});
   if (!n || *n < 1) return false;
@@ -103,11 +103,13 @@ bool Share::sendToMessagingApp() {
   if (!android.callObject(*intent, "setType", {JavaValue{std::string("text/plain")}})) return false;
   const auto subjectKey = android.getStaticString(*intentClass, "EXTRA_SUBJECT");
   if (!subjectKey ||
-      !android.callObject(*intent, "putExtra", {JavaValue{*subjectKey}, JavaValue{std::string(kSubject)}})) {
+      !android.callObject(*intent, "putExtra",
+                          {JavaValue{*subjectKey}, JavaValue{std::string(kSubject)}})) {
     return false;
   }
   const auto textKey = android.getStaticString(*intentClass, "EXTRA_TEXT");
-  if (!textKey || !android.callObject(*intent, "putExtra", {JavaValue{*textKey}, JavaValue{body()}})) {
+  if (!textKey ||
+      !android.callObject(*intent, "putExtra", {JavaValue{*textKey}, JavaValue{body()}})) {
     return false;
   }
   if (!android.callObject(*intent, "setPackage", {JavaValue{packageName}})) return false;

@@ -4,8 +4,8 @@
 #include "app/game/game.h"
 #include "app/game/saturating.h"
 #include "app/game/widgets.h"
-#include "platform/animation_names.h"
 #include "build_settings.h"
+#include "platform/animation_names.h"
 #include "platform/text.h"
 
 using namespace game_widgets;

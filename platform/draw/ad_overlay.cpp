@@ -25,8 +25,14 @@ Rect bannerRect(AdSize size, AdPosition position) {
   float y = kLogicalHeight - h;
   switch (position) {
     case AdPosition::Top: y = 0; break;
-    case AdPosition::TopLeft: x = 0; y = 0; break;
-    case AdPosition::TopRight: x = kLogicalWidth - w; y = 0; break;
+    case AdPosition::TopLeft:
+      x = 0;
+      y = 0;
+      break;
+    case AdPosition::TopRight:
+      x = kLogicalWidth - w;
+      y = 0;
+      break;
     case AdPosition::BottomLeft: x = 0; break;
     case AdPosition::BottomRight: x = kLogicalWidth - w; break;
     case AdPosition::Center: y = (kLogicalHeight - h) / 2; break;
@@ -71,7 +77,8 @@ void drawAds(Painter& painter, const HouseAds& ads) {
     painter.fill(r, kAdBack, 14, false);
     painter.fill({r.x + 12, r.y + 28, 110, 44}, kAdGold, 10, false);
     painter.text(ads.content().mark, {r.x + 22, r.y + 28, 90, 44}, {20, kAdInk, true});
-    painter.text(ads.content().banner, {r.x + 134, r.y + 8, r.w - 146, r.h - 16}, {28, kWhite, false});
+    painter.text(ads.content().banner, {r.x + 134, r.y + 8, r.w - 146, r.h - 16},
+                 {28, kWhite, false});
   }
   if (ads.overlay() != HouseAds::Overlay::None) drawFullScreen(painter, ads);
 }

@@ -2,7 +2,8 @@
 // parameters of platform/animation_names.h: the two appear parameters pop an object in (it
 // stays hidden until then), the close parameter shrinks and fades a dialog away. Modal
 // panels also grow in when they appear, a pressed button sinks a little, and a flat control
-// that takes no taps is drawn faded. The same code draws the desktop's window and the page's canvas.
+// that takes no taps is drawn faded. The same code draws the desktop's window and the page's
+// canvas.
 #pragma once
 
 #include <unordered_map>

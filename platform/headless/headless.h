@@ -73,7 +73,7 @@ class ScriptedShareTarget : public ShareTarget {
 class Headless {
  public:
   struct Options {
-    std::string dataDir;          // empty: a new temporary directory, removed at the end
+    std::string dataDir;  // empty: a new temporary directory, removed at the end
     std::uint64_t seed = 1;
     double frameStep = 1.0 / 60;  // seconds per frame of advance()
     int firstScene = 1;           // build index shown at start

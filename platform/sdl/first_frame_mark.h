@@ -16,8 +16,9 @@ inline void markFirstFrame() {
   marked = true;
   if (std::getenv("SOZ_FIRST_FRAME_MARK") == nullptr) return;
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  std::fprintf(stderr, "first frame %lld\n",
-               static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+  std::fprintf(
+      stderr, "first frame %lld\n",
+      static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
 }
 
 }  // namespace platform::sdl

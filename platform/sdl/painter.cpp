@@ -78,7 +78,8 @@ std::size_t widestWord(TTF_Font* font, std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     const std::string word(text.substr(start, end - start));
     int w = 0, h = 0;
-    if (!word.empty() && TTF_SizeUTF8(font, word.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+    if (!word.empty() && TTF_SizeUTF8(font, word.c_str(), &w, &h) == 0)
+      widest = std::max(widest, w);
     start = end + 1;
   }
   return static_cast<std::size_t>(widest);
@@ -247,8 +248,8 @@ Painter::Raster Painter::layoutText(std::string_view utf8, int boxW, int boxH,
     if (w <= boxW && (h <= boxH || last)) {
       surface = TTF_RenderUTF8_Blended(f, text.c_str(), color);
     } else if (breakable && (widestWord(f, text) <= static_cast<std::size_t>(boxW) || last)) {
-      SDL_Surface* wrapped = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), color,
-                                                            static_cast<Uint32>(boxW));
+      SDL_Surface* wrapped =
+          TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), color, static_cast<Uint32>(boxW));
       if (wrapped != nullptr && (wrapped->h <= boxH || last)) {
         surface = wrapped;
       } else {

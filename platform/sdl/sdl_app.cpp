@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <stdexcept>
 #include <limits>
+#include <stdexcept>
 
 #include "platform/draw/ad_overlay.h"
 #include "platform/sdl/first_frame_mark.h"
@@ -111,8 +111,7 @@ SdlApp::SdlLibraries::~SdlLibraries() {
 }
 
 SdlApp::SdlApp(SceneBuilder builder, Options options) : options_(std::move(options)) {
-  const std::string assets =
-      options_.assetsDir.empty() ? assetsPath() : options_.assetsDir;
+  const std::string assets = options_.assetsDir.empty() ? assetsPath() : options_.assetsDir;
   dataDir_ = options_.dataDir.empty()
                  ? prefPath(options_.dataOrganization, options_.dataApplication)
                  : options_.dataDir;
@@ -121,8 +120,8 @@ SdlApp::SdlApp(SceneBuilder builder, Options options) : options_(std::move(optio
   if (w <= 0 || h <= 0) firstWindowSize(w, h);
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options_.hidden) flags |= SDL_WINDOW_HIDDEN;
-  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                             SDL_WINDOWPOS_CENTERED, w, h, flags);
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             w, h, flags);
   if (window_ == nullptr) throw failure("cannot open a window");
   setWindowTitle(window_, SDL_GetWindowTitle(window_));
   SDL_SetWindowMinimumSize(window_, 270, 480);
@@ -205,9 +204,7 @@ void SdlApp::iterate(double dt, const std::vector<SDL_Event>& events) {
 
 bool SdlApp::busy() const { return loop_->busy(stack_.audio->nextWake()) || tree_->animating(); }
 
-std::optional<double> SdlApp::nextWake() const {
-  return loop_->nextWake(stack_.audio->nextWake());
-}
+std::optional<double> SdlApp::nextWake() const { return loop_->nextWake(stack_.audio->nextWake()); }
 
 void SdlApp::toLogical(float windowX, float windowY, float& x, float& y) const {
   int ww = 1, wh = 1, pw = 1, ph = 1;
@@ -227,9 +224,7 @@ void SdlApp::translate(const SDL_Event& event, std::vector<Input>& inputs) {
   // The mouse as a pointer of its own beside the fingers' ids.
   constexpr std::int64_t kMouse = std::numeric_limits<std::int64_t>::min();
   switch (event.type) {
-    case SDL_QUIT:
-      quit_ = true;
-      break;
+    case SDL_QUIT: quit_ = true; break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         inputs.push_back(Input::focusChange(true));
@@ -276,8 +271,7 @@ void SdlApp::translate(const SDL_Event& event, std::vector<Input>& inputs) {
         default: break;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -24,12 +24,12 @@
 #include "platform/engine.h"
 #include "platform/frame_loop.h"
 #include "platform/house_ads.h"
-#include "platform/seeded_random.h"
-#include "platform/service_stack.h"
 #include "platform/sdl/desktop_share.h"
 #include "platform/sdl/desktop_system.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/seeded_random.h"
+#include "platform/service_stack.h"
 #include "platform/simulated_android.h"
 
 // SDL's own types, declared as SDL declares them, so that nothing that includes this header
@@ -48,13 +48,13 @@ class SdlApp {
     // The user's data folder is SDL_GetPrefPath(organization, application).
     std::string dataOrganization;
     std::string dataApplication;
-    std::string dataDir;    // empty: the user's data folder
-    std::string assetsDir;  // empty: "assets" beside the executable, or ../share/soz
+    std::string dataDir;                // empty: the user's data folder
+    std::string assetsDir;              // empty: "assets" beside the executable, or ../share/soz
     std::optional<std::uint64_t> seed;  // none: seeded from the OS
     int firstScene = 0;
     HouseAdSettings ads;
-    bool hidden = false;    // no window on screen (screenshots)
-    int width = 0;          // the window's first size; 0: as large as fits the screen
+    bool hidden = false;  // no window on screen (screenshots)
+    int width = 0;        // the window's first size; 0: as large as fits the screen
     int height = 0;
     std::string androidPlayerClass;  // the app's, for the simulated Android device
   };

@@ -36,7 +36,8 @@ std::vector<std::int16_t> loadClip(const std::string& path) {
     return {};
   }
   // The conversion works in place in a buffer len_mult times the file's samples.
-  const std::size_t room = static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult);
+  const std::size_t room =
+      static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult);
   std::vector<std::int16_t> samples((room + 1) / sizeof(std::int16_t));
   cvt.buf = reinterpret_cast<Uint8*>(samples.data());
   cvt.len = static_cast<int>(length);
@@ -109,7 +110,8 @@ bool SdlAudio::playing() {
 
 const std::vector<std::int16_t>& SdlAudio::samplesOf(const std::string& name) {
   auto it = clips_.find(name);
-  if (it == clips_.end()) it = clips_.emplace(name, loadClip(soundsDir_ + "/" + name + ".wav")).first;
+  if (it == clips_.end())
+    it = clips_.emplace(name, loadClip(soundsDir_ + "/" + name + ".wav")).first;
   return it->second;
 }
 

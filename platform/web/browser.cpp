@@ -3,9 +3,8 @@
 
 #include <emscripten/emscripten.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/draw/ad_overlay.h"
 #include "platform/text.h"
@@ -18,17 +17,17 @@ Browser* instance = nullptr;  // the page's one game, for the exported entry poi
 // One timer at a time: a newer sleep replaces the older one's wake-up.
 EM_JS(void, soz_set_timer, (double ms), {
   clearTimeout(window.sozTimer);
-  window.sozTimer = setTimeout(() => Module._soz_wake(), ms);
+  window.sozTimer = setTimeout(() = > Module._soz_wake(), ms);
 });
 
 // Whether the loop is paused, for the page and its tests.
 EM_JS(void, soz_loop_paused, (int paused), {
-  (window.sozStats || (window.sozStats = { frames: 0, totalMs: 0, maxMs: 0 })).paused = !!paused;
+  (window.sozStats || (window.sozStats = {frames : 0, totalMs : 0, maxMs : 0})).paused = !!paused;
 });
 
 // The first frame's time, and the cost of every frame, for the page and its tests.
 EM_JS(void, soz_frame_drawn, (double ms, int first), {
-  const stats = window.sozStats || (window.sozStats = { frames: 0, totalMs: 0, maxMs: 0 });
+  const stats = window.sozStats || (window.sozStats = {frames : 0, totalMs : 0, maxMs : 0});
   stats.frames += 1;
   stats.totalMs += ms;
   stats.maxMs = Math.max(stats.maxMs, ms);

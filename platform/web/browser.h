@@ -87,8 +87,8 @@ class Browser {
 
   std::vector<Input> inputs_;  // page events since the last pass
   double lastTime_ = 0;
-  bool running_ = false;   // the main loop is resumed
-  bool woken_ = true;      // something asked for a frame since the last one
+  bool running_ = false;  // the main loop is resumed
+  bool woken_ = true;     // something asked for a frame since the last one
   bool firstFrame_ = true;
   const Scene* drawnScene_ = nullptr;
 };

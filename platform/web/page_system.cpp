@@ -12,8 +12,6 @@ void PageSystem::openUrl(const std::string& url) {
   val::global("window").call<val>("open", url, std::string("_blank"), std::string("noopener"));
 }
 
-void PageSystem::log(const std::string& line) {
-  val::global("console").call<void>("log", line);
-}
+void PageSystem::log(const std::string& line) { val::global("console").call<void>("log", line); }
 
 }  // namespace platform::web

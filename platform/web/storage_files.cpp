@@ -32,9 +32,7 @@ std::optional<std::string> item(const std::string& key) {
 
 }  // namespace
 
-bool StorageFiles::exists(const std::string& path) const {
-  return item(key(path)).has_value();
-}
+bool StorageFiles::exists(const std::string& path) const { return item(key(path)).has_value(); }
 
 std::optional<std::vector<std::uint8_t>> StorageFiles::read(const std::string& path,
                                                             std::size_t limit) const {

@@ -10,21 +10,21 @@ namespace {
 EM_JS(void, soz_audio_init, (), {
   const Ctx = window.AudioContext || window.webkitAudioContext;
   if (!Ctx) return;
-  const audio = { context: new Ctx(), buffers: {} };
+  const audio = {context : new Ctx(), buffers : {}};
   window.sozAudio = audio;
   const sounds = (window.sozAssets && window.sozAssets.sounds) || {};
   for (const name of Object.keys(sounds)) {
     fetch(sounds[name])
-      .then((response) => response.arrayBuffer())
-      .then((data) => audio.context.decodeAudioData(data))
-      .then((buffer) => { audio.buffers[name] = buffer; })
-      .catch(() => {});
+        .then((response) = > response.arrayBuffer())
+        .then((data) = > audio.context.decodeAudioData(data))
+        .then((buffer) = > { audio.buffers[name] = buffer; })
+        .catch(() = > {});
   }
 });
 
 EM_JS(void, soz_audio_play, (const char* clip, float volume), {
   const audio = window.sozAudio;
-  if (!audio || audio.context.state !== "running") return;
+  if (!audio || audio.context.state != = "running") return;
   const buffer = audio.buffers[UTF8ToString(clip)];
   if (!buffer) return;
   const source = audio.context.createBufferSource();

@@ -13,15 +13,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/levels/words.h"
-#include "tests/game_fixture.h"
 #include "platform/text.h"
+#include "tests/game_fixture.h"
 
 namespace {
 
@@ -29,9 +28,13 @@ constexpr int kLevels = 4;
 
 // valgrind's command line for `program`: every kind of leak counts as an error.
 std::vector<std::string> memcheck(const std::string& log, std::vector<std::string> program) {
-  std::vector<std::string> argv = {SOZ_VALGRIND, "--tool=memcheck", "--leak-check=full",
-                                   "--show-leak-kinds=all", "--errors-for-leak-kinds=all",
-                                   "--error-exitcode=99", "--log-file=" + log};
+  std::vector<std::string> argv = {SOZ_VALGRIND,
+                                   "--tool=memcheck",
+                                   "--leak-check=full",
+                                   "--show-leak-kinds=all",
+                                   "--errors-for-leak-kinds=all",
+                                   "--error-exitcode=99",
+                                   "--log-file=" + log};
   argv.insert(argv.end(), program.begin(), program.end());
   return argv;
 }
@@ -237,8 +240,8 @@ TEST(Memcheck, DesktopGamePlayedByClicksAndKeysRunsCleanly) {
   game_fixture::TempDir dir;
   const std::string log = dir.file("memcheck.log");
   const std::string output = dir.file("output.txt");
-  const int status = runDesktop(
-      log, {SOZ_SDL_TEST_PATH, "--gtest_filter=Desktop.LevelOneIsWonByClicks*"}, output);
+  const int status =
+      runDesktop(log, {SOZ_SDL_TEST_PATH, "--gtest_filter=Desktop.LevelOneIsWonByClicks*"}, output);
   const std::string tests = readAll(output);
   ASSERT_NE(tests.find("[  PASSED  ] 1 test."), std::string::npos) << tests;
   expectClean(status, log, "the desktop game played by clicks and keys");
