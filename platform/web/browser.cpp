@@ -15,19 +15,24 @@ namespace {
 Browser* instance = nullptr;  // the page's one game, for the exported entry points below
 
 // One timer at a time: a newer sleep replaces the older one's wake-up.
+// clang-format off
 EM_JS(void, soz_set_timer, (double ms), {
   clearTimeout(window.sozTimer);
-  window.sozTimer = setTimeout(() = > Module._soz_wake(), ms);
+  window.sozTimer = setTimeout(() => Module._soz_wake(), ms);
 });
+// clang-format on
 
 // Whether the loop is paused, for the page and its tests.
+// clang-format off
 EM_JS(void, soz_loop_paused, (int paused), {
-  (window.sozStats || (window.sozStats = {frames : 0, totalMs : 0, maxMs : 0})).paused = !!paused;
+  (window.sozStats || (window.sozStats = { frames: 0, totalMs: 0, maxMs: 0 })).paused = !!paused;
 });
+// clang-format on
 
 // The first frame's time, and the cost of every frame, for the page and its tests.
+// clang-format off
 EM_JS(void, soz_frame_drawn, (double ms, int first), {
-  const stats = window.sozStats || (window.sozStats = {frames : 0, totalMs : 0, maxMs : 0});
+  const stats = window.sozStats || (window.sozStats = { frames: 0, totalMs: 0, maxMs: 0 });
   stats.frames += 1;
   stats.totalMs += ms;
   stats.maxMs = Math.max(stats.maxMs, ms);
@@ -36,6 +41,7 @@ EM_JS(void, soz_frame_drawn, (double ms, int first), {
     performance.mark("soz-first-frame");
   }
 });
+// clang-format on
 
 // Active objects in drawing order; each names its parent by its index in the list.
 void describeTree(const SceneObject& node, int parent, nlohmann::ordered_json& widgets) {

@@ -8,19 +8,23 @@
 namespace platform::web {
 namespace {
 
+// clang-format off
 EM_JS(int, soz_can_share, (), {
-  return typeof navigator.share == = 'function' || typeof window.open == = 'function' ? 1 : 0;
+  return typeof navigator.share === 'function' || typeof window.open === 'function' ? 1 : 0;
 });
+// clang-format on
 
 // Opens the share sheet; 0 when the browser has none. The sheet answers later: a player who
 // closes it rejects the promise with an AbortError, which is no failure.
+// clang-format off
 EM_JS(int, soz_share_sheet, (const char* title, const char* text), {
-  if (typeof navigator.share != = 'function') return 0;
-  navigator.share({title : UTF8ToString(title), text : UTF8ToString(text)}).catch((error) = > {
-    if (!error || error.name != = 'AbortError') console.warn('share: ' + error);
+  if (typeof navigator.share !== 'function') return 0;
+  navigator.share({ title: UTF8ToString(title), text: UTF8ToString(text) }).catch((error) => {
+    if (!error || error.name !== 'AbortError') console.warn('share: ' + error);
   });
   return 1;
 });
+// clang-format on
 
 }  // namespace
 

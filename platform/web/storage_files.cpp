@@ -13,6 +13,7 @@ using emscripten::val;
 
 // setItem throws when the quota is exhausted or storage is switched off; val cannot catch a
 // JS exception, so the write goes through a small guarded function.
+// clang-format off
 EM_JS(int, soz_storage_set, (const char* key, const char* value), {
   try {
     localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
@@ -21,6 +22,7 @@ EM_JS(int, soz_storage_set, (const char* key, const char* value), {
     return 0;
   }
 });
+// clang-format on
 
 val storage() { return val::global("localStorage"); }
 

@@ -7,24 +7,27 @@ namespace platform::web {
 namespace {
 
 // The context is resumed by the page on the first gesture (see web/page.js).
+// clang-format off
 EM_JS(void, soz_audio_init, (), {
   const Ctx = window.AudioContext || window.webkitAudioContext;
   if (!Ctx) return;
-  const audio = {context : new Ctx(), buffers : {}};
+  const audio = { context: new Ctx(), buffers: {} };
   window.sozAudio = audio;
   const sounds = (window.sozAssets && window.sozAssets.sounds) || {};
   for (const name of Object.keys(sounds)) {
     fetch(sounds[name])
-        .then((response) = > response.arrayBuffer())
-        .then((data) = > audio.context.decodeAudioData(data))
-        .then((buffer) = > { audio.buffers[name] = buffer; })
-        .catch(() = > {});
+      .then((response) => response.arrayBuffer())
+      .then((data) => audio.context.decodeAudioData(data))
+      .then((buffer) => { audio.buffers[name] = buffer; })
+      .catch(() => {});
   }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, soz_audio_play, (const char* clip, float volume), {
   const audio = window.sozAudio;
-  if (!audio || audio.context.state != = "running") return;
+  if (!audio || audio.context.state !== "running") return;
   const buffer = audio.buffers[UTF8ToString(clip)];
   if (!buffer) return;
   const source = audio.context.createBufferSource();
@@ -34,6 +37,7 @@ EM_JS(void, soz_audio_play, (const char* clip, float volume), {
   source.connect(gain).connect(audio.context.destination);
   source.start();
 });
+// clang-format on
 
 }  // namespace
 
