@@ -451,7 +451,7 @@ TEST(Desktop, SharingOpensTheClickToChatPageAndCopiesTheText) {
   EXPECT_EQ(game_fixture::textOf(desktop.widget("coinsText")), "250");
   SceneObject& notice = desktop.widget("copiedNotice");
   EXPECT_TRUE(notice.activeInHierarchy());
-  EXPECT_GT(desktop.inkOn(notice, Rgb{196, 86, 40}), 100) << "the notice's text";
+  EXPECT_GT(desktop.inkOn(notice, Rgb{52, 48, 74}), 100) << "the notice's text";
 
   // The stand-in runs in a process of its own: give it time to write the address down.
   for (int i = 0; i < 200 && !std::filesystem::exists(opened); ++i) {

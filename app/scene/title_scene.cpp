@@ -58,12 +58,13 @@ SceneObject& buildCoins(SceneObject& root, platform::Preferences& prefs) {
 }
 
 // A line under the share control that tells the player the shared text is on the clipboard;
-// it goes away after a few seconds.
+// it goes away after a few seconds. It is small text, so it takes the dark ink: the accent
+// colours are too light against the background to read at this size.
 class CopiedNotice {
  public:
   CopiedNotice(SceneObject& root, platform::Scheduler& scheduler)
-      : line_(label(root, "copiedNotice", {40, 960, 640, 60}, ui::kShareCopied, 28,
-                    pal::kAccentDark, true)),
+      : line_(label(root, "copiedNotice", {40, 960, 640, 60}, ui::kShareCopied, 28, pal::kInk,
+                    true)),
         scheduler_(scheduler) {
     line_.active = false;
   }
