@@ -63,8 +63,8 @@ SceneObject& buildCoins(SceneObject& root, platform::Preferences& prefs) {
 class CopiedNotice {
  public:
   CopiedNotice(SceneObject& root, platform::Scheduler& scheduler)
-      : line_(label(root, "copiedNotice", {40, 960, 640, 60}, ui::kShareCopied, 28, pal::kInk,
-                    true)),
+      : line_(
+            label(root, "copiedNotice", {40, 960, 640, 60}, ui::kShareCopied, 28, pal::kInk, true)),
         scheduler_(scheduler) {
     line_.active = false;
   }
