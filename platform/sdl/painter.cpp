@@ -89,14 +89,19 @@ std::size_t widestWord(TTF_Font* font, std::string_view text) {
 
 Painter::Painter(SDL_Renderer* renderer, std::string assetsDir)
     : renderer_(renderer), assetsDir_(std::move(assetsDir)) {
-  const std::string regular = assetsDir_ + "/fonts/DejaVuSans.ttf";
-  const std::string bold = assetsDir_ + "/fonts/DejaVuSans-Bold.ttf";
-  if (std::ifstream(regular).good() && std::ifstream(bold).good()) {
-    fontFiles_[0] = regular;
-    fontFiles_[1] = bold;
-  } else {
-    SDL_Log("font files missing under %s/fonts: text is not drawn", assetsDir_.c_str());
+  // A build tree carries the fonts among its assets; an installed game reads the system's
+  // font package, which the .deb depends on.
+  for (const std::string& dir : {assetsDir_ + "/fonts", std::string(SOZ_SYSTEM_FONTS_DIR)}) {
+    const std::string regular = dir + "/DejaVuSans.ttf";
+    const std::string bold = dir + "/DejaVuSans-Bold.ttf";
+    if (std::ifstream(regular).good() && std::ifstream(bold).good()) {
+      fontFiles_[0] = regular;
+      fontFiles_[1] = bold;
+      return;
+    }
   }
+  SDL_Log("font files missing under %s/fonts and %s: text is not drawn", assetsDir_.c_str(),
+          SOZ_SYSTEM_FONTS_DIR);
 }
 
 Painter::~Painter() {
