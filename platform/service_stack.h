@@ -4,7 +4,6 @@
 // backend's files.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <utility>
 
@@ -17,9 +16,10 @@ template <class FilesT, class SystemT, class AudioT, class RandomT, class AdsT, 
           class ShareT>
 struct ServiceStack {
   // Builds the preferences, the engine and the services that name it, then starts
-  // `firstScene`. Every part below must be set. A caller that starts again ends the engine
-  // before it replaces any part, since the running scene uses them.
-  void start(SceneBuilder builder, std::function<bool()> inputBlocked, int firstScene) {
+  // `firstScene`; taps reach nothing while an ad covers the game. Every part below must be
+  // set. A caller that starts again ends the engine before it replaces any part, since the
+  // running scene uses them.
+  void start(SceneBuilder builder, int firstScene) {
     prefs = std::make_unique<FilePreferences>(*files, *system);
     // The services name the engine as their scene loader and the engine builds its scenes on
     // the services: build the engine first, then hand out references.
@@ -28,7 +28,7 @@ struct ServiceStack {
     });
     services = std::make_unique<Services>(
         Services{*prefs, *files, *audio, *random, *system, *ads, *engine, *android, *shareTarget});
-    engine->setInputBlocker(std::move(inputBlocked));
+    engine->setInputBlocker([covering = ads.get()] { return covering->covering(); });
     engine->start(firstScene);
   }
 

@@ -12,10 +12,6 @@ void show(platform::SceneObject& label, const std::u16string& text) {
   if (platform::textOf(label) != text) platform::setText(label, text);
 }
 
-void show(std::string& shown, const std::string& value) {
-  if (shown != value) shown = value;
-}
-
 }  // namespace
 
 void Game::drawBoard() {
@@ -23,7 +19,7 @@ void Game::drawBoard() {
     const LetterButton& state = board_.buttons[k];
     Widget& button = *btn[k];
     show(labelOf(button), state.letter);
-    show(button.tag, board_.tag[k]);
+    button.tag = board_.tag[k];
     setImage(button, state.face == ButtonFace::Used ? kUsedSprite : kAvailableSprite);
     // Reveal mode locks the letters still on the board until a slot is chosen.
     setInteractable(button,
@@ -34,7 +30,7 @@ void Game::drawBoard() {
     Widget& slot = *newBtns[j];
     Widget& label = labelOf(slot);
     show(label, state.letter);
-    if (state.from) show(label.text->tag, *state.from);  // until then, the template's own tag
+    if (state.from) label.text->tag = *state.from;  // until then, the template's own tag
     setImage(slot, state.placedLook ? kPlacedSprite : kPlainSlotSprite);
     setInteractable(slot, !state.revealed);
   }

@@ -69,19 +69,17 @@ class CopiedNotice {
     line_.active = false;
   }
 
-  // Shows the line for a while; a newer showing keeps it up for its own while.
+  // Shows the line for a while; a newer showing ends the older one's wait.
   void show() {
     line_.active = true;
-    const int shown = ++shown_;
-    scheduler_.invoke(kNoticeSeconds, [this, shown] {
-      if (shown == shown_) line_.active = false;
-    });
+    hide_ =
+        scheduler_.start(platform::delayedCall(kNoticeSeconds, [this] { line_.active = false; }));
   }
 
  private:
   SceneObject& line_;
   platform::Scheduler& scheduler_;
-  int shown_ = 0;
+  platform::StepHandle hide_;
 };
 
 // The share panel, opened by `openShare`: hidden and modal, a card with a title, a line on the

@@ -40,8 +40,7 @@ void Headless::launch() {
   // records start afresh.
   stack_.android =
       std::make_unique<SimulatedAndroid>(options_.androidPlayerClass, *stack_.shareTarget);
-  stack_.start(
-      builder_, [this] { return stack_.ads->covering(); }, options_.firstScene);
+  stack_.start(builder_, options_.firstScene);
   loop_ = std::make_unique<FrameLoop>(*stack_.engine, *stack_.ads, std::nullopt);
 }
 

@@ -123,7 +123,7 @@ SdlApp::SdlApp(SceneBuilder builder, Options options) : options_(std::move(optio
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              w, h, flags);
   if (window_ == nullptr) throw failure("cannot open a window");
-  setWindowTitle(window_, SDL_GetWindowTitle(window_));
+  setWindowTitle(window_, options_.title);
   SDL_SetWindowMinimumSize(window_, 270, 480);
   renderer_ = createRenderer(window_);
   if (renderer_ == nullptr) {
@@ -144,9 +144,7 @@ SdlApp::SdlApp(SceneBuilder builder, Options options) : options_(std::move(optio
   stack_.shareTarget = std::make_unique<DesktopShare>();
   stack_.android =
       std::make_unique<SimulatedAndroid>(options_.androidPlayerClass, *stack_.shareTarget);
-  stack_.start(
-      std::move(builder), [this] { return stack_.ads->overlay() != HouseAds::Overlay::None; },
-      options_.firstScene);
+  stack_.start(std::move(builder), options_.firstScene);
   loop_ = std::make_unique<FrameLoop>(*stack_.engine, *stack_.ads, draw::kAdCloseControl);
 }
 

@@ -72,9 +72,7 @@ Browser::Browser(SceneBuilder builder, Options options) : options_(options) {
   stack_.shareTarget = std::make_unique<PageShare>(*stack_.system);
   stack_.android =
       std::make_unique<SimulatedAndroid>(options_.androidPlayerClass, *stack_.shareTarget);
-  stack_.start(
-      std::move(builder), [this] { return stack_.ads->overlay() != HouseAds::Overlay::None; },
-      options_.firstScene);
+  stack_.start(std::move(builder), options_.firstScene);
   loop_ = std::make_unique<FrameLoop>(*stack_.engine, *stack_.ads, draw::kAdCloseControl);
 }
 
