@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   options.storageName = settings.dataApplication;
   options.ads.content = settings.ads;
   options.androidPlayerClass = kAndroidPlayerClass;
+  options.notices = settings.storage;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) != "--seed") continue;
     char* end = nullptr;

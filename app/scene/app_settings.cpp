@@ -18,6 +18,11 @@ AppSettings appSettings() {
               .rewardDone = ui::kAdRewardDone,
               // The app reads no reward: watching the ad is what unlocks reveal mode.
               .reward = {"reveal", 1}},
+      .storage = {.unavailable = ui::kStorageUnavailable,
+                  .saveFailed = ui::kSaveFailed,
+                  .openElsewhere = ui::kOpenElsewhere,
+                  .playHere = ui::kPlayHere,
+                  .close = ui::kClose},
   };
 }
 

@@ -1,11 +1,12 @@
 // What a backend shows and keeps of the game outside its scenes: the window title, the
-// user's data folder, the house ads' texts and reward. The executables hand it to their
-// backend.
+// user's data folder, the house ads' texts and reward, what the page says about storage. The
+// executables hand it to their backend.
 #pragma once
 
 #include <string>
 
 #include "platform/house_ads.h"
+#include "platform/storage_notices.h"
 
 namespace scenes {
 
@@ -16,6 +17,7 @@ struct AppSettings {
   std::string dataOrganization;
   std::string dataApplication;
   platform::HouseAdContent ads;
+  platform::StorageNotices storage;
 };
 
 AppSettings appSettings();

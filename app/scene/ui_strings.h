@@ -1,5 +1,5 @@
 // Every text the game shows besides the catalogue's words, in one table: the scenes', the
-// window title and the house ads'.
+// window title, the house ads' and the browser page's notices.
 #pragma once
 
 namespace ui {
@@ -59,5 +59,11 @@ inline constexpr const char* kAdPromoTitle = "СӨЗ ТАП";
 inline constexpr const char* kAdPromoBody = "107 деңгээл. Досторуңузду да чакырыңыз!";
 inline constexpr const char* kAdRewardWait = "Сыйлыкка чейин";
 inline constexpr const char* kAdRewardDone = "Сыйлык алынды!";
+
+inline constexpr const char* kStorageUnavailable =
+    "Бул браузер сайттын маалыматтарын сактабайт: барак жабылганда оюн башынан башталат.";
+inline constexpr const char* kSaveFailed = "Оюнду сактоо мүмкүн болбоду.";
+inline constexpr const char* kOpenElsewhere = "Оюн башка өтмөктө ачык.";
+inline constexpr const char* kPlayHere = "Бул жерде ойноо";
 
 }  // namespace ui

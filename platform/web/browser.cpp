@@ -62,31 +62,66 @@ void describeTree(const SceneObject& node, int parent, nlohmann::ordered_json& w
 
 }  // namespace
 
-Browser::Browser(SceneBuilder builder, Options options) : options_(options) {
+Browser::Browser(SceneBuilder builder, Options options)
+    : builder_(std::move(builder)), options_(options), notices_(options_.notices) {
   instance = this;
-  stack_.files = std::make_unique<StorageFiles>(options_.storageName);
+  stack_.files = std::make_unique<StorageFiles>(
+      options_.storageName,
+      StorageFiles::Events{[this](bool stored) { notices_.written(stored); },
+                           [this] { notices_.superseded(); }});
   stack_.system = std::make_unique<PageSystem>();
   stack_.audio = std::make_unique<WebAudio>();
   stack_.random = std::make_unique<SeededRandom>(options_.seed);
+  if (!stack_.files->persistent()) notices_.storageUnavailable();
+}
+
+Browser::~Browser() {
+  endGame();
+  if (instance == this) instance = nullptr;
+}
+
+void Browser::run() { notices_.claimTab(options_.storageName, stack_.files->claimKey()); }
+
+void Browser::start() {
+  endGame();
+  stack_.files->claim();
+  // The ads and the phone hold handlers of the game that ended: new ones for the new game.
   stack_.ads = std::make_unique<HouseAds>(options_.ads);
   stack_.shareTarget = std::make_unique<PageShare>(*stack_.system);
   stack_.android =
       std::make_unique<SimulatedAndroid>(options_.androidPlayerClass, *stack_.shareTarget);
-  stack_.start(std::move(builder), options_.firstScene);
+  stack_.start(builder_, options_.firstScene);
   loop_ = std::make_unique<FrameLoop>(*stack_.engine, *stack_.ads, draw::kAdCloseControl);
+  drawnScene_ = nullptr;
+  inputs_.clear();
+  if (focus_) inputs_.push_back(Input::focusChange(*focus_));
+  playing_ = true;
+  lastTime_ = emscripten_get_now() / 1000;
+  if (looping_) {
+    wake();
+    return;
+  }
+  looping_ = true;
+  running_ = true;
+  // fps 0: requestAnimationFrame; no simulated infinite loop, the caller returns.
+  emscripten_set_main_loop_arg(&Browser::loopCallback, this, 0, 0);
 }
 
-Browser::~Browser() {
+void Browser::stop() {
+  playing_ = false;
+  inputs_.clear();
+  sleep();
+}
+
+// The loop and the engine first: the scene uses every service.
+void Browser::endGame() {
   loop_.reset();
   stack_.engine.reset();
-  if (instance == this) instance = nullptr;
-}
-
-void Browser::run() {
-  lastTime_ = emscripten_get_now() / 1000;
-  running_ = true;
-  // fps 0: requestAnimationFrame; no simulated infinite loop, main() returns.
-  emscripten_set_main_loop_arg(&Browser::loopCallback, this, 0, 0);
+  stack_.services.reset();
+  stack_.android.reset();
+  stack_.shareTarget.reset();
+  stack_.ads.reset();
+  stack_.prefs.reset();
 }
 
 void Browser::loopCallback(void* self) { static_cast<Browser*>(self)->iterate(); }
@@ -103,7 +138,7 @@ void Browser::iterate() {
   draw();
   soz_frame_drawn(emscripten_get_now() - started, firstFrame_ ? 1 : 0);
   firstFrame_ = false;
-  if (!busy()) sleep();
+  if (!playing_ || !busy()) sleep();
 }
 
 bool Browser::busy() const {
@@ -111,9 +146,10 @@ bool Browser::busy() const {
 }
 
 void Browser::sleep() {
-  emscripten_pause_main_loop();
+  if (running_) emscripten_pause_main_loop();
   running_ = false;
   soz_loop_paused(1);
+  if (!playing_) return;
   if (auto wake = loop_->nextWake()) {
     // A millisecond late rather than early: the step must be due when the frame runs.
     soz_set_timer(std::max(0.0, (*wake - stack_.engine->now()) * 1000) + 1);
@@ -122,7 +158,7 @@ void Browser::sleep() {
 
 void Browser::wake() {
   woken_ = true;
-  if (running_) return;
+  if (running_ || !playing_) return;
   running_ = true;
   soz_loop_paused(0);
   emscripten_resume_main_loop();
@@ -165,6 +201,8 @@ void Browser::queuePointer(Input::Kind kind, int pointerId, float px, float py) 
 }
 
 void Browser::queue(const Input& input) {
+  if (input.kind == Input::Kind::Focus) focus_ = input.focus;
+  if (!playing_) return;
   inputs_.push_back(input);
   wake();
 }
@@ -174,9 +212,9 @@ std::string Browser::describe() const {
   nlohmann::ordered_json out = {{"scale", box.scale},
                                 {"offsetX", box.offsetX},
                                 {"offsetY", box.offsetY},
-                                {"adOnScreen", stack_.ads->covering()},
+                                {"adOnScreen", stack_.ads && stack_.ads->covering()},
                                 {"widgets", nlohmann::ordered_json::array()}};
-  if (stack_.engine->hasScene()) describeTree(stack_.engine->scene().root(), -1, out["widgets"]);
+  if (stack_.engine && stack_.engine->hasScene()) describeTree(stack_.engine->scene().root(), -1, out["widgets"]);
   // Text that is not UTF-8 is replaced rather than thrown over.
   return out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
@@ -213,6 +251,15 @@ EMSCRIPTEN_KEEPALIVE void soz_resize(int pixelWidth, int pixelHeight) {
 
 EMSCRIPTEN_KEEPALIVE void soz_wake() {
   if (instance != nullptr) instance->wake();
+}
+
+// From the page's tab claim (page/tabs.js): this tab plays, or another one does.
+EMSCRIPTEN_KEEPALIVE void soz_start() {
+  if (instance != nullptr) instance->start();
+}
+
+EMSCRIPTEN_KEEPALIVE void soz_stop() {
+  if (instance != nullptr) instance->stop();
 }
 
 // Valid until the next call.

@@ -2,11 +2,16 @@
 // services on the browser's own APIs, around the shared engine loop.
 //
 // Each service of the headless backend has its browser form: preferences and the save file
-// in localStorage (storage_files.h), written synchronously before the call returns; sound
+// in localStorage (storage_files.h), written synchronously before the call returns, or in
+// memory where the browser keeps no site data, which the page tells (page_notices.h); sound
 // through Web Audio (web_audio.h); sprites as SVG images the browser draws (canvas.h); the
 // host system in page_system.h; the desktop's house ads (platform/house_ads.h); and, since a
 // browser has no Android, the simulated device (platform/simulated_android.h), whose share
 // intents open the browser's share sheet or the messaging app's page (page_share.h).
+//
+// One tab plays at a time: the game starts once the page hands this tab the game, and
+// stops, its last frame left on screen, when another tab takes it; taken back, it starts
+// again from the stored files.
 //
 // The loop runs on requestAnimationFrame (emscripten_set_main_loop) only while something
 // changes or animates. Otherwise it pauses, and a page event or a timer set for the next
@@ -28,7 +33,9 @@
 #include "platform/seeded_random.h"
 #include "platform/service_stack.h"
 #include "platform/simulated_android.h"
+#include "platform/storage_notices.h"
 #include "platform/web/canvas.h"
+#include "platform/web/page_notices.h"
 #include "platform/web/page_share.h"
 #include "platform/web/page_system.h"
 #include "platform/web/storage_files.h"
@@ -44,6 +51,7 @@ class Browser {
     std::optional<std::uint64_t> seed;  // none: drawn from the browser's entropy
     HouseAdSettings ads;
     std::string androidPlayerClass;  // the app's, for the simulated Android device
+    StorageNotices notices;          // what the page tells the player about storage
   };
 
   Browser(SceneBuilder builder, Options options);
@@ -51,8 +59,13 @@ class Browser {
   Browser(const Browser&) = delete;
   Browser& operator=(const Browser&) = delete;
 
-  // Starts the main loop and returns; the page drives everything from then on.
+  // Asks the page for the game and returns; the page drives everything from then on.
   void run();
+  // The page hands this tab the game: it starts from the stored files, ending the game
+  // that stop() left.
+  void start();
+  // Another tab plays: no more frames, and input is dropped.
+  void stop();
 
   // ---- Page events: queued, handled by the next pass, after its time ---------------------------
   // Pointer positions are in canvas pixels.
@@ -77,7 +90,11 @@ class Browser {
   bool busy() const;
   void sleep();
 
+  void endGame();
+
+  SceneBuilder builder_;
   Options options_;
+  PageNotices notices_;
   Canvas canvas_;
   draw::TreeRenderer painter_{canvas_};
   ServiceStack<StorageFiles, PageSystem, WebAudio, SeededRandom, HouseAds, SimulatedAndroid,
@@ -86,7 +103,10 @@ class Browser {
   std::unique_ptr<FrameLoop> loop_;  // after the stack: it runs the stack's engine
 
   std::vector<Input> inputs_;  // page events since the last pass
+  std::optional<bool> focus_;  // the page's last focus report, for a game that starts later
   double lastTime_ = 0;
+  bool playing_ = false;  // this tab has the game
+  bool looping_ = false;  // the main loop is set
   bool running_ = false;  // the main loop is resumed
   bool woken_ = true;     // something asked for a frame since the last one
   bool firstFrame_ = true;

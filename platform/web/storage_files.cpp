@@ -1,8 +1,11 @@
-// Files as base64 items in localStorage, reached through emscripten::val.
+// Files as base64 items in localStorage, or in memory where the browser keeps no site data.
 #include "platform/web/storage_files.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/val.h>
+
+#include <charconv>
+#include <limits>
 
 #include "platform/web/base64.h"
 
@@ -11,28 +14,63 @@ namespace {
 
 using emscripten::val;
 
-// setItem throws when the quota is exhausted or storage is switched off; val cannot catch a
-// JS exception, so the write goes through a small guarded function.
+// Every use of localStorage can throw: reading the property where site data is blocked,
+// setItem when the quota is exhausted. val cannot catch a JS exception, so each call goes
+// through a guarded function: a read that throws finds nothing, a write that throws fails.
 // clang-format off
-EM_JS(int, soz_storage_set, (const char* key, const char* value), {
-  try {
-    localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
-    return 1;
-  } catch (e) {
-    return 0;
-  }
+EM_JS(void, soz_storage_install, (), {
+  Module.sozStorage = {
+    usable: () => {
+      try {
+        window.localStorage.getItem("");
+        return true;
+      } catch (e) {
+        return false;
+      }
+    },
+    get: (key) => {
+      try {
+        return localStorage.getItem(key);
+      } catch (e) {
+        return null;
+      }
+    },
+    set: (key, value) => {
+      try {
+        localStorage.setItem(key, value);
+        return true;
+      } catch (e) {
+        return false;
+      }
+    },
+    remove: (key) => {
+      try {
+        localStorage.removeItem(key);
+      } catch (e) {
+      }
+    },
+  };
 });
 // clang-format on
 
-val storage() { return val::global("localStorage"); }
-
-std::optional<std::string> item(const std::string& key) {
-  val value = storage().call<val>("getItem", key);
-  if (value.isNull() || value.isUndefined()) return std::nullopt;
-  return value.as<std::string>();
-}
+val storage() { return val::module_property("sozStorage"); }
 
 }  // namespace
+
+StorageFiles::StorageFiles(std::string name, Events events)
+    : name_(std::move(name)), events_(std::move(events)) {
+  soz_storage_install();
+  persistent_ = storage().call<bool>("usable");
+}
+
+void StorageFiles::claim() {
+  if (!persistent_) return;
+  const long long stored = storedClaim();
+  // A claim that cannot be stored leaves the count as it is, and this tab owns the files as
+  // long as no other tab counts it up.
+  const long long next = stored < std::numeric_limits<long long>::max() ? stored + 1 : 1;
+  claim_ = setItem(claimKey(), std::to_string(next)) ? next : stored;
+}
 
 bool StorageFiles::exists(const std::string& path) const { return item(key(path)).has_value(); }
 
@@ -46,14 +84,61 @@ std::optional<std::vector<std::uint8_t>> StorageFiles::read(const std::string& p
 }
 
 bool StorageFiles::write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  return soz_storage_set(key(path).c_str(), toBase64(bytes).c_str()) != 0;
+  return owned() && store(key(path), toBase64(bytes));
 }
 
 bool StorageFiles::move(const std::string& from, const std::string& to) {
+  if (!owned()) return false;
   auto text = item(key(from));
-  if (!text || soz_storage_set(key(to).c_str(), text->c_str()) == 0) return false;
-  storage().call<void>("removeItem", key(from));
+  if (!text || !store(key(to), *text)) return false;
+  removeItem(key(from));
   return true;
+}
+
+std::optional<std::string> StorageFiles::item(const std::string& key) const {
+  if (!persistent_) {
+    auto it = memory_.find(key);
+    if (it == memory_.end()) return std::nullopt;
+    return it->second;
+  }
+  val value = storage().call<val>("get", key);
+  if (value.isNull() || value.isUndefined()) return std::nullopt;
+  return value.as<std::string>();
+}
+
+bool StorageFiles::setItem(const std::string& key, const std::string& text) {
+  if (!persistent_) {
+    memory_[key] = text;
+    return true;
+  }
+  return storage().call<bool>("set", key, text);
+}
+
+void StorageFiles::removeItem(const std::string& key) {
+  if (!persistent_) {
+    memory_.erase(key);
+    return;
+  }
+  storage().call<void>("remove", key);
+}
+
+long long StorageFiles::storedClaim() const {
+  const std::string text = item(claimKey()).value_or("0");
+  long long count = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+  return error == std::errc{} && end == text.data() + text.size() ? count : 0;
+}
+
+bool StorageFiles::owned() {
+  if (!persistent_ || storedClaim() == claim_) return true;
+  if (events_.superseded) events_.superseded();
+  return false;
+}
+
+bool StorageFiles::store(const std::string& key, const std::string& text) {
+  const bool stored = setItem(key, text);
+  if (persistent_ && events_.written) events_.written(stored);
+  return stored;
 }
 
 }  // namespace platform::web

@@ -2,7 +2,7 @@
 // playwright-core at a phone's portrait viewport with touch, and taps on widgets by name as a
 // player's finger would land on them.
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -40,9 +40,14 @@ export async function launch() {
 }
 
 // A phone's browser with a profile on disk, as a player's is: a page can be installed there,
-// not in the private contexts of launch().
-export async function launchProfile() {
+// not in the private contexts of launch(). `settings`, when given, are the profile's settings
+// as chromium finds them at launch (its Default/Preferences file).
+export async function launchProfile(settings) {
   const dir = mkdtempSync(join(tmpdir(), 'soz-web-profile-'));
+  if (settings) {
+    mkdirSync(join(dir, 'Default'));
+    writeFileSync(join(dir, 'Default', 'Preferences'), JSON.stringify(settings));
+  }
   const context = await chromium.launchPersistentContext(dir, {
     executablePath: chromiumOnPath(), args: ['--no-sandbox'], ...phone });
   return {
@@ -126,6 +131,32 @@ export async function gameReady(page) {
     const all = window.sozWidgets().widgets;
     return all.some((w) => w.name === 'btn14') && all.filter((w) => w.name === 'Text' && w.text).length > 14;
   });
+}
+
+// From the title screen into the game.
+export async function startGame(page) {
+  await tap(page, 'play');
+  await gameReady(page);
+}
+
+export async function waitForLabel(page, name, text) {
+  await page.waitForFunction(([n, t]) => {
+    const all = window.sozWidgets().widgets;
+    const at = all.findIndex((w) => w.name === n);
+    if (at < 0) return false;
+    const label = all[at].text || (all.find((w) => w.parent === at && w.name === 'Text') || {}).text;
+    return label === t;
+  }, [name, text]);
+}
+
+// Taps, for each letter, the first letter button that still offers it.
+export async function tapLetters(page, word) {
+  for (const letter of word) {
+    const button = (await letters(page)).find((b) => b.letter === letter && b.interactable);
+    if (!button) throw new Error(`no letter button shows ${letter}`);
+    await tapAt(page, button);
+    await waitForLabel(page, button.name, '');
+  }
 }
 
 // The bytes of player.data as the page keeps them.

@@ -9,7 +9,8 @@ import { join } from 'node:path';
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { cli, firstFrame, gameReady, labelOf, launch, launchProfile, letters, open, phone,
-         savedBytes, slots, tap, tapAt, typeKey, widget, widgets } from './phone.mjs';
+         savedBytes, slots, startGame, tap, tapAt, tapLetters, typeKey, waitForLabel, widget,
+         widgets } from './phone.mjs';
 
 const ANSWER = ['К', 'Ү', 'Н'];  // level 1
 
@@ -21,31 +22,6 @@ async function phonePage(query = '') {
   const context = await run.browser.newContext(phone);
   const page = await open(context, run.url + query);
   return { context, page };
-}
-
-async function startGame(page) {
-  await tap(page, 'play');
-  await gameReady(page);
-}
-
-// Taps, for each letter, the first letter button that still offers it.
-async function tapLetters(page, word) {
-  for (const letter of word) {
-    const button = (await letters(page)).find((b) => b.letter === letter && b.interactable);
-    assert.ok(button, `a letter button shows ${letter}`);
-    await tapAt(page, button);
-    await waitForLabel(page, button.name, '');
-  }
-}
-
-async function waitForLabel(page, name, text) {
-  await page.waitForFunction(([n, t]) => {
-    const all = window.sozWidgets().widgets;
-    const at = all.findIndex((w) => w.name === n);
-    if (at < 0) return false;
-    const label = all[at].text || (all.find((w) => w.parent === at && w.name === 'Text') || {}).text;
-    return label === t;
-  }, [name, text]);
 }
 
 // soz-cli run once with `seed` from a fresh data directory, as the page plays from fresh

@@ -1,0 +1,37 @@
+// What the page tells the player about the game's storage, in the app's words: that this
+// browser keeps no progress, that a save failed, and, through the page's tab claim
+// (page/tabs.js), that the game plays in another tab, with a control that brings it here.
+// The page draws the notices over the game (page/notice.js).
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "platform/storage_notices.h"
+
+namespace platform::web {
+
+class PageNotices {
+ public:
+  explicit PageNotices(StorageNotices texts) : texts_(std::move(texts)) {}
+
+  // Once, at start, when the files live in memory only.
+  void storageUnavailable();
+  // Each write's outcome: the first failure is told, and the notice goes when a write
+  // succeeds again.
+  void written(bool stored);
+
+  // Asks the page for the game: it calls soz_start once this tab may play (at once, or when
+  // the player takes the game over from another tab) and soz_stop when another tab takes
+  // it. `lock` names the game among the site's tabs; `claimKey` is the storage item a
+  // claiming tab changes.
+  void claimTab(const std::string& lock, const std::string& claimKey) const;
+  // A write found that another tab claimed the files.
+  void superseded() const;
+
+ private:
+  StorageNotices texts_;
+  bool failing_ = false;
+};
+
+}  // namespace platform::web
