@@ -1,6 +1,6 @@
 # Lays out dist/ around the built soz.js and soz.wasm: copies the page's files, the sprites
 # and the sounds, writes the page with its asset list, and the service worker with the list
-# of files to keep offline and a cache name of the version that changes with any of them.
+# of files to keep offline and a build name of the version that changes with any of them.
 # Run with -DSOURCE=platform/web/page -DDIST=dist/ -DSPRITES=assets/Sprites
 # -DICON=assets/icon.svg -DSOUNDS=<dir or empty> -DVERSION=<the project's version>.
 foreach(file page.js notice.js tabs.js manifest.webmanifest icon-maskable.svg)
@@ -44,10 +44,10 @@ foreach(file ${files})
   string(APPEND digests "${digest}")
   string(APPEND precache ",\"${file}\"")
 endforeach()
-# The cache is named after the release and the build's contents, so that a rebuild of one
-# release still replaces the cache of the previous build.
+# The cache is named after the release and the build's contents (and, in the worker, its
+# scope), so that a rebuild of one release still replaces the cache of the previous build.
 string(SHA256 digest "${digests}")
 string(SUBSTRING ${digest} 0 16 digest)
-set(SOZ_CACHE "soz-${VERSION}-${digest}")
+set(SOZ_BUILD "${VERSION}-${digest}")
 set(SOZ_PRECACHE "[${precache}]")
 configure_file(${SOURCE}/sw.js.in ${DIST}/sw.js @ONLY)

@@ -2,7 +2,8 @@
 // the browser compile while it downloads), gzip or brotli as the browser asks, and no-cache
 // with an ETag, so the browser revalidates (a 304 when nothing changed) and the service worker
 // alone decides what is kept offline. The files are read once at start; restart it after a
-// rebuild.
+// rebuild. startServer's `maxAge` (seconds) sends max-age instead of no-cache, as a caching
+// host does, for the tests of an update.
 //
 // node platform/web/page/serve.mjs DIR [PORT]   (PORT 0 or missing: any free port)
 // Prints the address.
@@ -40,7 +41,7 @@ async function compressAll(base, cache) {
   }
 }
 
-export async function startServer(root, port = 0, host = '127.0.0.1') {
+export async function startServer(root, port = 0, host = '127.0.0.1', { maxAge } = {}) {
   const base = normalize(root);
   const cache = new Map();  // path + encoding -> body; dist/ does not change while serving
   await compressAll(base, cache);
@@ -63,7 +64,7 @@ export async function startServer(root, port = 0, host = '127.0.0.1') {
       if (!body) throw new Error('no such file');
       const tag = etags.get(key);
       response.setHeader('Content-Type', types[ext] || 'application/octet-stream');
-      response.setHeader('Cache-Control', 'no-cache');
+      response.setHeader('Cache-Control', maxAge === undefined ? 'no-cache' : `max-age=${maxAge}`);
       response.setHeader('ETag', tag);
       response.setHeader('Vary', 'Accept-Encoding');
       if (encoding) response.setHeader('Content-Encoding', encoding);
