@@ -66,9 +66,8 @@ Browser::Browser(SceneBuilder builder, Options options)
     : builder_(std::move(builder)), options_(options), notices_(options_.notices) {
   instance = this;
   stack_.files = std::make_unique<StorageFiles>(
-      options_.storageName,
-      StorageFiles::Events{[this](bool stored) { notices_.written(stored); },
-                           [this] { notices_.superseded(); }});
+      options_.storageName, StorageFiles::Events{[this](bool stored) { notices_.written(stored); },
+                                                 [this] { notices_.superseded(); }});
   stack_.system = std::make_unique<PageSystem>();
   stack_.audio = std::make_unique<WebAudio>();
   stack_.random = std::make_unique<SeededRandom>(options_.seed);
@@ -214,7 +213,9 @@ std::string Browser::describe() const {
                                 {"offsetY", box.offsetY},
                                 {"adOnScreen", stack_.ads && stack_.ads->covering()},
                                 {"widgets", nlohmann::ordered_json::array()}};
-  if (stack_.engine && stack_.engine->hasScene()) describeTree(stack_.engine->scene().root(), -1, out["widgets"]);
+  if (stack_.engine && stack_.engine->hasScene()) {
+    describeTree(stack_.engine->scene().root(), -1, out["widgets"]);
+  }
   // Text that is not UTF-8 is replaced rather than thrown over.
   return out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

@@ -35,7 +35,9 @@ void PageNotices::storageUnavailable() {
 }
 
 void PageNotices::written(bool stored) {
-  if (!stored && !failing_) soz_notice_show("save", texts_.saveFailed.c_str(), texts_.close.c_str());
+  if (!stored && !failing_) {
+    soz_notice_show("save", texts_.saveFailed.c_str(), texts_.close.c_str());
+  }
   if (stored && failing_) soz_notice_hide("save");
   failing_ = !stored;
 }

@@ -16,6 +16,9 @@
   let requests = 0;
   let holder = 0;        // the request whose lock this tab holds
   let queued = null;     // aborts the request waiting behind the tab that plays
+  // Until the game first plays here, the page's own colour shows instead of a blank canvas.
+  const screen = document.getElementById('screen');
+  let played = false;
 
   function play() {
     if (queued) queued.abort();
@@ -23,6 +26,8 @@
     window.sozNotice.hide('elsewhere');
     if (playing) return;
     playing = true;
+    played = true;
+    if (screen) screen.style.visibility = '';
     Module._soz_start();
   }
 
@@ -31,6 +36,7 @@
       playing = false;
       Module._soz_stop();
     }
+    if (screen && !played) screen.style.visibility = 'hidden';
     window.sozNotice.show('elsewhere', game.openElsewhere,
                           { action: { label: game.playHere, run: takeOver } });
     if (lockable && !queued) {
