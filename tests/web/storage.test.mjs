@@ -212,11 +212,11 @@ describe('two tabs', () => {
     assert.equal((await slots(first)).filter((s) => s.letter !== '').length, 1, 'with the revealed letter');
     assert.deepEqual(await savedBytes(first), hinted, 'resuming wrote nothing new');
 
-    // Once the playing tab closes, the waiting one plays by itself.
-    await first.close();
-    await waitForNoNotice(second, 'elsewhere');
-    await startGame(second);
-    assert.equal(await labelOf(second, 'coinsText'), '5');
+    // A reload keeps the game in the tab that plays; the waiting tab does not take it.
+    await first.reload();
+    await firstFrame(first);
+    assert.deepEqual(await notices(first), []);
+    assert.equal((await notices(second)).length, 1);
     assert.deepEqual(first.errors, []);
     assert.deepEqual(second.errors, []);
     await context.close();

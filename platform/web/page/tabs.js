@@ -1,8 +1,9 @@
 // One tab plays at a time. The tab that plays holds a Web Lock named after the game; another
 // tab shows that the game is open elsewhere, with a control that takes it over (the lock
-// stolen from the tab that played, which then stops and shows the same notice), and plays by
-// itself once the other tab closes. The game reads its files afresh whenever it starts, so a
-// tab that takes over plays on from the other tab's last save.
+// stolen from the tab that played, which then stops and shows the same notice). A waiting tab
+// never takes the game by itself, so the playing tab keeps it through a reload. The game
+// reads its files afresh whenever it starts, so a tab that takes over plays on from the other
+// tab's last save.
 //
 // Where the browser grants no Web Locks (no API, or site data blocked), the newest tab plays:
 // its claim on the stored files reaches the other tabs as a storage event and stops them, and
@@ -15,14 +16,11 @@
   let playing = false;
   let requests = 0;
   let holder = 0;        // the request whose lock this tab holds
-  let queued = null;     // aborts the request waiting behind the tab that plays
   // Until the game first plays here, the page's own colour shows instead of a blank canvas.
   const screen = document.getElementById('screen');
   let played = false;
 
   function play() {
-    if (queued) queued.abort();
-    queued = null;
     window.sozNotice.hide('elsewhere');
     if (playing) return;
     playing = true;
@@ -39,20 +37,10 @@
     if (screen && !played) screen.style.visibility = 'hidden';
     window.sozNotice.show('elsewhere', game.openElsewhere,
                           { action: { label: game.playHere, run: takeOver } });
-    if (lockable && !queued) {
-      queued = new AbortController();
-      request({ signal: queued.signal });
-    }
   }
 
   function takeOver() {
-    if (!lockable) {
-      play();
-      return;
-    }
-    if (queued) queued.abort();
-    queued = null;
-    request({ steal: true });
+    if (lockable) request({ steal: true }); else play();
   }
 
   // A lock request; the lock, once granted, is held until another tab steals it.
@@ -68,12 +56,14 @@
       holder = id;
       play();
       return new Promise(() => {});
-    }).catch((error) => {
+    }).catch(() => {
       if (granted) {
+        // Stolen: another tab took the game over (unless this tab itself stole it since).
         if (holder !== id) return;
         holder = 0;
         elsewhere();
-      } else if (error.name !== 'AbortError') {
+      } else {
+        // Refused before it was granted: this browser lends no locks to the page.
         lockable = false;
         play();
       }
