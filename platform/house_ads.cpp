@@ -119,7 +119,13 @@ void HouseAds::update(double now) {
     if (now_ < *ad->requestedAt + settings_.loadDelay) continue;
     const bool fills = ad->kind != Ad::Kind::Interstitial ||
                        now_ >= lastInterstitial_ + settings_.interstitialInterval;
-    if (fills) ad->loaded = true;
+    if (!fills) continue;
+    ad->loaded = true;
+    if (ad->kind == Ad::Kind::Rewarded) {
+      deliver([ad] {
+        if (ad->rewarded) ad->rewarded->onAdLoaded.raise(ad->rewarded, EventArgs{});
+      });
+    }
   }
   if (overlay_ == Overlay::Rewarded && !rewardEarned_ &&
       now_ >= shownAt_ + settings_.rewardSeconds) {

@@ -207,7 +207,7 @@ Driver::Result Driver::ad(const std::string& format, const std::string& event) {
   } else if (format == "rewarded") {
     auto* ad = ads.latestRewarded();
     if (ad && event == "loaded") {
-      ad->loaded = true;
+      ad->load();
       return {};
     }
     if (ad && (event == "closed" || event == "earned")) {
