@@ -100,7 +100,9 @@ std::shared_ptr<RewardedAd> HouseAds::createRewarded(const std::string&) {
 
 void HouseAds::showOverlay(std::shared_ptr<Ad> ad, Overlay overlay) {
   if (overlay_ != Overlay::None) return;
+  // An ad is shown once: it loads again only when the app asks it to.
   ad->loaded = false;
+  ad->requestedAt.reset();
   if (overlay == Overlay::Interstitial) lastInterstitial_ = now_;
   if (overlay == Overlay::Rewarded) rewardEarned_ = false;
   onScreen_ = std::move(ad);
