@@ -108,8 +108,7 @@ int main(int argc, char** argv) {
   const std::string dir = argv[1];
   const bool ok = writeWav(dir + "/click.wav", click()) &&
                   writeWav(dir + "/correct.wav", correct()) &&
-                  writeWav(dir + "/stars.wav", stars()) &&
-                  writeWav(dir + "/wrong.wav", wrong());
+                  writeWav(dir + "/stars.wav", stars()) && writeWav(dir + "/wrong.wav", wrong());
   if (!ok) std::fprintf(stderr, "soz-make-sounds: cannot write into %s\n", dir.c_str());
   return ok ? 0 : 1;
 }

@@ -52,7 +52,11 @@ TEST(Feedback, AFullWrongRowShakesWithADullSoundAndKeepsItsLetters) {
     int sounds;   // dull sounds in all
     int notRight;
   } cases[] = {
-      {"three wrong letters", [](GameRun& run) { tapLetters(run, {4, 5, 6}); }, "ФФФ", true, 1, 1},
+      {"three wrong letters",
+       [](GameRun& run) {
+         tapLetters(run, {4, 5, 6});
+       },
+       "ФФФ", true, 1, 1},
       {"a letter tapped at a full wrong row",
        [](GameRun& run) {
          tapLetters(run, {4, 5, 6});
@@ -76,8 +80,16 @@ TEST(Feedback, AFullWrongRowShakesWithADullSoundAndKeepsItsLetters) {
          ASSERT_TRUE(run.tapSlot(3));
        },
        "ФФН", true, 1, 0},
-      {"a row not yet full", [](GameRun& run) { tapLetters(run, {4, 5}); }, "ФФ_", false, 0, 0},
-      {"the answer", [](GameRun& run) { tapLetters(run, {1, 2, 3}); }, "КҮН", false, 0, 0},
+      {"a row not yet full",
+       [](GameRun& run) {
+         tapLetters(run, {4, 5});
+       },
+       "ФФ_", false, 0, 0},
+      {"the answer",
+       [](GameRun& run) {
+         tapLetters(run, {1, 2, 3});
+       },
+       "КҮН", false, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -106,11 +106,11 @@ TEST(RendererFeedback, AShakeMovesARowSidewaysAndFlashesItsLettersBeforeTheyCome
     bool moved;
     Tint tint;
   } cases[] = {
-      {false, 0.05, true, Tint::Warning},  {false, 0.3, true, Tint::Warning},
-      {false, 0.5, false, Tint::Warning},  {false, 0.75, false, Tint::Between},
-      {false, 1.0, false, Tint::Own},      {true, 0.0, false, Tint::Own},
-      {true, 0.05, false, Tint::Between},  {true, 0.3, false, Tint::Warning},
-      {true, 0.75, false, Tint::Between},  {true, 1.0, false, Tint::Own},
+      {false, 0.05, true, Tint::Warning}, {false, 0.3, true, Tint::Warning},
+      {false, 0.5, false, Tint::Warning}, {false, 0.75, false, Tint::Between},
+      {false, 1.0, false, Tint::Own},     {true, 0.0, false, Tint::Own},
+      {true, 0.05, false, Tint::Between}, {true, 0.3, false, Tint::Warning},
+      {true, 0.75, false, Tint::Between}, {true, 1.0, false, Tint::Own},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.reduced ? "reduced motion, " : "") + std::to_string(c.age) + " s");

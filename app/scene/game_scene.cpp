@@ -119,13 +119,13 @@ void buildControls(SceneObject& root, Game& game) {
 void buildOfferFeedback(SceneObject& offer, Game& game) {
   SceneObject& card = *offer.find("card");
   SceneObject& watch = *card.find("RewardedYYerButton");
-  game.watchLoading = &image(watch, "loading", {0, 0, watch.rect.w, watch.rect.h},
-                             pal::kLoadingCover, {}, 18);
-  label(*game.watchLoading, "Text", {0, 0, watch.rect.w, watch.rect.h}, ui::kLoading, 22,
-        pal::kInk, true);
+  game.watchLoading =
+      &image(watch, "loading", {0, 0, watch.rect.w, watch.rect.h}, pal::kLoadingCover, {}, 18);
+  label(*game.watchLoading, "Text", {0, 0, watch.rect.w, watch.rect.h}, ui::kLoading, 22, pal::kInk,
+        true);
   game.watchLoading->active = false;
-  game.rewardNotice =
-      &label(card, "rewardNotice", {30, 222, 480, 56}, ui::kWatchToTheEnd, 23, pal::kAccentDark, true);
+  game.rewardNotice = &label(card, "rewardNotice", {30, 222, 480, 56}, ui::kWatchToTheEnd, 23,
+                             pal::kAccentDark, true);
   game.rewardNotice->active = false;
 }
 

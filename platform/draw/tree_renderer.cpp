@@ -95,8 +95,8 @@ void TreeRenderer::panelMotion(const SceneObject& node, float& scale, float& alp
   }
 }
 
-bool TreeRenderer::objectMotion(const Animator& animator, float& scale, float& alpha,
-                                float& shift, float& warning) {
+bool TreeRenderer::objectMotion(const Animator& animator, float& scale, float& alpha, float& shift,
+                                float& warning) {
   const double age = entranceAge(animator);
   if (age >= 0) {
     const float p = clamp01(age / kPopSeconds);
