@@ -121,11 +121,11 @@ void buildOfferFeedback(SceneObject& offer, Game& game) {
   SceneObject& watch = *card.find("RewardedYYerButton");
   game.watchLoading =
       &image(watch, "loading", {0, 0, watch.rect.w, watch.rect.h}, pal::kLoadingCover, {}, 18);
-  label(*game.watchLoading, "Text", {0, 0, watch.rect.w, watch.rect.h}, ui::kLoading, 22, pal::kInk,
+  label(*game.watchLoading, "Text", {0, 0, watch.rect.w, watch.rect.h}, ui::kLoading, 24, pal::kInk,
         true);
   game.watchLoading->active = false;
-  game.rewardNotice = &label(card, "rewardNotice", {30, 222, 480, 56}, ui::kWatchToTheEnd, 23,
-                             pal::kAccentDark, true);
+  game.rewardNotice =
+      &label(card, "rewardNotice", {30, 222, 480, 56}, ui::kWatchToTheEnd, 24, pal::kNotice, true);
   game.rewardNotice->active = false;
 }
 
