@@ -282,6 +282,23 @@ TEST(Cli, RewardedAdEntersRevealMode) {
   EXPECT_FALSE(states[0].at("panels").at("rewardedCanvas").get<bool>());
 }
 
+TEST(Cli, TheRewardOfferShowsItsAdLoadingAndAnAdClosedEarly) {
+  Cli cli;
+  const auto states = cli.states(
+      "tap control rewardedVideoButton\nstate\nad rewarded loaded\nstate\n"
+      "tap control RewardedYYerButton\nad rewarded closed\nstate\n");
+  ASSERT_EQ(states.size(), 3u);
+  const bool loading[] = {true, false, true};
+  const bool notice[] = {false, false, true};
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(states[i].at("panels").at("rewardedCanvas").get<bool>());
+    EXPECT_EQ(states[i].at("panels").at("watchLoading").get<bool>(), loading[i]);
+    EXPECT_EQ(states[i].at("panels").at("rewardNotice").get<bool>(), notice[i]);
+  }
+  EXPECT_FALSE(states[2].at("isHelpStarted").get<bool>());
+}
+
 TEST(Cli, ShellControlsTheTitleSceneAndTheSharePanel) {
   Cli cli;
   const auto s = cli.states(

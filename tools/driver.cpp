@@ -102,7 +102,9 @@ void addGame(Json& out, Game& game) {
                           {"askImage", game.askImage},
                           {"rateCanvas", game.rateCanvas},
                           {"pauseCanvas", game.pauseCanvas},
-                          {"InstaCanvas", game.InstaCanvas}});
+                          {"InstaCanvas", game.InstaCanvas},
+                          {"watchLoading", game.watchLoading},
+                          {"rewardNotice", game.rewardNotice}});
 }
 
 void addTitle(Json& out, const Share& share) {
