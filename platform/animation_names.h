@@ -14,8 +14,8 @@ inline constexpr const char* kClose = "exit";
 // "that was wrong". Played from the moment the parameter turns true; to play it again, set it
 // false and true again.
 inline constexpr const char* kShake = "shake";
-// The object breathes gently, growing and shrinking a little, for as long as the parameter
-// is true: it calls for the player's attention.
+// The object breathes gently, growing and shrinking a little, a few times from the moment the
+// parameter turns true, then rests: it calls for the player's attention.
 inline constexpr const char* kPulse = "pulse";
 
 }  // namespace platform::animation

@@ -150,6 +150,7 @@ TEST(RendererFeedback, ReducedMotionFadesWhatWouldPopOrGrowOrShrink) {
       {"a panel closing, reduced", What::PanelCloses, 0.2, true, false, 0.5f},
       {"a prompt breathing", What::Pulse, 0.7, false, true, 1},
       {"a prompt breathing, reduced", What::Pulse, 0.7, true, false, 1},
+      {"a prompt after a few breaths", What::Pulse, 4.9, false, false, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -189,7 +190,7 @@ TEST(RendererFeedback, ReducedMotionFadesWhatWouldPopOrGrowOrShrink) {
       EXPECT_NEAR(text.alpha, c.alpha, 0.01);
     }
     if (c.what == What::Pulse) {
-      EXPECT_EQ(screen.renderer.animating(), !c.reduced) << "a breath keeps the screen drawing";
+      EXPECT_EQ(screen.renderer.animating(), c.scaled) << "a breath keeps the screen drawing";
     }
   }
 }

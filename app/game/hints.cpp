@@ -72,7 +72,7 @@ void Game::rewardedVideo() {
   isHelpStarted = true;
   rewardedCanvas->active = false;
   askImage->active = true;
-  // The prompt pops in and breathes: the next thing to do is to tap a slot.
+  // The prompt pops in and breathes a few times: the next thing to do is to tap a slot.
   askImage->animator->setBool(platform::animation::kAppear, true);
   askImage->animator->setBool(platform::animation::kPulse, true);
   drawBoard();

@@ -72,7 +72,7 @@ void buildSlots(SceneObject& root, platform::Scene& scene, Game& game) {
   game.askImage =
       &label(root, "askImage", {60, 705, 600, 50}, ui::kRevealPrompt, 28, pal::kAccentDark, true);
   game.askImage->active = false;
-  // A highlighted strip that pops in and breathes while reveal mode waits for a slot.
+  // A highlighted strip that pops in and breathes a few times when reveal mode begins.
   game.askImage->image = platform::ImagePart{{}, pal::kGold, 25};
   game.askImage->text->color = pal::kInk;
   game.askImage->animator.emplace();

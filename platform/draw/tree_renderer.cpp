@@ -24,6 +24,7 @@ constexpr double kWarningHoldSeconds = 0.6;  // the warning colour, then its fad
 constexpr double kWarningFadeSeconds = 0.3;
 constexpr double kWarningFadeInSeconds = 0.12;  // with reduced motion, instead of a jolt
 constexpr double kPulseSeconds = 1.4;           // one breath
+constexpr double kPulseBreaths = 3;  // then it rests: a screen that waits costs no drawing
 constexpr float kPulseGrowth = 0.05f;
 constexpr Color kWarning{200, 40, 40, 255};
 constexpr double kTwoPi = 6.283185307179586;
@@ -52,8 +53,11 @@ std::uint8_t mix(std::uint8_t from, std::uint8_t to, float amount) {
   return static_cast<std::uint8_t>(std::lround(from + (to - from) * amount));
 }
 
-// `color` turned `amount` (0..1) of the way to the warning colour, keeping its opacity.
+// `color` turned `amount` (0..1) of the way to the warning colour, keeping its opacity. The
+// amount goes in eighths: the painters keep a raster of each text per colour, and a fade then
+// makes a few of them rather than one per frame.
 Color warned(Color color, float amount) {
+  amount = std::round(amount * 8) / 8;
   if (amount <= 0) return color;
   return {mix(color.r, kWarning.r, amount), mix(color.g, kWarning.g, amount),
           mix(color.b, kWarning.b, amount), color.a};
@@ -124,9 +128,11 @@ bool TreeRenderer::objectMotion(const Animator& animator, float& scale, float& a
     }
   }
   if (animator.getBool(animation::kPulse) && !reducedMotion_) {
-    animating_ = true;
     const double breath = animator.age(animation::kPulse) / kPulseSeconds;
-    scale *= 1 + kPulseGrowth * static_cast<float>(0.5 - 0.5 * std::cos(kTwoPi * breath));
+    if (breath < kPulseBreaths) {
+      animating_ = true;
+      scale *= 1 + kPulseGrowth * static_cast<float>(0.5 - 0.5 * std::cos(kTwoPi * breath));
+    }
   }
   return true;
 }

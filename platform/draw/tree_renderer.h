@@ -1,11 +1,12 @@
 // Draws the widget tree with a painter and plays the animations behind the animator
 // parameters of platform/animation_names.h: the two appear parameters pop an object in (it
 // stays hidden until then), the close parameter shrinks and fades a dialog away, a shake
-// shakes an object and flashes its texts in the warning colour, a pulse makes it breathe.
-// Modal panels also grow in when they appear, a pressed button sinks a little, and a button
-// that takes no taps is drawn faded. With reduced motion (the player's system setting)
-// nothing grows, shrinks, shakes or breathes: what would pop in or out fades, and a shake
-// only flashes its colour. The same code draws the desktop's window and the page's canvas.
+// shakes an object and flashes its texts in the warning colour, a pulse makes it breathe a
+// few times. Modal panels also grow in when they appear, a pressed button sinks a little,
+// and a button that takes no taps is drawn faded. With reduced motion (the player's system
+// setting) nothing grows, shrinks, shakes or breathes: what would pop in or out fades, and a
+// shake only flashes its colour. The same code draws the desktop's window and the page's
+// canvas.
 #pragma once
 
 #include <unordered_map>
