@@ -70,11 +70,10 @@ void buildSlots(SceneObject& root, platform::Scene& scene, Game& game) {
   game.newTextPrefab = &slot;
 
   game.askImage =
-      &label(root, "askImage", {60, 705, 600, 50}, ui::kRevealPrompt, 28, pal::kAccentDark, true);
+      &label(root, "askImage", {60, 705, 600, 50}, ui::kRevealPrompt, 28, pal::kInk, true);
   game.askImage->active = false;
   // A highlighted strip that pops in and breathes a few times when reveal mode begins.
   game.askImage->image = platform::ImagePart{{}, pal::kGold, 25};
-  game.askImage->text->color = pal::kInk;
   game.askImage->animator.emplace();
 }
 
