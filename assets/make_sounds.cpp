@@ -1,6 +1,6 @@
-// soz-make-sounds DIR: synthesises the game's three sounds into DIR as 16-bit mono WAV files:
-// "click" (a short soft tick), "correct" (a rising three-note chime) and "stars" (a shower
-// of high sparkling notes).
+// soz-make-sounds DIR: synthesises the game's four sounds into DIR as 16-bit mono WAV files:
+// "click" (a short soft tick), "correct" (a rising three-note chime), "stars" (a shower of
+// high sparkling notes) and "wrong" (a short dull falling thud).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -90,6 +90,14 @@ Samples stars() {
   return s;
 }
 
+// Two low, quickly damped notes a fourth apart, falling: dull where "correct" rings.
+Samples wrong() {
+  Samples s;
+  addNote(s, 0, 196, 0.2, 0.32, 18);
+  addNote(s, 0.08, 147, 0.24, 0.32, 16);
+  return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,7 +108,7 @@ int main(int argc, char** argv) {
   const std::string dir = argv[1];
   const bool ok = writeWav(dir + "/click.wav", click()) &&
                   writeWav(dir + "/correct.wav", correct()) &&
-                  writeWav(dir + "/stars.wav", stars());
+                  writeWav(dir + "/stars.wav", stars()) && writeWav(dir + "/wrong.wav", wrong());
   if (!ok) std::fprintf(stderr, "soz-make-sounds: cannot write into %s\n", dir.c_str());
   return ok ? 0 : 1;
 }

@@ -18,11 +18,12 @@ constexpr double kScreenshotSeconds = 2.0;  // long enough for the letters to po
 
 void usage(std::ostream& out) {
   out << "usage: soz [--data-dir DIR] [--seed N] [--scene 0|1] [--ad-interval SECONDS]\n"
-         "           [--screenshot FILE.png] [--help]\n"
+         "           [--reduced-motion] [--screenshot FILE.png] [--help]\n"
          "  --data-dir DIR        keep the progress in DIR instead of the user's data folder\n"
          "  --seed N              deal the letters from a fixed random seed\n"
          "  --scene N             open on the title scene (0, the default) or the game (1)\n"
          "  --ad-interval SECONDS play time between two full-screen house ads (default 180)\n"
+         "  --reduced-motion      fade things in and out instead of popping and shaking them\n"
          "  --screenshot FILE     render the first two seconds, write them as PNG, exit\n"
          "Keys: letters type, Backspace takes a letter back, Enter plays or goes on,\n"
          "Esc pauses, F11 toggles full screen.\n";
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--data-dir" && hasValue) {
       options.dataDir = argv[++i];
+    } else if (arg == "--reduced-motion") {
+      options.reducedMotion = true;
     } else if (arg == "--screenshot" && hasValue) {
       screenshot = argv[++i];
     } else if (arg == "--seed" && hasValue) {

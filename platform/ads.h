@@ -70,6 +70,8 @@ class RewardedAd {
   virtual void show() = 0;
   AdEvent<Reward> onUserEarnedReward;
   AdEvent<EventArgs> onAdClosed;
+  // The requested ad has loaded: isLoaded() is true from now until it is shown.
+  AdEvent<EventArgs> onAdLoaded;
 };
 
 class Ads {

@@ -10,5 +10,12 @@ inline constexpr const char* kButtonAppear = "startAnim";
 inline constexpr const char* kAppear = "start";
 // A dialog shrinks and fades away, within the 0.55 s before the app hides it.
 inline constexpr const char* kClose = "exit";
+// The object shakes sideways for a moment and the texts inside it flash the warning colour:
+// "that was wrong". Played from the moment the parameter turns true; to play it again, set it
+// false and true again.
+inline constexpr const char* kShake = "shake";
+// The object breathes gently, growing and shrinking a little, a few times from the moment the
+// parameter turns true, then rests: it calls for the player's attention.
+inline constexpr const char* kPulse = "pulse";
 
 }  // namespace platform::animation

@@ -100,7 +100,9 @@ std::shared_ptr<RewardedAd> HouseAds::createRewarded(const std::string&) {
 
 void HouseAds::showOverlay(std::shared_ptr<Ad> ad, Overlay overlay) {
   if (overlay_ != Overlay::None) return;
+  // An ad is shown once: it loads again only when the app asks it to.
   ad->loaded = false;
+  ad->requestedAt.reset();
   if (overlay == Overlay::Interstitial) lastInterstitial_ = now_;
   if (overlay == Overlay::Rewarded) rewardEarned_ = false;
   onScreen_ = std::move(ad);
@@ -119,7 +121,13 @@ void HouseAds::update(double now) {
     if (now_ < *ad->requestedAt + settings_.loadDelay) continue;
     const bool fills = ad->kind != Ad::Kind::Interstitial ||
                        now_ >= lastInterstitial_ + settings_.interstitialInterval;
-    if (fills) ad->loaded = true;
+    if (!fills) continue;
+    ad->loaded = true;
+    if (ad->kind == Ad::Kind::Rewarded) {
+      deliver([ad] {
+        if (ad->rewarded) ad->rewarded->onAdLoaded.raise(ad->rewarded, EventArgs{});
+      });
+    }
   }
   if (overlay_ == Overlay::Rewarded && !rewardEarned_ &&
       now_ >= shownAt_ + settings_.rewardSeconds) {

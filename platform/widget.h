@@ -40,6 +40,9 @@ struct ButtonPart {
   bool interactable = true;
   // Called with the tapped object, so that one handler serves every copy of a template.
   std::function<void(SceneObject&)> onTap;
+  // A button that takes no taps is drawn faded, as locked; false for one whose lock is its
+  // settled state rather than a wait (a letter given for good).
+  bool fadedWhenLocked = true;
 };
 
 struct TextPart {
@@ -66,6 +69,9 @@ class Animator {
   double age(const std::string& name) const;
   void advance(double dt);
   void reset() { params_.clear(); }
+  // Whether the object stays hidden until one of its appear parameters is set (a letter that
+  // pops in). False for an object that carries an animator only to shake or pulse.
+  bool hiddenUntilAppear = true;
   const std::map<std::string, std::pair<bool, double>>& parameters() const { return params_; }
 
  private:

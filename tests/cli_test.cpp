@@ -271,15 +271,28 @@ TEST(Cli, RestartRelaunchesOnTheSameDirectoryAndPreferences) {
   EXPECT_EQ(states[2].at("prefs").at("ratedDays").get<double>(), 2);
 }
 
-TEST(Cli, RewardedAdEntersRevealMode) {
+// The reward offer while its ad loads, after an ad closed early, and then an ad watched to the
+// end, which enters reveal mode.
+TEST(Cli, TheRewardOfferShowsItsAdLoadingAndAnEarlyCloseAndARewardEntersRevealMode) {
   Cli cli;
   const auto states = cli.states(
-      "ad rewarded loaded\ntap control rewardedVideoButton\ntap control RewardedYYerButton\n"
-      "ad rewarded earned\nad rewarded closed\nstate\n");
-  ASSERT_EQ(states.size(), 1u);
-  EXPECT_TRUE(states[0].at("isHelpStarted").get<bool>());
-  EXPECT_TRUE(states[0].at("panels").at("askImage").get<bool>());
-  EXPECT_FALSE(states[0].at("panels").at("rewardedCanvas").get<bool>());
+      "tap control rewardedVideoButton\nstate\nad rewarded loaded\nstate\n"
+      "tap control RewardedYYerButton\nad rewarded closed\nstate\n"
+      "ad rewarded loaded\ntap control RewardedYYerButton\nad rewarded earned\n"
+      "ad rewarded closed\nstate\n");
+  ASSERT_EQ(states.size(), 4u);
+  const bool loading[] = {true, false, true};
+  const bool notice[] = {false, false, true};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(states[i].at("panels").at("rewardedCanvas").get<bool>());
+    EXPECT_EQ(states[i].at("panels").at("watchLoading").get<bool>(), loading[i]);
+    EXPECT_EQ(states[i].at("panels").at("rewardNotice").get<bool>(), notice[i]);
+    EXPECT_FALSE(states[i].at("isHelpStarted").get<bool>());
+  }
+  EXPECT_TRUE(states[3].at("isHelpStarted").get<bool>());
+  EXPECT_TRUE(states[3].at("panels").at("askImage").get<bool>());
+  EXPECT_FALSE(states[3].at("panels").at("rewardedCanvas").get<bool>());
 }
 
 TEST(Cli, ShellControlsTheTitleSceneAndTheSharePanel) {

@@ -18,6 +18,7 @@ const HouseAdSettings kSettings = [] {
 }();
 
 struct Events {
+  int loaded = 0;  // counted only while the ad answers that it is loaded
   int closed = 0;
   int earned = 0;
   platform::Reward reward;
@@ -84,7 +85,7 @@ TEST(HouseAds, ClosingAnInterstitialDeliversItsEventOnTheNextUpdate) {
   EXPECT_EQ(events.closed, 1);
 }
 
-TEST(HouseAds, ARewardedAdEarnsAfterItsCountdownAndClosesWithOrWithoutTheReward) {
+TEST(HouseAds, ARewardedAdLoadsEarnsAfterItsCountdownAndClosesWithOrWithoutTheReward) {
   // Each row: how long the player waits before closing, and whether the reward came.
   const struct {
     double closeAfter;
@@ -101,11 +102,16 @@ TEST(HouseAds, ARewardedAdEarnsAfterItsCountdownAndClosesWithOrWithoutTheReward)
     });
     ad->onAdClosed.subscribe(owner,
                              [&](const void*, const platform::EventArgs&) { ++events.closed; });
+    ad->onAdLoaded.subscribe(owner, [&](const void*, const platform::EventArgs&) {
+      if (ad->isLoaded()) ++events.loaded;
+    });
     ad->loadAd({});
     ads.update(1.4);
     EXPECT_FALSE(ad->isLoaded());
+    EXPECT_EQ(events.loaded, 0);
     ads.update(1.5);
     ASSERT_TRUE(ad->isLoaded()) << "no fill cap on rewarded ads";
+    EXPECT_EQ(events.loaded, 1) << "announced on the update that loads it";
     ad->show();
     ASSERT_EQ(ads.overlay(), HouseAds::Overlay::Rewarded);
     ads.update(3.5);
@@ -121,6 +127,7 @@ TEST(HouseAds, ARewardedAdEarnsAfterItsCountdownAndClosesWithOrWithoutTheReward)
     }
     EXPECT_EQ(ads.rewardEarned(), c.earned);
     EXPECT_EQ(events.closed, 1);
+    EXPECT_EQ(events.loaded, 1);
     EXPECT_EQ(ads.overlay(), HouseAds::Overlay::None);
   }
 }

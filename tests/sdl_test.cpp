@@ -247,6 +247,34 @@ TEST(Desktop, AClickOnALetterButtonMovesItsLetterAndClicksInTheBarsReachNothing)
 
 // An open device wakes the process for every buffer, even in silence: it is open only from
 // a sound until a quiet spell after the last one.
+// What the desktop draws of a full wrong row: its letters red for a moment, then their ink.
+TEST(Desktop, AFullWrongRowFlashesItsLettersRedAndThenShowsThemAsBefore) {
+  TempDir dir;
+  Desktop desktop(dir.path(), scenes::kGame);
+  desktop.run(2);
+  Game& game = desktop.game();
+  int wrong = 0;  // three letters that are not КҮН's
+  for (SceneObject* b : game.btn) {
+    const std::string letter = game_fixture::textOf(*b);
+    if (wrong < 3 && letter != "К" && letter != "Ү" && letter != "Н") {
+      desktop.click(*b);
+      ++wrong;
+    }
+  }
+  desktop.run(0.1);
+  constexpr Rgb kRed{200, 40, 40};
+  constexpr Rgb kInk{52, 48, 74};
+  for (SceneObject* slot : game.newBtns) {
+    EXPECT_GT(desktop.inkOn(*slot, kRed), 30) << "red: " << game_fixture::textOf(*slot);
+    EXPECT_LT(desktop.inkOn(*slot, kInk), 5);
+  }
+  desktop.run(1);
+  for (SceneObject* slot : game.newBtns) {
+    EXPECT_EQ(desktop.inkOn(*slot, kRed), 0) << game_fixture::textOf(*slot);
+    EXPECT_GT(desktop.inkOn(*slot, kInk), 30) << "ink: " << game_fixture::textOf(*slot);
+  }
+}
+
 TEST(Desktop, TheSoundDeviceOpensForASoundAndClosesAfterAQuietSpell) {
   TempDir dir;
   Desktop desktop(dir.path(), scenes::kGame);

@@ -102,7 +102,9 @@ void addGame(Json& out, Game& game) {
                           {"askImage", game.askImage},
                           {"rateCanvas", game.rateCanvas},
                           {"pauseCanvas", game.pauseCanvas},
-                          {"InstaCanvas", game.InstaCanvas}});
+                          {"InstaCanvas", game.InstaCanvas},
+                          {"watchLoading", game.watchLoading},
+                          {"rewardNotice", game.rewardNotice}});
 }
 
 void addTitle(Json& out, const Share& share) {
@@ -207,7 +209,7 @@ Driver::Result Driver::ad(const std::string& format, const std::string& event) {
   } else if (format == "rewarded") {
     auto* ad = ads.latestRewarded();
     if (ad && event == "loaded") {
-      ad->loaded = true;
+      ad->load();
       return {};
     }
     if (ad && (event == "closed" || event == "earned")) {

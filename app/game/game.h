@@ -59,6 +59,7 @@ class Game {
   void HandleOnAdClosed(const void* sender, const platform::EventArgs& args);
   void HandleUserEarnedReward(const void* sender, const platform::Reward& args);
   void HandleRewardedAdClosed(const void* sender, const platform::EventArgs& args);
+  void HandleRewardedAdLoaded(const void* sender, const platform::EventArgs& args);
 
   // ---- Progress (coins from the preference store, the rest from the save record) ---------------
   bool instaFirstTime = false;
@@ -107,11 +108,16 @@ class Game {
   Widget* soundImageButton = nullptr;
   Widget* InstaCanvas = nullptr;
   std::array<Widget*, 4> t{};  // the clue labels t1..t4
+  // On the reward offer: the cover of the watch control while the next ad loads, and the
+  // notice that an ad closed early earns nothing.
+  Widget* watchLoading = nullptr;
+  Widget* rewardNotice = nullptr;
 
   // ---- Audio --------------------------------------------------------------------------------
   platform::AudioSource* audioS = nullptr;
   platform::AudioClip correctSound;
   platform::AudioClip starsSound;
+  platform::AudioClip wrongSound;  // a full row that is not the answer
   platform::AudioSource* audioButton = nullptr;
 
   // ---- Advertising --------------------------------------------------------------------------
@@ -134,6 +140,7 @@ class Game {
   // letter_moves.cpp
   std::size_t slotPosition(const Widget& slot) const;
   void checkAnswer(bool logMismatch);
+  void showWrongRow();  // the row shakes, its letters flash the warning colour, a dull sound
   // hints.cpp
   void revealSlot(std::size_t j);
   // board_view.cpp
@@ -160,6 +167,9 @@ class Game {
   void RequestBanner();
   void RequestInter();
   void RequestRewardBasedVideo();
+  // reward_offer.cpp
+  void openOffer();  // shows the reward offer panel, without an old notice
+  void drawOffer();  // the watch control's loading cover and the early-close notice
 
   void save() const;
   void playClick();
@@ -174,4 +184,7 @@ class Game {
   // the win row's and the stars' pop-ins, the stars and the next button of a win. Clearing the
   // board, or ending the scene, cancels them before they reach widgets that are gone or redone.
   std::vector<platform::StepHandle> boardSteps_;
+  // A rewarded ad is on screen and has not earned its reward yet; it closed that way.
+  bool adWatched_ = false;
+  bool adClosedEarly_ = false;
 };

@@ -1,6 +1,7 @@
 // Hints: the help and reward offer panels, the coin hint, and reveal mode.
 #include "app/game/game.h"
 #include "app/game/widgets.h"
+#include "platform/animation_names.h"
 #include "platform/text.h"
 
 using namespace game_widgets;
@@ -21,7 +22,7 @@ void Game::helpNoButton() {
 
 void Game::rewardedVideoButton() {
   if (soundEnabled) playClick();
-  rewardedCanvas->active = true;
+  openOffer();
 }
 
 void Game::RewardedNoButton() {
@@ -31,14 +32,18 @@ void Game::RewardedNoButton() {
 
 void Game::RewardedYYerButton() {
   playClick();
-  if (rewardedAd->isLoaded()) rewardedAd->show();
+  if (!rewardedAd->isLoaded()) return;
+  rewardedAd->show();
+  adWatched_ = true;
+  adClosedEarly_ = false;
+  drawOffer();
 }
 
 void Game::helpYesButton() {
   playClick();
   if (coins < kHintPrice) {
     helpCanvas->active = false;
-    rewardedCanvas->active = true;
+    openOffer();
     return;
   }
 
@@ -67,6 +72,9 @@ void Game::rewardedVideo() {
   isHelpStarted = true;
   rewardedCanvas->active = false;
   askImage->active = true;
+  // The prompt pops in and breathes a few times: the next thing to do is to tap a slot.
+  askImage->animator->setBool(platform::animation::kAppear, true);
+  askImage->animator->setBool(platform::animation::kPulse, true);
   drawBoard();
   setInteractable(*helpB, false);
   setInteractable(*adB, false);

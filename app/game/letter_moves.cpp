@@ -1,6 +1,7 @@
 // Letter moves: a letter into the first empty slot, a placed letter back to its button, and
 // the answer check after every letter tap.
 #include "app/game/game.h"
+#include "platform/animation_names.h"
 
 void Game::buttonClick(Widget& b) {
   audioS->volume = soundEnabled ? 1.0f : 0.0f;  // the win sounds may follow in this call
@@ -37,7 +38,16 @@ void Game::checkAnswer(bool logMismatch) {
   if (board_.word() == board_.answer) {
     services_.system.log("Right");
     winDialog();
-  } else if (logMismatch) {
-    services_.system.log("Not Right");
+  } else {
+    if (logMismatch) services_.system.log("Not Right");
+    showWrongRow();
   }
+}
+
+void Game::showWrongRow() {
+  // Off and on again: the shake plays from its start even when the last one was just now.
+  platform::Animator& row = *newTextPanel->animator;
+  row.setBool(platform::animation::kShake, false);
+  row.setBool(platform::animation::kShake, true);
+  audioS->playOneShot(wrongSound);
 }

@@ -57,19 +57,24 @@ void buildSlots(SceneObject& root, platform::Scene& scene, Game& game) {
   game.newTextPanel = &node(root, "newTextPanel", {0, 600, 720, 100});
   game.newTextPanel->layout = platform::Layout::Row;
   game.newTextPanel->spacing = 6;
+  game.newTextPanel->animator.emplace().hiddenUntilAppear = false;  // it shakes at a wrong row
 
   SceneObject& slot = scene.addPrefab("slot");
   slot.rect = {0, 0, kSlotWidth, kSlotHeight};
   slot.image = platform::ImagePart{{"Sprites/newTex"}, pal::kCard, 14};
   slot.button =
       platform::ButtonPart{true, [&game](SceneObject& tapped) { game.newBtnClick(tapped); }};
+  slot.button->fadedWhenLocked = false;  // a revealed letter stays as readable as the others
   SceneObject& text = label(slot, "Text", {0, 0, kSlotWidth, kSlotHeight}, "", 44, pal::kInk, true);
   text.text->tag = "slotLabel";  // matches no letter button's tag
   game.newTextPrefab = &slot;
 
   game.askImage =
-      &label(root, "askImage", {60, 705, 600, 50}, ui::kRevealPrompt, 28, pal::kAccentDark, true);
+      &label(root, "askImage", {60, 705, 600, 50}, ui::kRevealPrompt, 28, pal::kInk, true);
   game.askImage->active = false;
+  // A highlighted strip that pops in and breathes a few times when reveal mode begins.
+  game.askImage->image = platform::ImagePart{{}, pal::kGold, 25};
+  game.askImage->animator.emplace();
 }
 
 void buildLetters(SceneObject& root, Game& game) {
@@ -108,6 +113,21 @@ void buildControls(SceneObject& root, Game& game) {
       28);
 }
 
+// The reward offer's watch control gets a cover that says the next ad is loading (it lies
+// over the control and takes no taps), and the card a notice for an ad closed early.
+void buildOfferFeedback(SceneObject& offer, Game& game) {
+  SceneObject& card = *offer.find("card");
+  SceneObject& watch = *card.find("RewardedYYerButton");
+  game.watchLoading =
+      &image(watch, "loading", {0, 0, watch.rect.w, watch.rect.h}, pal::kLoadingCover, {}, 18);
+  label(*game.watchLoading, "Text", {0, 0, watch.rect.w, watch.rect.h}, ui::kLoading, 24, pal::kInk,
+        true);
+  game.watchLoading->active = false;
+  game.rewardNotice =
+      &label(card, "rewardNotice", {30, 222, 480, 56}, ui::kWatchToTheEnd, 24, pal::kNotice, true);
+  game.rewardNotice->active = false;
+}
+
 void buildDialogs(SceneObject& root, Game& game) {
   game.helpCanvas =
       &questionDialog(root, "helpCanvas", ui::kHelpTitle, ui::kHelpBody,
@@ -120,6 +140,7 @@ void buildDialogs(SceneObject& root, Game& game) {
       {"RewardedYYerButton", ui::kWatch, pal::kTeal, [&game] { game.RewardedYYerButton(); }},
       {"RewardedNoButton", ui::kNo, pal::kMuted, [&game] { game.RewardedNoButton(); }});
   game.rewardedCanvasAnimator = &*game.rewardedCanvas->animator;
+  buildOfferFeedback(*game.rewardedCanvas, game);
 
   game.rateCanvas =
       &questionDialog(root, "rateCanvas", ui::kRateTitle, ui::kRateBody,
@@ -225,6 +246,7 @@ std::unique_ptr<platform::Scene> buildGameScene(double now, platform::Services& 
   game.audioButton = buttonAudio.audio.get();
   game.correctSound = {"correct"};
   game.starsSound = {"stars"};
+  game.wrongSound = {"wrong"};
 
   SceneObject& pauseButton = buildTopBar(root, game);
   buildClues(root, game);

@@ -24,6 +24,8 @@ inline constexpr Color kTeal{46, 150, 140, 255};
 inline constexpr Color kGold{246, 190, 60, 255};
 inline constexpr Color kDim{24, 20, 40, 170};
 inline constexpr Color kMuted{150, 140, 130, 255};
+inline constexpr Color kLoadingCover{205, 228, 225, 255};  // a teal control not ready yet
+inline constexpr Color kNotice{176, 60, 30, 255};          // a short word of warning on a card
 }  // namespace palette
 
 // A plain object with a rectangle.

@@ -23,6 +23,8 @@ inline constexpr const char* kNo = "Жок";
 inline constexpr const char* kRewardTitle = "Акысыз жардам";
 inline constexpr const char* kRewardBody = "Жарнама көрүп, каалаган тамганы ачыңыз";
 inline constexpr const char* kWatch = "Көрүү";
+inline constexpr const char* kLoading = "Жүктөлүүдө";
+inline constexpr const char* kWatchToTheEnd = "Тамга ачуу үчүн жарнаманы аягына чейин көрүңүз";
 
 inline constexpr const char* kRateTitle = "Оюн жактыбы?";
 inline constexpr const char* kRateBody = "Бизге баа бериңиз";

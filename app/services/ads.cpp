@@ -27,6 +27,10 @@ void Game::RequestRewardBasedVideo() {
                                    [this](const void* sender, const platform::EventArgs& args) {
                                      HandleRewardedAdClosed(sender, args);
                                    });
+  rewardedAd->onAdLoaded.subscribe(alive_,
+                                   [this](const void* sender, const platform::EventArgs& args) {
+                                     HandleRewardedAdLoaded(sender, args);
+                                   });
   rewardedAd->loadAd(platform::AdRequest{});
 }
 
@@ -35,8 +39,16 @@ void Game::HandleOnAdClosed(const void*, const platform::EventArgs&) {
   RequestInter();
 }
 
-void Game::HandleUserEarnedReward(const void*, const platform::Reward&) { rewardedVideo(); }
+void Game::HandleUserEarnedReward(const void*, const platform::Reward&) {
+  adWatched_ = false;
+  rewardedVideo();
+}
 
 void Game::HandleRewardedAdClosed(const void*, const platform::EventArgs&) {
+  adClosedEarly_ = adWatched_;
+  adWatched_ = false;
   RequestRewardBasedVideo();
+  drawOffer();
 }
+
+void Game::HandleRewardedAdLoaded(const void*, const platform::EventArgs&) { drawOffer(); }

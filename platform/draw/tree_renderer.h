@@ -1,8 +1,11 @@
 // Draws the widget tree with a painter and plays the animations behind the animator
 // parameters of platform/animation_names.h: the two appear parameters pop an object in (it
-// stays hidden until then), the close parameter shrinks and fades a dialog away. Modal
-// panels also grow in when they appear, a pressed button sinks a little, and a flat control
-// that takes no taps is drawn faded. The same code draws the desktop's window and the page's
+// stays hidden until then), the close parameter shrinks and fades a dialog away, a shake
+// shakes an object and flashes its texts in the warning colour, a pulse makes it breathe a
+// few times. Modal panels also grow in when they appear, a pressed button sinks a little,
+// and a button that takes no taps is drawn faded. With reduced motion (the player's system
+// setting) nothing grows, shrinks, shakes or breathes: what would pop in or out fades, and a
+// shake only flashes its colour. The same code draws the desktop's window and the page's
 // canvas.
 #pragma once
 
@@ -24,17 +27,28 @@ class TreeRenderer {
   bool animating() const { return animating_; }
   // A new scene: panels seen before are forgotten.
   void reset() { shownAt_.clear(); }
+  // Takes effect from the next draw.
+  void setReducedMotion(bool reduced) { reducedMotion_ = reduced; }
+  bool reducedMotion() const { return reducedMotion_; }
 
  private:
   void drawNode(const SceneObject& node);
   void drawParts(const SceneObject& node, const Rect& r);
   // The panel's growth and fade since it appeared, or while it closes.
   void panelMotion(const SceneObject& node, float& scale, float& alpha);
+  // The animations an object's own animator plays; false while it is not to be drawn yet.
+  bool objectMotion(const Animator& animator, float& scale, float& alpha, float& shift,
+                    float& warning);
 
   Painter& painter_;
   double now_ = 0;
   const SceneObject* pressed_ = nullptr;
   bool animating_ = false;
+  bool reducedMotion_ = false;
+  // What a shaking ancestor does to the subtree being drawn: its sideways offset, and how far
+  // (0..1) its texts have turned to the warning colour.
+  float shiftX_ = 0;
+  float warning_ = 0;
   // When each modal panel last appeared; an entry is removed while its panel is hidden.
   std::unordered_map<const SceneObject*, double> shownAt_;
   std::unordered_map<const SceneObject*, bool> seen_;

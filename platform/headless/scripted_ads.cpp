@@ -20,6 +20,11 @@ void ScriptedRewarded::show() {
   showing = true;
 }
 
+void ScriptedRewarded::load() {
+  loaded = true;
+  onAdLoaded.raise(this, EventArgs{});
+}
+
 void ScriptedRewarded::earn() { onUserEarnedReward.raise(this, Reward{"coins", 1}); }
 
 void ScriptedRewarded::close() {

@@ -46,7 +46,9 @@ class ScriptedRewarded : public RewardedAd {
   void loadAd(const AdRequest&) override { ++loads; }
   bool isLoaded() const override { return loaded; }
   void show() override;
-  // Scripting: the reward is earned; the ad is dismissed.
+  // Scripting: the ad finishes loading (setting `loaded` alone raises no event); the reward
+  // is earned; the ad is dismissed.
+  void load();
   void earn();
   void close();
 

@@ -132,6 +132,7 @@ SdlApp::SdlApp(SceneBuilder builder, Options options) : options_(std::move(optio
   }
   painter_ = std::make_unique<Painter>(renderer_, assets);
   tree_ = std::make_unique<draw::TreeRenderer>(*painter_);
+  tree_->setReducedMotion(options_.reducedMotion);
   // Pointer motion changes nothing on screen: it must not wake the loop.
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
   SDL_EventState(SDL_FINGERMOTION, SDL_IGNORE);

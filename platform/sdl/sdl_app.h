@@ -57,6 +57,7 @@ class SdlApp {
     int width = 0;        // the window's first size; 0: as large as fits the screen
     int height = 0;
     std::string androidPlayerClass;  // the app's, for the simulated Android device
+    bool reducedMotion = false;      // fades in place of pops and shakes
   };
 
   // Opens the window and starts the first scene; throws std::runtime_error when SDL or the

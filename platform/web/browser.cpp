@@ -194,6 +194,11 @@ void Browser::resize(int pixelWidth, int pixelHeight) {
   wake();
 }
 
+void Browser::setReducedMotion(bool reduced) {
+  painter_.setReducedMotion(reduced);
+  wake();
+}
+
 void Browser::queuePointer(Input::Kind kind, int pointerId, float px, float py) {
   const draw::Letterbox& box = canvas_.letterbox();
   queue({kind, pointerId, box.logicalX(px), box.logicalY(py)});
@@ -248,6 +253,10 @@ EMSCRIPTEN_KEEPALIVE void soz_focus(int hasFocus) {
 
 EMSCRIPTEN_KEEPALIVE void soz_resize(int pixelWidth, int pixelHeight) {
   if (instance != nullptr) instance->resize(pixelWidth, pixelHeight);
+}
+
+EMSCRIPTEN_KEEPALIVE void soz_reduced_motion(int reduced) {
+  if (instance != nullptr) instance->setReducedMotion(reduced != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void soz_wake() {

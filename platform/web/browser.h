@@ -75,6 +75,8 @@ class Browser {
   void key(const KeyPress& key);
   void focus(bool hasFocus);
   void resize(int pixelWidth, int pixelHeight);
+  // The page's prefers-reduced-motion setting: fades in place of pops and shakes.
+  void setReducedMotion(bool reduced);
   // Runs at least one more frame (an image or the font finished loading, a timer ran out).
   void wake();
 

@@ -84,6 +84,11 @@
     return state;
   };
 
+  // The system's reduced-motion setting, followed while the page is open.
+  const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+  const followReducedMotion = () => ready && Module._soz_reduced_motion(reducedMotion.matches ? 1 : 0);
+  reducedMotion.addEventListener('change', followReducedMotion);
+
   const seed = new URLSearchParams(location.search).get('seed');
   window.Module = {
     canvas,
@@ -93,6 +98,7 @@
     postRun: [() => {
       ready = true;
       resize();
+      followReducedMotion();
       Module._soz_focus(document.hasFocus() ? 1 : 0);
     }],
   };
