@@ -74,6 +74,10 @@ void Engine::start(int buildIndex) { replaceScene(buildIndex); }
 void Engine::loadScene(int buildIndex) { pendingScene_ = buildIndex; }
 
 void Engine::replaceScene(int buildIndex) {
+  // The new scene's objects may take the addresses of the old one's, so the change is
+  // counted here rather than found by comparing panels.
+  ++screenGeneration_;
+  shownModals_.clear();
   scene_.reset();  // the old scene's steps, controllers and widgets end first
   scene_ = factory_(buildIndex, now_);
   animating_ = true;
@@ -104,6 +108,20 @@ bool Engine::key(const KeyPress& key) {
   if (target == nullptr || !reaches(*target)) return false;
   tap(*target);
   return true;
+}
+
+bool Engine::answers(const KeyPress& key) { return scene_ && scene_->keyTarget(key) != nullptr; }
+
+std::uint64_t Engine::screenGeneration() {
+  std::vector<const SceneObject*> modals;
+  if (scene_) modals = shownModals(scene_->root());
+  const bool blocked = inputBlocked_ && inputBlocked_();
+  if (modals != shownModals_ || blocked != blocked_) {
+    ++screenGeneration_;
+    shownModals_ = std::move(modals);
+    blocked_ = blocked;
+  }
+  return screenGeneration_;
 }
 
 void Engine::focus(bool hasFocus) {

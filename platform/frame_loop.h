@@ -8,7 +8,10 @@
 // tap, resolved once per event and handed to the engine; one pointer is followed at a time,
 // from its press until it is lifted or cancelled; a key drops a held press, since the key
 // may take away the control under it; while a full-screen ad covers the game, a press and a
-// release on its close control close it and nothing beneath is reached.
+// release on its close control close it and nothing beneath is reached. A press is aimed at
+// the screen last drawn: when the scene or its modal panels changed since that drawing, by
+// the time the press is released, it taps nothing, so the second tap of a quick double tap
+// never lands on what replaced the control the player meant.
 //
 // A backend translates its events into Input, draws after each pass and sleeps while
 // busy() is false, until nextWake() or the next event.
@@ -77,6 +80,8 @@ class FrameLoop {
   std::optional<std::int64_t> pointer_;  // the one pointer followed
   const SceneObject* pressed_ = nullptr;
   bool pressedAdClose_ = false;
+  std::uint64_t drawnGeneration_ = 0;  // the engine's screen generation as last drawn
+  std::uint64_t pressGeneration_ = 0;  // the one the held press was aimed at
 };
 
 }  // namespace platform

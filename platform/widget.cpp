@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/animation_names.h"
+
 namespace platform {
 
 void Animator::setBool(const std::string& name, bool value) {
@@ -141,12 +143,16 @@ SceneObject& instantiate(const SceneObject& prefab, SceneObject& parent) {
   return parent.adopt(prefab.clone());
 }
 
+bool closing(const SceneObject& object) {
+  return object.animator && object.animator->getBool(animation::kClose);
+}
+
 namespace {
 
 enum class Hit { None, Swallowed, Found };
 
 Hit hitTestIn(SceneObject& node, float x, float y, SceneObject*& found) {
-  if (!node.active) return Hit::None;
+  if (!node.active || closing(node)) return Hit::None;
   const auto& children = node.children();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     const Hit hit = hitTestIn(**it, x, y, found);
@@ -166,6 +172,20 @@ SceneObject* hitTest(SceneObject& root, float x, float y) {
   SceneObject* found = nullptr;
   hitTestIn(root, x, y, found);
   return found;
+}
+
+namespace {
+void collectModals(const SceneObject& node, std::vector<const SceneObject*>& out) {
+  if (!node.active || closing(node)) return;
+  if (node.modal) out.push_back(&node);
+  for (const auto& child : node.children()) collectModals(*child, out);
+}
+}  // namespace
+
+std::vector<const SceneObject*> shownModals(const SceneObject& root) {
+  std::vector<const SceneObject*> out;
+  collectModals(root, out);
+  return out;
 }
 
 void setText(SceneObject& label, std::u16string text) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,8 @@ class Game {
   void Insta();
   void followInsta();
   void arrowBack();
+  void openStartOverCanvas();   // asks before the progress reset
+  void closeStartOverCanvas();  // keeps the progress
   void closeApp();
 
   // ---- Advertising events ----------------------------------------------------------------------
@@ -102,6 +105,8 @@ class Game {
   Widget* rateCanvas = nullptr;
   Widget* finishCanvas = nullptr;
   Widget* pauseCanvas = nullptr;
+  Widget* startOverCanvas = nullptr;  // the question before the progress reset
+  platform::Animator* startOverAnimator = nullptr;
   Widget* helpB = nullptr;
   Widget* adB = nullptr;
   Widget* soundImageButton = nullptr;
@@ -156,6 +161,8 @@ class Game {
   // shell.cpp
   platform::Step deactiveSettingCanvas(Widget* canvas);
   void closeWithAnimation(Widget* canvas, platform::Animator* animator);
+  // Shows a dialog panel. One still closing stays open: its pending hide is dropped.
+  void showPanel(Widget* canvas, platform::Animator* animator);
   // ads.cpp
   void RequestBanner();
   void RequestInter();
@@ -174,4 +181,6 @@ class Game {
   // the win row's and the stars' pop-ins, the stars and the next button of a win. Clearing the
   // board, or ending the scene, cancels them before they reach widgets that are gone or redone.
   std::vector<platform::StepHandle> boardSteps_;
+  // The pending hide of each dialog panel that is playing its closing animation.
+  std::map<Widget*, platform::StepHandle> pendingHides_;
 };

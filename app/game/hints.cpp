@@ -11,7 +11,7 @@ constexpr int kHintPrice = 50;
 
 void Game::helpButton() {
   playClick();
-  helpCanvas->active = true;
+  showPanel(helpCanvas, helpCanvasAnimator);
 }
 
 void Game::helpNoButton() {
@@ -21,7 +21,7 @@ void Game::helpNoButton() {
 
 void Game::rewardedVideoButton() {
   if (soundEnabled) playClick();
-  rewardedCanvas->active = true;
+  showPanel(rewardedCanvas, rewardedCanvasAnimator);
 }
 
 void Game::RewardedNoButton() {
@@ -38,7 +38,7 @@ void Game::helpYesButton() {
   playClick();
   if (coins < kHintPrice) {
     helpCanvas->active = false;
-    rewardedCanvas->active = true;
+    showPanel(rewardedCanvas, rewardedCanvasAnimator);
     return;
   }
 
