@@ -35,6 +35,9 @@ void FrameLoop::handle(const Input& input) {
       if (pointer_) break;  // one pointer at a time
       pointer_ = input.pointer;
       pressGeneration_ = drawnGeneration_;
+      pressStale_ = lastTap_ && engine_.now() - lastTap_->time < kDoubleTapSeconds &&
+                    lastTap_->place.contains(input.x, input.y) &&
+                    engine_.screenGeneration() != lastTap_->generation;
       if (ads_.covering()) {
         pressedAdClose_ = adClose_ && adClose_->contains(input.x, input.y);
         pressed_ = nullptr;
@@ -73,9 +76,12 @@ void FrameLoop::release(const Input& input) {
   // A tap is a press and a release on the same control, as on a phone, on the screen the
   // press was aimed at. The held control is only compared, never used: a key or a new scene
   // may have destroyed it since.
-  if (engine_.screenGeneration() != pressGeneration_) return;
+  const std::uint64_t generation = engine_.screenGeneration();
+  if (pressStale_ || generation != pressGeneration_) return;
   SceneObject* hit = engine_.hitAt(input.x, input.y);
-  if (hit != nullptr && hit == pressed) engine_.tap(*hit);
+  if (hit == nullptr || hit != pressed) return;
+  lastTap_ = LastTap{engine_.now(), hit->worldRect(), generation};
+  engine_.tap(*hit);
 }
 
 bool FrameLoop::busy(std::optional<double> other) const {

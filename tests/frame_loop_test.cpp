@@ -255,8 +255,9 @@ Step changeAfter(double seconds, Change change, LoopRig* rig) {
 }
 
 // A press is aimed at the screen last drawn: once the scene or its modal panels changed after
-// that drawing, its release taps nothing, whatever now lies under it. A press that starts
-// after the change was drawn taps as usual.
+// that drawing, its release taps nothing, whatever now lies under it. The second press of a
+// double tap on the place of a tap that changed the screen is part of that gesture and taps
+// nothing either. Any other press that starts after the change was drawn taps as usual.
 TEST(FrameLoop, APressFromBeforeTheScreenChangedTapsNothing) {
   const Input down = downAt(kAx, kAy);
   const Input up = upAt(kAx, kAy);
@@ -266,11 +267,33 @@ TEST(FrameLoop, APressFromBeforeTheScreenChangedTapsNothing) {
        false,
        {{Change::None, {}}, {Change::None, {down, up, down, up}}},
        {"tap next"}},
-      {"the second tap in the next pass, after the new screen was drawn, taps what is there",
+      {"the second tap of a double tap in a later pass, on the first tap's place: no tap",
        true,
        false,
        {{Change::None, {}}, {Change::None, {down, up}}, {Change::None, {down, up}}},
+       {"tap next"}},
+      {"a tap on that place once the double tap's time is over taps what is there",
+       true,
+       false,
+       {{Change::None, {}},
+        {Change::None, {down, up}},
+        {Change::None, {}},
+        {Change::None, {}},
+        {Change::None, {}},
+        {Change::None, {down, up}}},
        {"tap next", "tap a"}},
+      {"a quick second tap elsewhere than the first tap's place taps",
+       true,
+       false,
+       {{Change::None, {}},
+        {Change::None, {down, up}},
+        {Change::None, {downAt(kBx, kBy), upAt(kBx, kBy)}}},
+       {"tap next", "tap b"}},
+      {"a double tap on a control that leaves the screen as it was taps twice",
+       false,
+       false,
+       {{Change::None, {down, up}}, {Change::None, {down, up}}},
+       {"tap a", "tap a"}},
       {"the panel comes up in the pass of the press, before it: no tap",
        false,
        false,

@@ -1,9 +1,10 @@
-// The ways out on a phone's browser: the back gesture leaves the game screen for the title
-// screen (closing an open dialog first) instead of leaving the page, and Esc closes the top
-// dialog as its "no" or close control does.
+// Safe controls in a phone's browser: a double tap on Кийинки puts no letter into the next
+// level; the back gesture leaves the game screen for the title screen (closing an open dialog
+// first) instead of leaving the page; Esc closes the top dialog as its "no" or close control
+// does.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { gameReady, launch, open, phone, tap, widget } from './phone.mjs';
+import { gameReady, launch, letters, open, phone, slots, tap, tapAt, widget } from './phone.mjs';
 
 let run;
 before(async () => { run = await launch(); });
@@ -27,6 +28,43 @@ async function waitShown(page, name, shown = true) {
 async function goBack(page) {
   await page.goBack({ waitUntil: 'commit' });
 }
+
+describe('a double tap', () => {
+  test('on Кийинки moves on one level and puts no letter into it', async () => {
+    const context = await run.browser.newContext(phone);
+    const page = await open(context, `${run.url}?seed=7`);
+    await tap(page, 'play');
+    await gameReady(page);
+    for (const letter of ['К', 'Ү', 'Н']) {
+      const button = (await letters(page)).find((b) => b.letter === letter && b.interactable);
+      await tapAt(page, button);
+      await page.waitForFunction((n) => {
+        const all = window.sozWidgets().widgets;
+        const at = all.findIndex((w) => w.name === n);
+        return !all.some((w) => w.parent === at && w.name === 'Text' && w.text);
+      }, button.name);
+    }
+    await waitShown(page, 'NextButton');
+    // A point on Кийинки with a letter button of the next level under it.
+    const next = await widget(page, 'NextButton');
+    const x = next.left + next.width / 2;
+    const under = (await letters(page)).find((b) => b.left < x && x < b.left + b.width &&
+                                             b.top < next.top + next.height &&
+                                             next.top < b.top + b.height);
+    assert.ok(under, 'a letter button lies under Кийинки');
+    const y = (Math.max(next.top, under.top) + Math.min(next.top + next.height,
+                                                        under.top + under.height)) / 2;
+    await page.touchscreen.tap(x, y);
+    await page.touchscreen.tap(x, y);
+    await page.waitForFunction(() =>
+      window.sozWidgets().widgets.some((w) => w.name === 'levelText' && w.text === '2'));
+    await page.waitForFunction(() => window.sozStats.paused === true);  // every tap handled
+    assert.deepEqual((await slots(page)).map((w) => w.letter), ['', '', ''], 'level 2, no letter');
+    assert.equal((await letters(page)).filter((b) => b.letter === '').length, 0);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+});
 
 describe('the back gesture', () => {
   test('on the game screen goes to the title screen, not out of the page', async () => {
