@@ -113,12 +113,13 @@ bool Engine::key(const KeyPress& key) {
 bool Engine::answers(const KeyPress& key) { return scene_ && scene_->keyTarget(key) != nullptr; }
 
 std::uint64_t Engine::screenGeneration() {
-  std::vector<const SceneObject*> modals;
-  if (scene_) modals = shownModals(scene_->root());
+  // Called every pass: the lists swap storage, so no call allocates once they have grown.
+  modalsNow_.clear();
+  if (scene_) shownModals(scene_->root(), modalsNow_);
   const bool blocked = inputBlocked_ && inputBlocked_();
-  if (modals != shownModals_ || blocked != blocked_) {
+  if (modalsNow_ != shownModals_ || blocked != blocked_) {
     ++screenGeneration_;
-    shownModals_ = std::move(modals);
+    shownModals_.swap(modalsNow_);
     blocked_ = blocked;
   }
   return screenGeneration_;

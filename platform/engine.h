@@ -162,7 +162,8 @@ class Engine : public SceneLoader {
   std::function<bool()> inputBlocked_;
   std::uint64_t screenGeneration_ = 0;
   std::vector<const SceneObject*> shownModals_;  // as the last screenGeneration() call saw them
-  bool blocked_ = false;                          // likewise
+  std::vector<const SceneObject*> modalsNow_;    // storage for the call's own look
+  bool blocked_ = false;                          // as the last call saw it
 };
 
 }  // namespace platform

@@ -176,16 +176,18 @@ SceneObject* hitTest(SceneObject& root, float x, float y) {
 
 namespace {
 void collectModals(const SceneObject& node, std::vector<const SceneObject*>& out) {
-  if (!node.active || closing(node)) return;
-  if (node.modal) out.push_back(&node);
+  if (!node.active) return;
+  if (node.modal) {
+    if (closing(node)) return;
+    out.push_back(&node);
+  }
   for (const auto& child : node.children()) collectModals(*child, out);
 }
 }  // namespace
 
-std::vector<const SceneObject*> shownModals(const SceneObject& root) {
-  std::vector<const SceneObject*> out;
+void shownModals(const SceneObject& root, std::vector<const SceneObject*>& out) {
+  out.clear();
   collectModals(root, out);
-  return out;
 }
 
 void setText(SceneObject& label, std::u16string text) {

@@ -143,8 +143,9 @@ bool closing(const SceneObject& object);
 // the logical screen. A closing object is passed over.
 SceneObject* hitTest(SceneObject& root, float x, float y);
 
-// The modal panels that are shown and not closing, lowest first.
-std::vector<const SceneObject*> shownModals(const SceneObject& root);
+// Puts into `out` (emptied first) the modal panels that are shown and not closing (nor inside
+// a closing one), lowest first. Taking the list from the caller lets a per-frame caller reuse its storage.
+void shownModals(const SceneObject& root, std::vector<const SceneObject*>& out);
 
 // Text helpers for objects whose text part is set by the scene.
 void setText(SceneObject& label, std::u16string text);
