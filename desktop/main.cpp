@@ -26,7 +26,7 @@ void usage(std::ostream& out) {
          "  --reduced-motion      fade things in and out instead of popping and shaking them\n"
          "  --screenshot FILE     render the first two seconds, write them as PNG, exit\n"
          "Keys: letters type, Backspace takes a letter back, Enter plays or goes on,\n"
-         "Esc pauses, F11 toggles full screen.\n";
+         "Esc closes the dialog on top or pauses, F11 toggles full screen.\n";
 }
 
 std::optional<std::uint64_t> number(const char* text) {

@@ -74,6 +74,10 @@ void Engine::start(int buildIndex) { replaceScene(buildIndex); }
 void Engine::loadScene(int buildIndex) { pendingScene_ = buildIndex; }
 
 void Engine::replaceScene(int buildIndex) {
+  // The new scene's objects may take the addresses of the old one's, so the change is
+  // counted here rather than found by comparing panels.
+  ++screenGeneration_;
+  shownModals_.clear();
   scene_.reset();  // the old scene's steps, controllers and widgets end first
   scene_ = factory_(buildIndex, now_);
   animating_ = true;
@@ -104,6 +108,21 @@ bool Engine::key(const KeyPress& key) {
   if (target == nullptr || !reaches(*target)) return false;
   tap(*target);
   return true;
+}
+
+bool Engine::answers(const KeyPress& key) { return scene_ && scene_->keyTarget(key) != nullptr; }
+
+std::uint64_t Engine::screenGeneration() {
+  // Called every pass: the lists swap storage, so no call allocates once they have grown.
+  modalsNow_.clear();
+  if (scene_) shownModals(scene_->root(), modalsNow_);
+  const bool blocked = inputBlocked_ && inputBlocked_();
+  if (modalsNow_ != shownModals_ || blocked != blocked_) {
+    ++screenGeneration_;
+    shownModals_.swap(modalsNow_);
+    blocked_ = blocked;
+  }
+  return screenGeneration_;
 }
 
 void Engine::focus(bool hasFocus) {

@@ -2,6 +2,7 @@
 // scene loading. A backend feeds it input and time; the engine never reads a clock itself.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,7 +21,8 @@ namespace platform {
 
 // A key press in the game's own vocabulary; backends translate their keyboard events to it.
 struct KeyPress {
-  enum class Kind { Letter, Backspace, Enter, Escape };
+  // Back: the phone's back gesture or key.
+  enum class Kind { Letter, Backspace, Enter, Escape, Back };
   Kind kind = Kind::Letter;
   char16_t letter = 0;  // for Kind::Letter: the typed character, as typed
 };
@@ -131,6 +133,13 @@ class Engine : public SceneLoader {
   // A key press taps the control the scene's key hooks name for it, when a tap at its centre
   // reaches it; true then.
   bool key(const KeyPress& key);
+  // Whether the scene on screen names a control for `key` now, reachable or not.
+  bool answers(const KeyPress& key);
+  // A count of the changes to what the screen offers to taps: another scene, or another set
+  // of modal panels shown (a closing one no longer counts), or input blocked or let through.
+  // Each call compares with what the previous call saw, so a change counts once it is asked
+  // about; a press compares the count at its start and at its release.
+  std::uint64_t screenGeneration();
   // While `blocked` answers true (a full-screen ad is up), taps reach nothing.
   void setInputBlocker(std::function<bool()> blocked) { inputBlocked_ = std::move(blocked); }
 
@@ -151,6 +160,10 @@ class Engine : public SceneLoader {
   bool animating_ = false;
   std::optional<bool> focus_;  // the last focus reported, if any
   std::function<bool()> inputBlocked_;
+  std::uint64_t screenGeneration_ = 0;
+  std::vector<const SceneObject*> shownModals_;  // as the last screenGeneration() call saw them
+  std::vector<const SceneObject*> modalsNow_;    // storage for the call's own look
+  bool blocked_ = false;                          // as the last call saw it
 };
 
 }  // namespace platform

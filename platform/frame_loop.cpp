@@ -14,6 +14,8 @@ FrameLoop::FrameLoop(Engine& engine, AdScreen& ads, std::optional<Rect> adCloseC
     : engine_(engine), ads_(ads), adClose_(adCloseControl) {}
 
 void FrameLoop::pass(double dt, const std::vector<Input>& inputs) {
+  // The backend drew after the last pass, and nothing changes the screen between passes.
+  drawnGeneration_ = engine_.screenGeneration();
   engine_.frame(dt);
   ads_.update(engine_.now());
   for (const Input& input : inputs) handle(input);
@@ -32,6 +34,10 @@ void FrameLoop::handle(const Input& input) {
     case Input::Kind::Down:
       if (pointer_) break;  // one pointer at a time
       pointer_ = input.pointer;
+      pressGeneration_ = drawnGeneration_;
+      pressStale_ = lastTap_ && engine_.now() - lastTap_->time < kDoubleTapSeconds &&
+                    lastTap_->place.contains(input.x, input.y) &&
+                    engine_.screenGeneration() != lastTap_->generation;
       if (ads_.covering()) {
         pressedAdClose_ = adClose_ && adClose_->contains(input.x, input.y);
         pressed_ = nullptr;
@@ -67,10 +73,15 @@ void FrameLoop::release(const Input& input) {
     if (onAdClose && adClose_->contains(input.x, input.y)) ads_.closeOverlay();
     return;
   }
-  // A tap is a press and a release on the same control, as on a phone. The held control is
-  // only compared, never used: a key or a new scene may have destroyed it since.
+  // A tap is a press and a release on the same control, as on a phone, on the screen the
+  // press was aimed at. The held control is only compared, never used: a key or a new scene
+  // may have destroyed it since.
+  const std::uint64_t generation = engine_.screenGeneration();
+  if (pressStale_ || generation != pressGeneration_) return;
   SceneObject* hit = engine_.hitAt(input.x, input.y);
-  if (hit != nullptr && hit == pressed) engine_.tap(*hit);
+  if (hit == nullptr || hit != pressed) return;
+  lastTap_ = LastTap{engine_.now(), hit->worldRect(), generation};
+  engine_.tap(*hit);
 }
 
 bool FrameLoop::busy(std::optional<double> other) const {

@@ -8,7 +8,12 @@
 // tap, resolved once per event and handed to the engine; one pointer is followed at a time,
 // from its press until it is lifted or cancelled; a key drops a held press, since the key
 // may take away the control under it; while a full-screen ad covers the game, a press and a
-// release on its close control close it and nothing beneath is reached.
+// release on its close control close it and nothing beneath is reached. A press is aimed at
+// the screen last drawn: when the scene or its modal panels changed since that drawing, by
+// the time the press is released, it taps nothing. The second press of a double tap (begun
+// within kDoubleTapSeconds of a tap, on that tap's control's place, after the tap changed
+// the screen) belongs to the gesture the player began before the change: it taps nothing
+// either, so it never lands on what replaced the control the player meant.
 //
 // A backend translates its events into Input, draws after each pass and sleeps while
 // busy() is false, until nextWake() or the next event.
@@ -39,6 +44,9 @@ struct Input {
   static Input keyPress(const KeyPress& key) { return {Kind::Key, 0, 0, 0, key}; }
   static Input focusChange(bool hasFocus) { return {Kind::Focus, 0, 0, 0, {}, hasFocus}; }
 };
+
+// The longest gap between the two taps of a double tap, in seconds.
+inline constexpr double kDoubleTapSeconds = 0.3;
 
 // The earlier of two optional times.
 std::optional<double> earliest(std::optional<double> a, std::optional<double> b);
@@ -77,6 +85,15 @@ class FrameLoop {
   std::optional<std::int64_t> pointer_;  // the one pointer followed
   const SceneObject* pressed_ = nullptr;
   bool pressedAdClose_ = false;
+  std::uint64_t drawnGeneration_ = 0;  // the engine's screen generation as last drawn
+  std::uint64_t pressGeneration_ = 0;  // the one the held press was aimed at
+  bool pressStale_ = false;            // the held press is the second of a double tap
+  struct LastTap {
+    double time;
+    Rect place;  // where the tapped control was
+    std::uint64_t generation;
+  };
+  std::optional<LastTap> lastTap_;
 };
 
 }  // namespace platform

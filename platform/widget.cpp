@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/animation_names.h"
+
 namespace platform {
 
 void Animator::setBool(const std::string& name, bool value) {
@@ -141,12 +143,16 @@ SceneObject& instantiate(const SceneObject& prefab, SceneObject& parent) {
   return parent.adopt(prefab.clone());
 }
 
+bool closing(const SceneObject& object) {
+  return object.animator && object.animator->getBool(animation::kClose);
+}
+
 namespace {
 
 enum class Hit { None, Swallowed, Found };
 
 Hit hitTestIn(SceneObject& node, float x, float y, SceneObject*& found) {
-  if (!node.active) return Hit::None;
+  if (!node.active || closing(node)) return Hit::None;
   const auto& children = node.children();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     const Hit hit = hitTestIn(**it, x, y, found);
@@ -166,6 +172,22 @@ SceneObject* hitTest(SceneObject& root, float x, float y) {
   SceneObject* found = nullptr;
   hitTestIn(root, x, y, found);
   return found;
+}
+
+namespace {
+void collectModals(const SceneObject& node, std::vector<const SceneObject*>& out) {
+  if (!node.active) return;
+  if (node.modal) {
+    if (closing(node)) return;
+    out.push_back(&node);
+  }
+  for (const auto& child : node.children()) collectModals(*child, out);
+}
+}  // namespace
+
+void shownModals(const SceneObject& root, std::vector<const SceneObject*>& out) {
+  out.clear();
+  collectModals(root, out);
 }
 
 void setText(SceneObject& label, std::u16string text) {

@@ -140,10 +140,18 @@ class SceneObject {
 // Instantiates a template under a parent, keeping its local placement.
 SceneObject& instantiate(const SceneObject& prefab, SceneObject& parent);
 
+// True while the object plays its closing animation: it is still drawn as it goes away, but
+// neither it nor anything in it takes or swallows taps any more.
+bool closing(const SceneObject& object);
+
 // What a tap at (x, y) reaches: the topmost active, interactable button under the point,
 // unless an active modal panel above it swallows the tap. Nothing when the point is outside
-// the logical screen.
+// the logical screen. A closing object is passed over.
 SceneObject* hitTest(SceneObject& root, float x, float y);
+
+// Puts into `out` (emptied first) the modal panels that are shown and not closing (nor inside
+// a closing one), lowest first. Taking the list from the caller lets a per-frame caller reuse its storage.
+void shownModals(const SceneObject& root, std::vector<const SceneObject*>& out);
 
 // Text helpers for objects whose text part is set by the scene.
 void setText(SceneObject& label, std::u16string text);

@@ -176,7 +176,7 @@ TEST(Cli, StateOnANewDirectoryShowsLevelOne) {
   EXPECT_TRUE(s.at("soundEnabled").get<bool>());
   for (const char* panel :
        {"winCanvas", "nextButton", "finishCanvas", "helpCanvas", "rewardedCanvas", "askImage",
-        "rateCanvas", "pauseCanvas", "InstaCanvas"}) {
+        "rateCanvas", "pauseCanvas", "startOverCanvas", "InstaCanvas"}) {
     EXPECT_FALSE(s.at("panels").at(panel).get<bool>()) << panel;
   }
   const auto file = game_fixture::readFile(cli.data.file("player.data"));
@@ -293,6 +293,29 @@ TEST(Cli, TheRewardOfferShowsItsAdLoadingAndAnEarlyCloseAndARewardEntersRevealMo
   EXPECT_TRUE(states[3].at("isHelpStarted").get<bool>());
   EXPECT_TRUE(states[3].at("panels").at("askImage").get<bool>());
   EXPECT_FALSE(states[3].at("panels").at("rewardedCanvas").get<bool>());
+}
+
+// The pause panel's start over asks; `closeApp` is the question's yes, and is refused until
+// the question is up.
+TEST(Cli, StartOverAsksAndCloseAppIsTheQuestionsYes) {
+  Cli cli;
+  const Output refused = cli.run("tap control openPauseCanvas\ntap control closeApp\n");
+  EXPECT_EQ(refused.err, std::vector<std::string>{"error: not reachable: control closeApp"});
+
+  const auto s = cli.states(
+      "tap control Insta\ntap control followInsta\n"  // 250 coins
+      "tap control openPauseCanvas\ntap control startOver\nstate\n"
+      "tap control closeStartOverCanvas\nwait 0.6\nstate\n"
+      "tap control startOver\ntap control closeApp\nstate\nwait 0.6\nstate\n");
+  ASSERT_EQ(s.size(), 4u);
+  EXPECT_TRUE(s[0].at("panels").at("startOverCanvas").get<bool>());
+  EXPECT_FALSE(s[1].at("panels").at("startOverCanvas").get<bool>());
+  EXPECT_TRUE(s[1].at("panels").at("pauseCanvas").get<bool>());
+  EXPECT_EQ(s[1].at("coins").get<double>(), 250);
+  EXPECT_EQ(s[2].at("coins").get<double>(), 50);
+  EXPECT_EQ(s[2].at("prefs").at("coins").get<double>(), 50);
+  EXPECT_FALSE(s[2].at("panels").at("startOverCanvas").get<bool>());
+  EXPECT_FALSE(s[3].at("panels").at("pauseCanvas").get<bool>());
 }
 
 TEST(Cli, ShellControlsTheTitleSceneAndTheSharePanel) {

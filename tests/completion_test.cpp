@@ -307,9 +307,13 @@ TEST(Completion, TheLastLevelLeadsToTheFinishPanelAndNoLevelIsBuilt) {
   EXPECT_TRUE(slotsOnScreen(run).empty());
   EXPECT_EQ(run.saveBytes(), bytes);
 
-  // Its start-over control is the progress reset: level 1 dealt afresh, playable at once.
+  // Its start-over control asks first; the yes is the progress reset: level 1 dealt afresh,
+  // playable at once.
   ASSERT_TRUE(run.tap("finishReset"));
+  EXPECT_EQ(run.saveBytes(), bytes) << "nothing is reset before the answer";
+  ASSERT_TRUE(run.tap("closeApp"));
   EXPECT_FALSE(shown(run, "finishCanvas"));
+  EXPECT_FALSE(shown(run, "startOverCanvas"));
   EXPECT_EQ(run.game().level, 1);
   EXPECT_EQ(levelLabel(run), "1");
   EXPECT_EQ(clues(run), cluesOf(0));

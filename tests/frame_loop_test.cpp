@@ -78,6 +78,19 @@ class LoopRig {
           b.button->onTap = [this, self](platform::SceneObject&) {
             log.push_back(at("tap b", self->scheduler().now()));
           };
+          // A hidden modal panel over everything, its "next" where "a" lies beneath; a tap on
+          // "next" hides the panel, as the win panel's next button does.
+          SceneObject& win = scene->root().addChild("win");
+          win.rect = {0, 0, 720, 1280};
+          win.modal = true;
+          win.active = false;
+          SceneObject& next = win.addChild("next");
+          next.rect = a.rect;
+          next.button.emplace();
+          next.button->onTap = [this, self, &win](platform::SceneObject&) {
+            log.push_back(at("tap next", self->scheduler().now()));
+            win.active = false;
+          };
           scene->onKey([&b](const KeyPress& key) {
             return key.kind == KeyPress::Kind::Enter ? &b : nullptr;
           });
@@ -95,6 +108,7 @@ class LoopRig {
 
   FrameLoop& loop() { return loop_; }
   Engine& engine() { return engine_; }
+  SceneObject& win() { return *engine_.scene().root().find("win"); }
 
   Log log;
   LoggedAds ads;
@@ -198,10 +212,10 @@ TEST(FrameLoop, ThePressTrackerTapsWhatWasPressedAndReleased) {
        true,
        {downAt(kAx, kAy), upAt(kAx, kAy), Input::keyPress({KeyPress::Kind::Enter})},
        {}},
-      {"the ad closed, the next press and release tap again",
+      {"the ad closed, a press in the same pass was aimed at the ad: no tap",
        true,
        {downAt(650, 50), upAt(650, 50), downAt(kAx, kAy), upAt(kAx, kAy)},
-       {"close", "tap a"}},
+       {"close"}},
   };
   for (const PressRow& row : rows) {
     SCOPED_TRACE(row.name);
@@ -212,6 +226,116 @@ TEST(FrameLoop, ThePressTrackerTapsWhatWasPressedAndReleased) {
     for (const std::string& line : rig.log) {
       if (line.rfind("tap", 0) == 0 || line.rfind("close", 0) == 0) {
         taps.push_back(line.substr(0, line.rfind(' ')));  // without the time
+      }
+    }
+    EXPECT_EQ(taps, row.taps);
+  }
+}
+
+// What changes the screen between the passes of a row, at the start of the pass it precedes.
+enum class Change { None, ToggleWin, ReplaceScene };
+
+struct GuardPass {
+  Change before;  // done by a step of the pass's clock, before its input
+  std::vector<Input> inputs;
+};
+
+struct GuardRow {
+  const char* name;
+  bool winUp;  // the modal panel is shown from the start
+  bool adCovering;
+  std::vector<GuardPass> passes;  // 0.1 s each; the screen is drawn after each
+  Log taps;
+};
+
+Step changeAfter(double seconds, Change change, LoopRig* rig) {
+  co_await WaitSeconds{seconds};
+  if (change == Change::ToggleWin) rig->win().active = !rig->win().active;
+  if (change == Change::ReplaceScene) rig->engine().loadScene(0);
+}
+
+// A press is aimed at the screen last drawn: once the scene or its modal panels changed after
+// that drawing, its release taps nothing, whatever now lies under it. The second press of a
+// double tap on the place of a tap that changed the screen is part of that gesture and taps
+// nothing either. Any other press that starts after the change was drawn taps as usual.
+TEST(FrameLoop, APressFromBeforeTheScreenChangedTapsNothing) {
+  const Input down = downAt(kAx, kAy);
+  const Input up = upAt(kAx, kAy);
+  const GuardRow rows[] = {
+      {"a double tap on next within one pass: the second press was aimed at the panel",
+       true,
+       false,
+       {{Change::None, {}}, {Change::None, {down, up, down, up}}},
+       {"tap next"}},
+      {"the second tap of a double tap in a later pass, on the first tap's place: no tap",
+       true,
+       false,
+       {{Change::None, {}}, {Change::None, {down, up}}, {Change::None, {down, up}}},
+       {"tap next"}},
+      {"a tap on that place once the double tap's time is over taps what is there",
+       true,
+       false,
+       {{Change::None, {}},
+        {Change::None, {down, up}},
+        {Change::None, {}},
+        {Change::None, {}},
+        {Change::None, {}},
+        {Change::None, {down, up}}},
+       {"tap next", "tap a"}},
+      {"a quick second tap elsewhere than the first tap's place taps",
+       true,
+       false,
+       {{Change::None, {}},
+        {Change::None, {down, up}},
+        {Change::None, {downAt(kBx, kBy), upAt(kBx, kBy)}}},
+       {"tap next", "tap b"}},
+      {"a double tap on a control that leaves the screen as it was taps twice",
+       false,
+       false,
+       {{Change::None, {down, up}}, {Change::None, {down, up}}},
+       {"tap a", "tap a"}},
+      {"the panel comes up in the pass of the press, before it: no tap",
+       false,
+       false,
+       {{Change::None, {}}, {Change::ToggleWin, {down}}, {Change::None, {up}}},
+       {}},
+      {"held while the panel comes up and goes again: no tap",
+       false,
+       false,
+       {{Change::None, {down}}, {Change::ToggleWin, {}}, {Change::ToggleWin, {up}}},
+       {}},
+      {"held while the scene is replaced: the new scene's control takes no tap",
+       false,
+       false,
+       {{Change::None, {down}}, {Change::ReplaceScene, {}}, {Change::None, {up}}},
+       {}},
+      {"a fresh press after the change was drawn taps",
+       false,
+       false,
+       {{Change::None, {}}, {Change::ToggleWin, {}}, {Change::None, {down, up}}},
+       {"tap next"}},
+      {"the ad closed, a press in the next pass taps",
+       false,
+       true,
+       {{Change::None, {downAt(650, 50), upAt(650, 50)}}, {Change::None, {down, up}}},
+       {"close", "tap a"}},
+  };
+  for (const GuardRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    LoopRig rig;
+    rig.win().active = row.winUp;
+    rig.ads.covering_ = row.adCovering;
+    for (const GuardPass& pass : row.passes) {
+      if (pass.before != Change::None) {
+        // Due within the next pass's clock, so it acts before that pass's input.
+        rig.engine().scene().scheduler().spawn(changeAfter(0.05, pass.before, &rig));
+      }
+      rig.loop().pass(0.1, pass.inputs);
+    }
+    Log taps;
+    for (const std::string& line : rig.log) {
+      if (line.rfind("tap", 0) == 0 || line.rfind("close", 0) == 0) {
+        taps.push_back(line.substr(0, line.rfind(' ')));
       }
     }
     EXPECT_EQ(taps, row.taps);

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "game_fixture.h"
+#include <map>
+#include <string>
+#include <vector>
+
+#include "play_helpers.h"
 
 namespace {
 
@@ -70,18 +74,108 @@ TEST(Keys, EnterTapsTheNextButtonOnlyOnceItIsShown) {
   EXPECT_EQ(run.game().level, 2);
 }
 
-TEST(Keys, EscapeOpensAndClosesThePausePanelButNotThroughAnotherDialog) {
+TEST(Keys, EscapeOpensAndClosesThePausePanel) {
   GameRun run;
   run.advance(2);
   EXPECT_TRUE(press(run, Kind::Escape));
   EXPECT_TRUE(run.game().pauseCanvas->active);
   EXPECT_TRUE(press(run, Kind::Escape));
+  // While it closes, Escape opens it again, as its opener takes taps again at once.
+  EXPECT_TRUE(press(run, Kind::Escape));
+  run.advance(0.6);
+  EXPECT_TRUE(run.game().pauseCanvas->active);
+  EXPECT_TRUE(press(run, Kind::Escape));
   run.advance(0.6);
   EXPECT_FALSE(run.game().pauseCanvas->active);
+}
 
-  ASSERT_TRUE(run.tap("helpButton"));
-  EXPECT_FALSE(press(run, Kind::Escape)) << "the help panel covers the pause control";
-  EXPECT_FALSE(run.game().pauseCanvas->active);
+// Escape and the back gesture close the top dialog as its "no" or close control does; with
+// no dialog up, Escape opens the pause panel and Back leads to the title screen.
+TEST(Keys, EscapeAndBackCloseTheTopDialogAsItsWayOutDoes) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> opening;  // taps that open the dialogs, lowest first
+    const char* closed;                // the panel the key closes
+    const char* stillOpen;             // a panel beneath that stays, or nullptr
+  };
+  const Case cases[] = {
+      {"help", {"helpButton"}, "helpCanvas", nullptr},
+      {"reward offer", {"rewardedVideoButton"}, "rewardedCanvas", nullptr},
+      {"Instagram", {"Insta"}, "InstaCanvas", nullptr},
+      {"pause", {"openPauseCanvas"}, "pauseCanvas", nullptr},
+      {"start over, over the pause panel", {"openPauseCanvas", "startOver"}, "startOverCanvas",
+       "pauseCanvas"},
+  };
+  for (Kind kind : {Kind::Escape, Kind::Back}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (kind == Kind::Escape ? ", Escape" : ", Back"));
+      GameRun run;
+      run.advance(2);
+      for (const char* control : c.opening) ASSERT_TRUE(run.tap(control)) << control;
+      const int saves = play::savesWritten(run);
+      EXPECT_TRUE(press(run, kind));
+      run.advance(0.6);
+      EXPECT_FALSE(play::shown(run, c.closed));
+      if (c.stillOpen) {
+        EXPECT_TRUE(play::shown(run, c.stillOpen));
+      }
+      EXPECT_EQ(run.game().level, 1);
+      EXPECT_EQ(play::savesWritten(run), saves) << "a way out changes no progress";
+      EXPECT_EQ(run.headless().scene().buildIndex(), scenes::kGame);
+    }
+  }
+}
+
+TEST(Keys, TheRatePromptsWayOutIsItsNo) {
+  GameRun::Options options;
+  options.prefs = std::map<std::string, int>{{"ratedDays", 2}};
+  GameRun run(options);
+  ASSERT_TRUE(play::shown(run, "rateCanvas"));
+  EXPECT_TRUE(press(run, Kind::Escape));
+  run.advance(0.6);
+  EXPECT_FALSE(play::shown(run, "rateCanvas"));
+  EXPECT_EQ(run.prefs().getInt("ratedDays", -1), 0) << "as rateNo does";
+  EXPECT_TRUE(run.headless().system().openedUrls.empty());
+}
+
+TEST(Keys, BackLeadsToTheTitleScreenAndNothingUnderTheWinPanel) {
+  GameRun run;
+  run.advance(2);
+  ASSERT_TRUE(run.spell(u"КҮН"));
+  EXPECT_FALSE(press(run, Kind::Back)) << "the win panel covers the back control";
+  EXPECT_FALSE(press(run, Kind::Escape));
+  run.advance(2.1);
+  ASSERT_TRUE(press(run, Kind::Enter));
+  EXPECT_TRUE(press(run, Kind::Back));
+  run.frame();
+  EXPECT_EQ(run.headless().scene().buildIndex(), scenes::kTitle);
+  EXPECT_FALSE(run.headless().engine().answers({Kind::Back}))
+      << "the title screen leaves the back gesture to the page";
+}
+
+TEST(Keys, BackOnTheFinishPanelLeadsToTheTitleScreen) {
+  GameRun run(play::withSave(game_fixture::levelRecord(107, {})));
+  ASSERT_TRUE(play::shown(run, "finishCanvas"));
+  EXPECT_TRUE(press(run, Kind::Back));
+  run.frame();
+  EXPECT_EQ(run.headless().scene().buildIndex(), scenes::kTitle);
+}
+
+// The share panel's way out is its close control; without it open, Escape and Back tap nothing.
+TEST(Keys, EscapeAndBackCloseTheSharePanelOnTheTitleScene) {
+  for (Kind kind : {Kind::Escape, Kind::Back}) {
+    SCOPED_TRACE(kind == Kind::Escape ? "Escape" : "Back");
+    GameRun::Options options;
+    options.firstScene = scenes::kTitle;
+    GameRun run(options);
+    EXPECT_FALSE(press(run, kind));
+    ASSERT_TRUE(run.tap("openShare"));
+    EXPECT_TRUE(run.headless().engine().answers({kind}));
+    EXPECT_TRUE(press(run, kind));
+    run.advance(1);
+    EXPECT_FALSE(play::shown(run, "sharePanel"));
+    EXPECT_TRUE(run.headless().shareTarget().handed.empty()) << "nothing was shared";
+  }
 }
 
 TEST(Keys, EnterOnTheTitleScenePlays) {

@@ -121,18 +121,8 @@ TEST(Shell, SoundIsOnAgainInANewGameScreen) {
 // ---- The closing animation -------------------------------------------------------------------
 
 TEST(Shell, ClosingAnimationHidesThePanelOnce0_55SecondsAfterTheFirstClose) {
-  struct Case {
-    const char* name;
-    double secondCallAt;     // seconds after the first close; negative: none
-    void (Game::*second)();  // the handler called then
-  };
-  const Case cases[] = {
-      {"one close", -1, nullptr},
-      {"shown again within the delay", 0.3, &Game::openPauseCanvas},
-      {"closed twice within the delay", 0.3, &Game::closePauseCanvas},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const bool closedTwice : {false, true}) {
+    SCOPED_TRACE(closedTwice ? "closed twice within the delay" : "one close");
     GameRun run;
     ASSERT_TRUE(run.tap("openPauseCanvas"));
     EXPECT_TRUE(shown(run, "pauseCanvas"));
@@ -140,11 +130,10 @@ TEST(Shell, ClosingAnimationHidesThePanelOnce0_55SecondsAfterTheFirstClose) {
     ASSERT_TRUE(run.tap("closePauseCanvas"));
     play::Since since(run);
     EXPECT_TRUE(run.game().pauseAnimator->getBool("exit"));
-    if (c.second) {
-      since.at(c.secondCallAt);
-      // The closing panel is still up and modal: it covers its own opener, so the handlers
-      // are called as their bindings would call them.
-      (run.game().*c.second)();
+    if (closedTwice) {
+      since.at(0.3);
+      // The closing panel takes no taps, so the handler is called as its binding would.
+      run.game().closePauseCanvas();
     }
     since.justBefore(0.55);
     EXPECT_TRUE(shown(run, "pauseCanvas"));
@@ -153,6 +142,43 @@ TEST(Shell, ClosingAnimationHidesThePanelOnce0_55SecondsAfterTheFirstClose) {
     since.at(1.5);
     EXPECT_FALSE(shown(run, "pauseCanvas"));
     EXPECT_EQ(clicks(run), 0);
+  }
+}
+
+// A panel playing its closing animation takes no taps and swallows none: what lies beneath
+// is reached at once, so its opener opens it again. A panel opened again stays open: the
+// earlier close's pending hide is dropped, and it takes taps as before.
+TEST(Shell, AClosingPanelLetsTapsThroughAndAReopenedOneStaysOpen) {
+  struct Case {
+    const char* panel;
+    const char* opener;
+    const char* closer;
+    const char* inside;  // another control of the panel
+  };
+  const Case cases[] = {
+      {"pauseCanvas", "openPauseCanvas", "closePauseCanvas", "soundEnableButton"},
+      {"helpCanvas", "helpButton", "helpNoButton", "helpYesButton"},
+      {"rewardedCanvas", "rewardedVideoButton", "RewardedNoButton", "RewardedYYerButton"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.panel);
+    GameRun run;
+    run.advance(2);
+    ASSERT_TRUE(run.tap(c.opener));
+    ASSERT_TRUE(run.tap(c.closer));
+    play::Since since(run);
+    since.at(0.1);
+    EXPECT_TRUE(shown(run, c.panel)) << "still playing its closing animation";
+    EXPECT_FALSE(run.tap(c.inside));
+    EXPECT_FALSE(run.tap(c.closer));
+    EXPECT_TRUE(run.tapLetter(1)) << "the board beneath takes taps again";
+    ASSERT_TRUE(run.tap(c.opener));
+    EXPECT_FALSE(run.widget(c.panel).animator->getBool("exit"));
+    since.at(2.0);
+    EXPECT_TRUE(shown(run, c.panel)) << "the first close's hide was dropped";
+    EXPECT_TRUE(run.tap(c.closer)) << "its controls take taps again";
+    since.at(2.6);
+    EXPECT_FALSE(shown(run, c.panel));
   }
 }
 
@@ -290,6 +316,7 @@ TEST(Shell, ProgressResetDealsLevelOneAfreshAndSavesIt) {
   GameRun run(play::withSave(saved, {{"coins", 300}, {"isRated", 1}, {"yesClicked", 0}}));
   ASSERT_TRUE(run.tapLetter(1));
   ASSERT_TRUE(run.tap("openPauseCanvas"));
+  ASSERT_TRUE(run.tap("startOver"));
   const int clicksBefore = clicks(run);
 
   ASSERT_TRUE(run.tap("closeApp"));
@@ -320,8 +347,11 @@ TEST(Shell, ProgressResetDealsLevelOneAfreshAndSavesIt) {
   for (const std::string& letter : play::lettersOf(u"КҮН")) {
     EXPECT_NE(board.find(letter), std::string::npos) << letter;
   }
-  // The pause panel stays where it was.
-  EXPECT_TRUE(shown(run, "pauseCanvas"));
+  // The question is gone at once, the pause panel plays its closing animation.
+  EXPECT_FALSE(shown(run, "startOverCanvas"));
+  EXPECT_TRUE(game.pauseAnimator->getBool("exit"));
+  run.advance(0.6);
+  EXPECT_FALSE(shown(run, "pauseCanvas"));
 
   // The save holds what is on screen, and a restart resumes exactly that board.
   const auto record = run.loadSave();
@@ -341,7 +371,54 @@ TEST(Shell, ProgressResetDealsLevelOneAfreshAndSavesIt) {
   EXPECT_EQ(run.game().coins, 55);
 }
 
-TEST(Shell, ProgressResetEndsRevealMode) {
+// The start-over control of the pause panel and of the finish panel asks first. "No" changes
+// nothing and closes only the question; the answer's yes is the reset.
+TEST(Shell, StartingOverAsksFirstAndNoKeepsTheProgress) {
+  struct Case {
+    const char* name;
+    Data save;
+    std::vector<const char*> opening;  // taps up to the question
+    const char* beneath;               // the panel the question lies over
+  };
+  const Case cases[] = {
+      {"from the pause panel", play::answerFirstRecord(3), {"openPauseCanvas", "startOver"},
+       "pauseCanvas"},
+      {"from the finish panel", game_fixture::levelRecord(107, {}), {"finishReset"},
+       "finishCanvas"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameRun run(play::withSave(c.save, {{"coins", 300}}));
+    const auto bytes = run.saveBytes();
+    for (const char* control : c.opening) ASSERT_TRUE(run.tap(control)) << control;
+    ASSERT_TRUE(shown(run, "startOverCanvas"));
+    EXPECT_EQ(game_fixture::textOf(*run.widget("startOverCanvas").find("title")),
+              "Башынан баштайсызбы?");
+    EXPECT_FALSE(run.tap("closePauseCanvas")) << "the question covers the panel beneath";
+
+    ASSERT_TRUE(run.tap("closeStartOverCanvas"));
+    run.advance(0.6);
+    EXPECT_FALSE(shown(run, "startOverCanvas"));
+    EXPECT_TRUE(shown(run, c.beneath));
+    EXPECT_EQ(run.game().levelIndex, c.save.levelIndex);
+    EXPECT_EQ(run.game().coins, 300);
+    EXPECT_EQ(run.saveBytes(), bytes);
+    EXPECT_FALSE(run.tap("closeApp")) << "the reset is reached only through the question";
+
+    ASSERT_TRUE(run.tap(c.opening.back()));
+    ASSERT_TRUE(run.tap("closeApp"));
+    EXPECT_EQ(run.game().level, 1);
+    EXPECT_EQ(run.game().coins, 50);
+    EXPECT_EQ(run.loadSave()->levelIndex, 0);
+    run.advance(0.6);
+    EXPECT_FALSE(shown(run, "startOverCanvas"));
+    EXPECT_FALSE(shown(run, c.beneath));
+  }
+}
+
+// Reveal mode lasts until its slot tap, and the reset does not leave the game screen: an
+// earned reveal opens a slot of level 1.
+TEST(Shell, ProgressResetKeepsAnEarnedReveal) {
   GameRun run(play::withSave(play::answerFirstRecord(5)));
   auto* ad = run.scriptedAds().latestRewarded();
   ASSERT_TRUE(run.tap("rewardedVideoButton"));
@@ -352,16 +429,20 @@ TEST(Shell, ProgressResetEndsRevealMode) {
   ASSERT_TRUE(run.game().isHelpStarted);
 
   ASSERT_TRUE(run.tap("openPauseCanvas"));
+  ASSERT_TRUE(run.tap("startOver"));
   ASSERT_TRUE(run.tap("closeApp"));
+  EXPECT_TRUE(run.game().isHelpStarted);
+  EXPECT_TRUE(shown(run, "askImage"));
+  EXPECT_FALSE(play::interactable(run.widget("helpButton")));
+  EXPECT_FALSE(play::interactable(run.widget("rewardedVideoButton")));
+  EXPECT_EQ(play::clues(run), play::cluesOf(0));
+
+  run.advance(0.6);
+  ASSERT_TRUE(run.tapSlot(2));
+  EXPECT_EQ(run.slotText(2), "Ү") << "level 1's letter is revealed";
   EXPECT_FALSE(run.game().isHelpStarted);
   EXPECT_FALSE(shown(run, "askImage"));
   EXPECT_TRUE(play::interactable(run.widget("helpButton")));
-  EXPECT_TRUE(play::interactable(run.widget("rewardedVideoButton")));
-  // A slot tap is a plain take-back again, not a reveal.
-  ASSERT_TRUE(run.tap("closePauseCanvas"));
-  run.advance(0.6);
-  ASSERT_TRUE(run.tapSlot(1));
-  EXPECT_EQ(run.slotText(1), "");
 }
 
 // The letter buttons pop in one after another after each deal. A second reset within that
@@ -375,10 +456,14 @@ TEST(Shell, ASecondResetStartsTheLetterButtonsAnimationOver) {
     }
     return out;
   };
-  ASSERT_TRUE(run.tap("openPauseCanvas"));
-  ASSERT_TRUE(run.tap("closeApp"));
+  auto startOver = [&run] {
+    ASSERT_TRUE(run.tap("openPauseCanvas"));
+    ASSERT_TRUE(run.tap("startOver"));
+    ASSERT_TRUE(run.tap("closeApp"));
+  };
+  startOver();
   run.advance(0.5);
-  ASSERT_TRUE(run.tap("closeApp"));
+  startOver();  // the pause panel is still closing: its opener is reached at once
   EXPECT_EQ(appeared(), std::string(14, '-'));
   run.advance(0.3);  // the buttons 0.00, 0.08, 0.16 and 0.24 s into the second deal
   EXPECT_EQ(appeared(), std::string(4, '+') + std::string(10, '-'));

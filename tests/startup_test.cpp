@@ -276,8 +276,6 @@ TEST(Startup, UnusableSaveIsMovedAsideAndTheGameStartsAsOnAFirstRun) {
       {"cut inside the member values", truncated(300)},
       {"root is a string", stringRoot()},
       {"negative level index", progress(-2, -12, -3)},
-      {"image position out of step", progress(6, 21, 5)},
-      {"level number out of step", progress(9, 20, 5)},
       {"level index far past the catalogue", progress(201, 800, 200)},
   };
   for (const auto& c : cases) {
@@ -299,6 +297,47 @@ TEST(Startup, UnusableSaveIsMovedAsideAndTheGameStartsAsOnAFirstRun) {
     EXPECT_EQ(*saved, run.game().record());
     EXPECT_EQ(run.saveBytes()->size(), 530u);
     EXPECT_EQ(run.log().back(), run.savePath());
+  }
+}
+
+// The game never writes such a record, but the player's place is in it: the catalogue row
+// wins, the level number and the first clue follow from it, and the board is resumed.
+TEST(Startup, ProgressOutOfStepKeepsTheLevelIndexAndDerivesTheRest) {
+  const std::vector<std::string> level6 = {"Ч", "А", "Ч", "Б", "В", "Г", "Д",
+                                           "Е", "Ж", "З", "И", "Й", "К", "Л"};
+  struct Case {
+    const char* name;
+    int level, imagePosition;
+  };
+  const Case cases[] = {
+      {"image position out of step", 6, 21},
+      {"level number out of step", 9, 20},
+      {"both out of step", -4, 1000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Data saved = levelRecord(5, level6);
+    saved.level = c.level;
+    saved.imagePosition = c.imagePosition;
+    GameRun::Options options;
+    options.save = saved;
+    GameRun run(options);
+
+    Game& game = run.game();
+    EXPECT_EQ(game.levelIndex, 5);
+    EXPECT_EQ(game.level, 6);
+    EXPECT_EQ(game.imagePosition, 20);
+    EXPECT_FALSE(run.fileExists("player.data.bad"));
+    EXPECT_EQ(run.letters(), level6) << "the saved board is resumed";
+    EXPECT_EQ(run.files().writes.size(), 0u) << "resume writes nothing";
+    // The next save is in step again.
+    ASSERT_TRUE(run.tap("helpButton"));
+    ASSERT_TRUE(run.tap("helpYesButton"));
+    const auto record = run.loadSave();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->level, 6);
+    EXPECT_EQ(record->imagePosition, 20);
+    EXPECT_EQ(record->levelIndex, 5);
   }
 }
 

@@ -102,6 +102,7 @@ void addGame(Json& out, Game& game) {
                           {"askImage", game.askImage},
                           {"rateCanvas", game.rateCanvas},
                           {"pauseCanvas", game.pauseCanvas},
+                          {"startOverCanvas", game.startOverCanvas},
                           {"InstaCanvas", game.InstaCanvas},
                           {"watchLoading", game.watchLoading},
                           {"rewardNotice", game.rewardNotice}});

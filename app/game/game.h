@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,8 @@ class Game {
   void Insta();
   void followInsta();
   void arrowBack();
+  void openStartOverCanvas();   // asks before the progress reset
+  void closeStartOverCanvas();  // keeps the progress
   void closeApp();
 
   // ---- Advertising events ----------------------------------------------------------------------
@@ -103,6 +106,8 @@ class Game {
   Widget* rateCanvas = nullptr;
   Widget* finishCanvas = nullptr;
   Widget* pauseCanvas = nullptr;
+  Widget* startOverCanvas = nullptr;  // the question before the progress reset
+  platform::Animator* startOverAnimator = nullptr;
   Widget* helpB = nullptr;
   Widget* adB = nullptr;
   Widget* soundImageButton = nullptr;
@@ -163,6 +168,8 @@ class Game {
   // shell.cpp
   platform::Step deactiveSettingCanvas(Widget* canvas);
   void closeWithAnimation(Widget* canvas, platform::Animator* animator);
+  // Shows a dialog panel. One still closing stays open: its pending hide is dropped.
+  void showPanel(Widget* canvas, platform::Animator* animator);
   // ads.cpp
   void RequestBanner();
   void RequestInter();
@@ -187,4 +194,6 @@ class Game {
   // A rewarded ad is on screen and has not earned its reward yet; it closed that way.
   bool adWatched_ = false;
   bool adClosedEarly_ = false;
+  // The pending hide of each dialog panel that is playing its closing animation.
+  std::map<Widget*, platform::StepHandle> pendingHides_;
 };

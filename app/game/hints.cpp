@@ -12,7 +12,7 @@ constexpr int kHintPrice = 50;
 
 void Game::helpButton() {
   playClick();
-  helpCanvas->active = true;
+  showPanel(helpCanvas, helpCanvasAnimator);
 }
 
 void Game::helpNoButton() {

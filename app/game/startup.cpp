@@ -1,6 +1,4 @@
 // Construction, the creation hook and the start-up sequence of the game screen.
-#include <cstdint>
-
 #include "app/game/coins.h"
 #include "app/game/game.h"
 #include "app/game/saturating.h"
@@ -11,13 +9,10 @@
 namespace {
 
 // Progress that the game can show: a level of the catalogue, or one past the last after the
-// final level, with the three position fields in step. Anything else cannot have been
-// written by the game and would index outside the catalogue.
+// final level. Anything else would index outside the catalogue.
 bool usableProgress(const Data& data) {
   const auto levels = static_cast<int>(Words::answers.size());
-  return data.levelIndex >= 0 && data.levelIndex <= levels &&
-         static_cast<std::int64_t>(data.imagePosition) == 4LL * data.levelIndex &&
-         static_cast<std::int64_t>(data.level) == data.levelIndex + 1LL;
+  return data.levelIndex >= 0 && data.levelIndex <= levels;
 }
 
 }  // namespace
@@ -45,9 +40,11 @@ void Game::start() {
     record.reset();
   }
   if (record) {
-    level = record->level;
-    imagePosition = record->imagePosition;
+    // The level number and the first clue follow from the catalogue row. A record whose
+    // three fields disagree was not written by the game; the row keeps the player's place.
     levelIndex = record->levelIndex;
+    level = levelIndex + 1;
+    imagePosition = 4 * levelIndex;
     instaFirstTime = record->instaFirstTime;
   } else {
     level = 1;

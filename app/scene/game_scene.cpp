@@ -163,8 +163,8 @@ void buildDialogs(SceneObject& root, Game& game) {
                                     pal::kTeal, [&game] { game.soundEnableButton(); });
     game.soundImageButton->image->sprite = {"Sprites/volumeyes"};
     button(
-        *card, "closeApp", {60, 270, 380, 90}, ui::kReset, pal::kAccentDark,
-        [&game] { game.closeApp(); }, 30);
+        *card, "startOver", {60, 270, 380, 90}, ui::kReset, pal::kAccentDark,
+        [&game] { game.openStartOverCanvas(); }, 30);
     button(
         *card, "closePauseCanvas", {60, 385, 380, 90}, ui::kContinue, pal::kTeal,
         [&game] { game.closePauseCanvas(); }, 30);
@@ -225,7 +225,17 @@ void buildFinish(SceneObject& root, Game& game) {
       [&game] { game.arrowBack(); }, 34);
   button(
       card, "finishReset", {120, 406, 360, 96}, ui::kReset, pal::kAccentDark,
-      [&game] { game.closeApp(); }, 30);
+      [&game] { game.openStartOverCanvas(); }, 30);
+}
+
+// The question before the progress reset, asked from the pause panel and the finish panel,
+// so it lies above both. Its yes is the reset itself.
+void buildStartOver(SceneObject& root, Game& game) {
+  game.startOverCanvas = &questionDialog(
+      root, "startOverCanvas", ui::kStartOverTitle, ui::kStartOverBody,
+      {"closeApp", ui::kYes, pal::kAccentDark, [&game] { game.closeApp(); }},
+      {"closeStartOverCanvas", ui::kNo, pal::kMuted, [&game] { game.closeStartOverCanvas(); }});
+  game.startOverAnimator = &*game.startOverCanvas->animator;
 }
 
 }  // namespace
@@ -256,13 +266,26 @@ std::unique_ptr<platform::Scene> buildGameScene(double now, platform::Services& 
   buildDialogs(root, game);
   buildWin(root, *scene, game);
   buildFinish(root, game);
+  buildStartOver(root, game);
 
   scene->onStart([&game, &self] {
     game.create(self);
     game.start();
   });
   scene->onFrame([&game] { game.frameUpdate(); });
-  scene->onKey(scenes::GameKeys{game, pauseButton});
+  const auto wayOut = [](SceneObject* panel, const char* control) {
+    return scenes::WayOut{panel, panel->find(control)};
+  };
+  scene->onKey(scenes::GameKeys{game,
+                                pauseButton,
+                                *root.find("arrowBack"),
+                                *root.find("finishBack"),
+                                {wayOut(game.helpCanvas, "helpNoButton"),
+                                 wayOut(game.rewardedCanvas, "RewardedNoButton"),
+                                 wayOut(game.rateCanvas, "rateNo"),
+                                 wayOut(game.InstaCanvas, "closeInsta"),
+                                 wayOut(game.pauseCanvas, "closePauseCanvas"),
+                                 wayOut(game.startOverCanvas, "closeStartOverCanvas")}});
   return scene;
 }
 

@@ -48,6 +48,18 @@ platform::SceneObject* lastPlacedSlot(Game& game) {
   return nullptr;
 }
 
+// Shown and not on its way out.
+bool open(const platform::SceneObject& panel) {
+  return panel.activeInHierarchy() && !platform::closing(panel);
+}
+
+platform::SceneObject* topWayOut(const std::vector<WayOut>& dialogs) {
+  for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) {
+    if (open(*it->panel)) return it->control;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 platform::SceneObject* GameKeys::operator()(const platform::KeyPress& key) const {
@@ -57,9 +69,23 @@ platform::SceneObject* GameKeys::operator()(const platform::KeyPress& key) const
     case Kind::Backspace: return lastPlacedSlot(game);
     case Kind::Enter: return game.nextButton->activeInHierarchy() ? game.nextButton : nullptr;
     case Kind::Escape:
-      return game.pauseCanvas->active ? game.pauseCanvas->find("closePauseCanvas") : &pauseButton;
+      if (platform::SceneObject* wayOut = topWayOut(dialogs)) return wayOut;
+      return &pauseButton;
+    case Kind::Back:
+      if (platform::SceneObject* wayOut = topWayOut(dialogs)) return wayOut;
+      return open(*game.finishCanvas) ? &finishBack : &backButton;
   }
   return nullptr;
+}
+
+platform::SceneObject* TitleKeys::operator()(const platform::KeyPress& key) const {
+  using Kind = platform::KeyPress::Kind;
+  switch (key.kind) {
+    case Kind::Enter: return &play;
+    case Kind::Escape:
+    case Kind::Back: return topWayOut({share});
+    default: return nullptr;
+  }
 }
 
 }  // namespace scenes

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/game/coins.h"
+#include "app/scene/keys.h"
 #include "app/scene/scene_kit.h"
 #include "app/scene/scenes.h"
 #include "app/scene/ui_strings.h"
@@ -126,14 +127,13 @@ std::unique_ptr<platform::Scene> buildTitleScene(double now, platform::Services&
   SceneObject& play = button(
       root, "play", {180, 680, 360, 120}, ui::kPlay, pal::kAccent,
       [loader] { loader->loadScene(kGame); }, 52);
-  scene->onKey([&play](const platform::KeyPress& key) {
-    return key.kind == platform::KeyPress::Kind::Enter ? &play : nullptr;
-  });
   SceneObject& openShare =
       button(root, "openShare", {180, 840, 360, 100}, ui::kShare, pal::kTeal, {}, 40);
   CopiedNotice& notice = scene->own<CopiedNotice>(root, scene->scheduler());
   // Built after the controls it covers, so that it lies above them.
   buildSharePanel(root, *scene, services, openShare, coins, notice);
+  SceneObject* sharePanel = root.find("sharePanel");
+  scene->onKey(scenes::TitleKeys{play, {sharePanel, sharePanel->find("Close")}});
   return scene;
 }
 

@@ -35,6 +35,10 @@ inline constexpr const char* kPauseTitle = "Тыныгуу";
 inline constexpr const char* kReset = "Башынан баштоо";
 inline constexpr const char* kContinue = "Улантуу";
 
+inline constexpr const char* kStartOverTitle = "Башынан баштайсызбы?";
+inline constexpr const char* kStartOverBody =
+    "Оюн 1-деңгээлден кайра башталат, тыйындарыңыз 50гө кайтат.";
+
 inline constexpr const char* kInstaTitle = "Instagram";
 inline constexpr const char* kInstaBody = "Жазылып, 200 тыйын алыңыз";
 inline constexpr const char* kInstaBodyPaid = "Жаңылыктарды биринчи болуп билиңиз";

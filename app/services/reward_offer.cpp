@@ -4,7 +4,7 @@
 
 void Game::openOffer() {
   adClosedEarly_ = false;
-  rewardedCanvas->active = true;
+  showPanel(rewardedCanvas, rewardedCanvasAnimator);
   drawOffer();
 }
 

@@ -28,7 +28,7 @@ void Game::soundEnableButton() {
   setImage(*soundImageButton, soundEnabled ? kSoundOnSprite : kSoundOffSprite);
 }
 
-void Game::openPauseCanvas() { pauseCanvas->active = true; }
+void Game::openPauseCanvas() { showPanel(pauseCanvas, pauseAnimator); }
 
 void Game::closePauseCanvas() { closeWithAnimation(pauseCanvas, pauseAnimator); }
 
@@ -68,6 +68,16 @@ void Game::arrowBack() {
   services_.scenes.loadScene(kTitleScene);
 }
 
+void Game::openStartOverCanvas() {
+  playClick();
+  showPanel(startOverCanvas, startOverAnimator);
+}
+
+void Game::closeStartOverCanvas() {
+  playClick();
+  closeWithAnimation(startOverCanvas, startOverAnimator);
+}
+
 void Game::closeApp() {
   levelIndex = 0;
   imagePosition = 0;
@@ -77,22 +87,28 @@ void Game::closeApp() {
   save();
 
   // The board follows the reset progress: level 1 is dealt afresh on screen, so what the
-  // player sees always agrees with the save file.
-  if (isHelpStarted) {
-    isHelpStarted = false;
-    askImage->active = false;
-    setInteractable(*helpB, true);
-    setInteractable(*adB, true);
-  }
+  // player sees always agrees with the save file. An earned reveal is kept: reveal mode lasts
+  // until its slot tap, on whichever level.
+  pendingHides_.erase(startOverCanvas);
+  startOverCanvas->active = false;
+  if (pauseCanvas->active) closeWithAnimation(pauseCanvas, pauseAnimator);
   finishCanvas->active = false;
   clearBoard();
   setTags();
   FillBtnsWithText();
 }
 
+void Game::showPanel(Widget* canvas, platform::Animator* animator) {
+  pendingHides_.erase(canvas);
+  animator->setBool(platform::animation::kClose, false);
+  canvas->active = true;
+}
+
 void Game::closeWithAnimation(Widget* canvas, platform::Animator* animator) {
+  platform::StepHandle& hide = pendingHides_[canvas];
+  if (hide.pending()) return;  // a second close: the first one's hide stands
   animator->setBool(platform::animation::kClose, true);
-  scheduler_.spawn(deactiveSettingCanvas(canvas));
+  hide = scheduler_.start(deactiveSettingCanvas(canvas));
 }
 
 platform::Step Game::deactiveSettingCanvas(Widget* canvas) {

@@ -262,6 +262,7 @@ void SdlApp::translate(const SDL_Event& event, std::vector<Input>& inputs) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER: inputs.push_back(Input::keyPress({KeyPress::Kind::Enter})); break;
         case SDLK_ESCAPE: inputs.push_back(Input::keyPress({KeyPress::Kind::Escape})); break;
+        case SDLK_AC_BACK: inputs.push_back(Input::keyPress({KeyPress::Kind::Back})); break;
         case SDLK_F11: {
           const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
           SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

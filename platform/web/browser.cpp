@@ -43,6 +43,13 @@ EM_JS(void, soz_frame_drawn, (double ms, int first), {
 });
 // clang-format on
 
+// Whether the screen on show answers the back gesture, for the page's history entry.
+// clang-format off
+EM_JS(void, soz_back_wanted, (int wanted), {
+  if (window.sozBackWanted) window.sozBackWanted(!!wanted);
+});
+// clang-format on
+
 // Active objects in drawing order; each names its parent by its index in the list.
 void describeTree(const SceneObject& node, int parent, nlohmann::ordered_json& widgets) {
   if (!node.active) return;
@@ -134,6 +141,7 @@ void Browser::iterate() {
   auto inputs = std::move(inputs_);
   inputs_.clear();
   loop_->pass(dt, inputs);
+  soz_back_wanted(stack_.engine->answers({KeyPress::Kind::Back}) ? 1 : 0);
   draw();
   soz_frame_drawn(emscripten_get_now() - started, firstFrame_ ? 1 : 0);
   firstFrame_ = false;
@@ -241,9 +249,9 @@ EMSCRIPTEN_KEEPALIVE void soz_pointer(int phase, int pointerId, float x, float y
   if (phase == 2) instance->pointerCancel(pointerId);
 }
 
-// kind: 0 a letter (its UTF-16 code unit), 1 Backspace, 2 Enter, 3 Escape.
+// kind: 0 a letter (its UTF-16 code unit), 1 Backspace, 2 Enter, 3 Escape, 4 the back gesture.
 EMSCRIPTEN_KEEPALIVE void soz_key(int kind, int letter) {
-  if (instance == nullptr || kind < 0 || kind > 3) return;
+  if (instance == nullptr || kind < 0 || kind > 4) return;
   instance->key({static_cast<KeyPress::Kind>(kind), static_cast<char16_t>(letter)});
 }
 

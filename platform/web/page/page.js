@@ -61,6 +61,23 @@
     event.preventDefault();
   });
 
+  // The phone's back gesture: while the screen on show answers it (the game screen, an open
+  // dialog), the page keeps one history entry of its own, and going back from that entry is
+  // the game's back key instead of leaving the page.
+  const backKey = 4;
+  let backEntry = false;
+  window.sozBackWanted = function (wanted) {
+    if (wanted === backEntry) return;
+    backEntry = wanted;
+    if (wanted) history.pushState({ sozBack: true }, '');
+    else history.back();  // its popstate finds no entry of ours and does nothing
+  };
+  window.addEventListener('popstate', () => {
+    if (!backEntry) return;
+    backEntry = false;
+    if (ready) Module._soz_key(backKey, 0);
+  });
+
   window.addEventListener('focus', () => ready && Module._soz_focus(1));
   window.addEventListener('blur', () => ready && Module._soz_focus(0));
   document.addEventListener('visibilitychange', () => {
