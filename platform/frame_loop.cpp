@@ -10,7 +10,7 @@ std::optional<double> earliest(std::optional<double> a, std::optional<double> b)
   return a ? a : b;
 }
 
-FrameLoop::FrameLoop(Engine& engine, AdScreen& ads, std::optional<Rect> adCloseControl)
+FrameLoop::FrameLoop(Engine& engine, AdScreen& ads, AdCloseControl adCloseControl)
     : engine_(engine), ads_(ads), adClose_(adCloseControl) {}
 
 void FrameLoop::pass(double dt, const std::vector<Input>& inputs) {
@@ -33,7 +33,7 @@ void FrameLoop::handle(const Input& input) {
       if (pointer_) break;  // one pointer at a time
       pointer_ = input.pointer;
       if (ads_.covering()) {
-        pressedAdClose_ = adClose_ && adClose_->contains(input.x, input.y);
+        pressedAdClose_ = onAdClose(input);
         pressed_ = nullptr;
       } else {
         pressed_ = engine_.hitAt(input.x, input.y);
@@ -60,17 +60,21 @@ void FrameLoop::handle(const Input& input) {
 
 void FrameLoop::release(const Input& input) {
   const SceneObject* pressed = pressed_;
-  const bool onAdClose = pressedAdClose_;
+  const bool pressedAdClose = pressedAdClose_;
   pressed_ = nullptr;
   pressedAdClose_ = false;
   if (ads_.covering()) {
-    if (onAdClose && adClose_->contains(input.x, input.y)) ads_.closeOverlay();
+    if (pressedAdClose && onAdClose(input)) ads_.closeOverlay();
     return;
   }
   // A tap is a press and a release on the same control, as on a phone. The held control is
   // only compared, never used: a key or a new scene may have destroyed it since.
   SceneObject* hit = engine_.hitAt(input.x, input.y);
   if (hit != nullptr && hit == pressed) engine_.tap(*hit);
+}
+
+bool FrameLoop::onAdClose(const Input& input) const {
+  return adClose_ != nullptr && adClose_(engine_.screen()).contains(input.x, input.y);
 }
 
 bool FrameLoop::busy(std::optional<double> other) const {

@@ -190,7 +190,7 @@ char16_t lowerLetter(char16_t c) {
   }
 }
 
-constexpr Rgb kOrange{235, 130, 70};  // the face of an available letter button
+constexpr Rgb kOrange{184, 80, 32};  // the face of an available letter button
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kSlotPaper{255, 250, 242};
 
@@ -222,8 +222,8 @@ TEST(Desktop, TheTitleAndLevelOneAreDrawnAndAClickOnPlayOpensTheGame) {
 
 TEST(Desktop, AClickOnALetterButtonMovesItsLetterAndClicksInTheBarsReachNothing) {
   TempDir dir;
-  // A wide window: bars left and right of the portrait screen.
-  Desktop desktop(dir.path(), scenes::kGame, 800, 640);
+  // A window still taller than wide, but wider than the portrait screen: bars left and right.
+  Desktop desktop(dir.path(), scenes::kGame, 640, 800);
   desktop.run(2);
   Game& game = desktop.game();
   // In the bar left of the screen, where btn1 would be if the bar were not subtracted.

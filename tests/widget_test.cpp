@@ -264,7 +264,7 @@ TEST(Widget, LoopTapReachesOnlyWhatAPlayerCouldTap) {
   });
   engine.start(0);
   NoAds noAds;
-  platform::FrameLoop loop(engine, noAds, std::nullopt);
+  platform::FrameLoop loop(engine, noAds, nullptr);
   SceneObject& root = engine.scene().root();
   SceneObject& under = *root.find("under");
   SceneObject& dialog = *root.find("dialog");

@@ -8,6 +8,7 @@
 #include "app/game/coins.h"
 #include "app/scene/scene_kit.h"
 #include "app/scene/scenes.h"
+#include "app/scene/screen_placement.h"
 #include "app/scene/ui_strings.h"
 #include "app/services/share.h"
 #include "platform/animation_names.h"
@@ -111,6 +112,17 @@ void buildSharePanel(SceneObject& root, platform::Scene& scene, platform::Servic
   });
 }
 
+// On a wide screen the name and the subtitle sit on the left, the controls on the right.
+void placeInLandscape(ScreenPlacement& placement) {
+  placement.landscape("title", {0, 150, 720, 2 * kTile + kTileGap});
+  placement.landscape("subtitle", {0, 450, 720, 60});
+  placement.landscape("coinIcon", {1116, 40, 40, 40});
+  placement.landscape("coinsText", {1160, 32, 100, 56});
+  placement.landscape("play", {780, 200, 360, 120});
+  placement.landscape("openShare", {780, 360, 360, 100});
+  placement.landscape("copiedNotice", {640, 490, 640, 60});
+}
+
 }  // namespace
 
 namespace scenes {
@@ -134,6 +146,9 @@ std::unique_ptr<platform::Scene> buildTitleScene(double now, platform::Services&
   CopiedNotice& notice = scene->own<CopiedNotice>(root, scene->scheduler());
   // Built after the controls it covers, so that it lies above them.
   buildSharePanel(root, *scene, services, openShare, coins, notice);
+  auto& placement = scene->own<ScreenPlacement>(root);
+  placeInLandscape(placement);
+  scene->onLayout([&placement](platform::ScreenSize screen) { placement.apply(screen); });
   return scene;
 }
 

@@ -98,6 +98,8 @@ class SdlApp {
   // An SDL event as the loop's input, if it is input; window and quit events act here.
   void translate(const SDL_Event& event, std::vector<Input>& inputs);
   Input pointer(Input::Kind kind, std::int64_t id, float windowX, float windowY) const;
+  // The letterbox of the window's present size, and the engine's screen of its shape.
+  void fitWindow();
   void draw();    // render, then present
   void render();  // the frame, without presenting it
   // Window coordinates of an event to logical coordinates.

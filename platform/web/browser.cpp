@@ -73,7 +73,7 @@ Browser::Browser(SceneBuilder builder, Options options) : options_(options) {
   stack_.android =
       std::make_unique<SimulatedAndroid>(options_.androidPlayerClass, *stack_.shareTarget);
   stack_.start(std::move(builder), options_.firstScene);
-  loop_ = std::make_unique<FrameLoop>(*stack_.engine, *stack_.ads, draw::kAdCloseControl);
+  loop_ = std::make_unique<FrameLoop>(*stack_.engine, *stack_.ads, draw::adCloseControl);
 }
 
 Browser::~Browser() {
@@ -136,7 +136,7 @@ void Browser::draw() {
   canvas_.begin();
   Engine& engine = *stack_.engine;
   if (engine.hasScene()) painter_.draw(engine.scene().root(), engine.now(), loop_->pressed());
-  draw::drawAds(canvas_, *stack_.ads);
+  draw::drawAds(canvas_, *stack_.ads, canvas_.letterbox().screen);
   canvas_.end();
 }
 
@@ -156,6 +156,7 @@ void Browser::focus(bool hasFocus) { queue(Input::focusChange(hasFocus)); }
 
 void Browser::resize(int pixelWidth, int pixelHeight) {
   canvas_.resize(pixelWidth, pixelHeight);
+  stack_.engine->setScreen(canvas_.letterbox().screen);
   wake();
 }
 

@@ -1,0 +1,83 @@
+// Landscape places of the game scene's widgets, in a 1280 x 720 screen. Controls keep the
+// portrait sizes (88 units square at least, 16 apart), which stay above a fingertip's 44 x 44
+// pixels on a phone 390 pixels high.
+#include "app/scene/game_layout.h"
+
+#include <string>
+
+namespace scenes {
+namespace {
+
+using platform::Rect;
+
+constexpr float kSide = 600;  // the width of the right-hand side's controls
+constexpr float kRight = 660;
+constexpr float kLetter = 88;
+constexpr float kGap = 16;
+constexpr int kLettersPerRow = 5;
+
+void placeTopBar(scene_kit::ScreenPlacement& placement) {
+  placement.landscape("topBar", {0, 0, 1280, 112});
+  placement.landscape("arrowBack", {20, 16, 88, 88});
+  placement.landscape("levelCaption", {210, 12, 220, 36});
+  placement.landscape("levelText", {210, 44, 220, 56});
+  placement.landscape("coinIcon", {1010, 40, 40, 40});
+  placement.landscape("coinsText", {1052, 32, 100, 56});
+  placement.landscape("openPauseCanvas", {1172, 16, 88, 88});
+}
+
+// Two rows of two clue cards over the answer slots, all above the banner's top edge.
+void placeBoard(scene_kit::ScreenPlacement& placement) {
+  placement.landscape("clues", {0, 116, 640, 300});
+  for (int c = 0; c < 4; ++c) {
+    const float x = c % 2 == 0 ? 20 : 330;
+    const float y = c < 2 ? 0 : 158;
+    const std::string n = std::to_string(c + 1);
+    placement.landscape("clue" + n, {x, y, 290, 142});
+    placement.landscape("t" + n, {14, 8, 262, 126});
+  }
+  placement.landscape("newTextPanel", {0, 424, 640, 2 * kLetter + kGap});
+}
+
+// The reveal prompt, the fourteen letters in rows of five, and the help, advert and
+// Instagram controls under them.
+void placeLetters(scene_kit::ScreenPlacement& placement, platform::SceneObject& root) {
+  placement.landscape("askImage", {kRight, 112, kSide, 48});
+  placement.landscape("letters", {kRight, 168, kSide, 3 * kLetter + 2 * kGap});
+  for (int k = 0; k < 14; ++k) {
+    const int row = k / kLettersPerRow;
+    const int inRow = row < 2 ? kLettersPerRow : 14 - 2 * kLettersPerRow;
+    const float rowWidth = static_cast<float>(inRow) * (kLetter + kGap) - kGap;
+    const float x = (kSide - rowWidth) / 2 + static_cast<float>(k % kLettersPerRow) * (kLetter + kGap);
+    placement.landscape("btn" + std::to_string(k + 1),
+                        {x, static_cast<float>(row) * (kLetter + kGap), kLetter, kLetter});
+  }
+  placement.landscape("controls", {kRight, 516, kSide, 90});
+  const float width = (kSide - 2 * 24) / 3;
+  placement.landscape("helpButton", {0, 0, width, 90});
+  placement.landscape("rewardedVideoButton", {width + 24, 0, width, 90});
+  placement.landscape("Insta", {2 * (width + 24), 0, width, 90});
+  for (const char* name : {"helpButton", "rewardedVideoButton", "Insta"}) {
+    placement.landscape(*root.find(name)->find("Text"), {0, 0, width, 90});
+  }
+}
+
+// The finish screen: its stars on the left, its card on the right.
+void placeFinish(scene_kit::ScreenPlacement& placement, platform::SceneObject& root) {
+  platform::SceneObject& finish = *root.find("finishCanvas");
+  placement.landscape(*finish.find("starLeft"), {110, 300, 100, 100});
+  placement.landscape(*finish.find("starMiddle"), {210, 250, 140, 140});
+  placement.landscape(*finish.find("starRight"), {350, 300, 100, 100});
+  placement.landscape(*finish.find("card"), {620, 90, 600, 540});
+}
+
+}  // namespace
+
+void placeGameInLandscape(scene_kit::ScreenPlacement& placement, platform::SceneObject& root) {
+  placeTopBar(placement);
+  placeBoard(placement);
+  placeLetters(placement, root);
+  placeFinish(placement, root);
+}
+
+}  // namespace scenes
