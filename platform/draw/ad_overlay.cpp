@@ -21,8 +21,10 @@ constexpr Color kWhite{255, 255, 255, 255};
 constexpr float kCloseSize = 96;
 constexpr float kCardWidth = 560;
 
-// The banner's rectangle: its size in ad units is twice that in logical units (a phone's
-// density-independent pixels, the 720-unit width being about 360 of them).
+}  // namespace
+
+// A banner's size in ad units is twice that in logical units (a phone's density-independent
+// pixels, the 720-unit width being about 360 of them).
 Rect bannerRect(AdSize size, AdPosition position, ScreenSize screen) {
   const float w = static_cast<float>(size.width) * 2;
   const float h = static_cast<float>(size.height) * 2;
@@ -45,6 +47,8 @@ Rect bannerRect(AdSize size, AdPosition position, ScreenSize screen) {
   }
   return {x, y, w, h};
 }
+
+namespace {
 
 // The card and what it holds are placed from the card's top left corner, the card centred
 // across the screen and, on a screen too low for it at its portrait height, down it too.

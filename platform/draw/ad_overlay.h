@@ -8,6 +8,9 @@
 
 namespace platform::draw {
 
+// Where a banner of that size and position lies on a logical screen of that size.
+Rect bannerRect(AdSize size, AdPosition position, ScreenSize screen);
+
 // The close control of a full-screen ad on a logical screen of that size: in its top right
 // corner, large enough for a fingertip.
 Rect adCloseControl(ScreenSize screen);
