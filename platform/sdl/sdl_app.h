@@ -84,6 +84,8 @@ class SdlApp {
   SDL_Window* window() const { return window_; }
   // The mapping between renderer pixels and logical coordinates of the last frame drawn.
   const draw::Letterbox& letterbox() const { return box_; }
+  // The painter of the window, as it drew the last frame.
+  const Painter& painter() const { return *painter_; }
   const std::string& dataDir() const { return dataDir_; }
   // Frames drawn so far.
   long framesDrawn() const { return framesDrawn_; }
