@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scene/app_settings.h"
 #include "app/scene/scenes.h"
 #include "build_settings.h"
 #include "game_fixture.h"
@@ -126,6 +127,7 @@ class Window {
     options.seed = 1;
     options.androidPlayerClass = kAndroidPlayerClass;
     options.firstScene = firstScene;
+    options.ads.content = scenes::appSettings().ads;
     options.width = width;
     options.height = height;
     app = std::make_unique<SdlApp>(scenes::build, options);
@@ -219,6 +221,10 @@ TEST(Legibility, EveryTextIsLargeEnoughAndStandsOutFromWhatItIsDrawnOn) {
       window.run(2);  // the banner and the rewarded ad have loaded, the tiles popped in
       screen.open(window);
       window.run(1);
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window.app->window(), &w, &h);
+      ASSERT_EQ(w, phone.width);
+      ASSERT_EQ(h, phone.height);
       const Frame frame(*window.app);
       const auto& texts = window.app->painter().textsDrawn();
       ASSERT_FALSE(texts.empty());

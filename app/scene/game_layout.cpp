@@ -62,13 +62,18 @@ void placeLetters(scene_kit::ScreenPlacement& placement, platform::SceneObject& 
   }
 }
 
-// The finish screen: its stars on the left, its card on the right.
+// The finish screen: its stars on the left, its card on the right, above the banner's strip.
 void placeFinish(scene_kit::ScreenPlacement& placement, platform::SceneObject& root) {
   platform::SceneObject& finish = *root.find("finishCanvas");
   placement.landscape(*finish.find("starLeft"), {110, 300, 100, 100});
   placement.landscape(*finish.find("starMiddle"), {210, 250, 140, 140});
   placement.landscape(*finish.find("starRight"), {350, 300, 100, 100});
-  placement.landscape(*finish.find("card"), {620, 90, 600, 540});
+  placement.landscape(*finish.find("card"), {620, 50, 600, 540});
+}
+
+// The win panel's card high enough to leave the banner's strip free.
+void placeWin(scene_kit::ScreenPlacement& placement, platform::SceneObject& root) {
+  placement.landscape(*root.find("winCanvas")->find("card"), {310, 24, 660, 580});
 }
 
 }  // namespace
@@ -78,6 +83,7 @@ void placeGameInLandscape(scene_kit::ScreenPlacement& placement, platform::Scene
   placeBoard(placement);
   placeLetters(placement, root);
   placeFinish(placement, root);
+  placeWin(placement, root);
 }
 
 }  // namespace scenes

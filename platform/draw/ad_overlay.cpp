@@ -95,9 +95,9 @@ void drawAds(Painter& painter, const HouseAds& ads, ScreenSize screen) {
   if (auto banner = ads.banner()) {
     const Rect r = bannerRect(banner->first, banner->second, screen);
     painter.fill(r, kAdBack, 14, false);
-    painter.fill({r.x + 10, r.y + 22, 132, 56}, kAdGold, 10, false);
-    painter.text(ads.content().mark, {r.x + 14, r.y + 22, 124, 56}, {24, kAdInk, true});
-    painter.text(ads.content().banner, {r.x + 154, r.y + 8, r.w - 166, r.h - 16},
+    painter.fill({r.x + 10, r.y + 20, 150, 60}, kAdGold, 10, false);
+    painter.text(ads.content().mark, {r.x + 14, r.y + 20, 142, 60}, {24, kAdInk, true});
+    painter.text(ads.content().banner, {r.x + 172, r.y + 6, r.w - 182, r.h - 12},
                  {28, kWhite, false});
   }
   if (ads.overlay() != HouseAds::Overlay::None) drawFullScreen(painter, ads, screen);

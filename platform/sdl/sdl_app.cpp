@@ -124,7 +124,7 @@ SdlApp::SdlApp(SceneBuilder builder, Options options) : options_(std::move(optio
                              w, h, flags);
   if (window_ == nullptr) throw failure("cannot open a window");
   setWindowTitle(window_, options_.title);
-  SDL_SetWindowMinimumSize(window_, 270, 480);
+  SDL_SetWindowMinimumSize(window_, 270, 270);
   renderer_ = createRenderer(window_);
   if (renderer_ == nullptr) {
     SDL_DestroyWindow(window_);
