@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -19,9 +17,8 @@
 
 #include "app/scene/app_settings.h"
 #include "app/scene/scenes.h"
-#include "build_settings.h"
 #include "game_fixture.h"
-#include "platform/sdl/sdl_app.h"
+#include "offscreen_desktop.h"
 
 namespace {
 
@@ -118,18 +115,8 @@ double measuredContrast(const Frame& frame, const platform::sdl::Painter::DrawnT
 class Window {
  public:
   Window(const std::string& dataDir, int firstScene, int width, int height) {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("SDL_RENDER_DRIVER", "software", 1);
-    SdlApp::Options options;
-    options.dataDir = dataDir;
-    options.assetsDir = SOZ_ASSETS_DIR;
-    options.seed = 1;
-    options.androidPlayerClass = kAndroidPlayerClass;
-    options.firstScene = firstScene;
+    SdlApp::Options options = offscreen_desktop::options(dataDir, firstScene, width, height, 1);
     options.ads.content = scenes::appSettings().ads;
-    options.width = width;
-    options.height = height;
     app = std::make_unique<SdlApp>(scenes::build, options);
   }
   void run(double seconds) {

@@ -42,10 +42,12 @@ void ScreenPlacement::landscape(SceneObject& object, Rect rect) {
   }
 }
 
-void ScreenPlacement::landscape(std::string_view name, Rect rect) {
-  SceneObject* object = root_.find(name);
-  if (object == nullptr) throw std::logic_error("no widget named " + std::string(name));
-  landscape(*object, rect);
+void ScreenPlacement::landscape(std::initializer_list<Named> places) {
+  for (const Named& place : places) {
+    SceneObject* object = root_.find(place.name);
+    if (object == nullptr) throw std::logic_error("no widget named " + std::string(place.name));
+    landscape(*object, place.rect);
+  }
 }
 
 void ScreenPlacement::apply(platform::ScreenSize screen) const {

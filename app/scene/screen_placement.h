@@ -4,6 +4,7 @@
 // shape changes. Only rectangles change: the widgets, their state and their handlers stay.
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -20,8 +21,12 @@ class ScreenPlacement {
 
   // Where `object` sits, relative to its parent, on the landscape screen.
   void landscape(platform::SceneObject& object, platform::Rect rect);
-  // The same for the first object of that name in the tree.
-  void landscape(std::string_view name, platform::Rect rect);
+  // The same for the first object of each name in the tree.
+  struct Named {
+    std::string_view name;
+    platform::Rect rect;
+  };
+  void landscape(std::initializer_list<Named> places);
 
   // Puts every remembered widget in its place for `screen`.
   void apply(platform::ScreenSize screen) const;

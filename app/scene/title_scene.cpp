@@ -114,13 +114,13 @@ void buildSharePanel(SceneObject& root, platform::Scene& scene, platform::Servic
 
 // On a wide screen the name and the subtitle sit on the left, the controls on the right.
 void placeInLandscape(ScreenPlacement& placement) {
-  placement.landscape("title", {0, 150, 720, 2 * kTile + kTileGap});
-  placement.landscape("subtitle", {0, 450, 720, 60});
-  placement.landscape("coinIcon", {1116, 40, 40, 40});
-  placement.landscape("coinsText", {1160, 32, 100, 56});
-  placement.landscape("play", {780, 200, 360, 120});
-  placement.landscape("openShare", {780, 360, 360, 100});
-  placement.landscape("copiedNotice", {640, 490, 640, 60});
+  placement.landscape({{"title", {0, 150, 720, 2 * kTile + kTileGap}},
+                       {"subtitle", {0, 450, 720, 60}},
+                       {"coinIcon", {1116, 40, 40, 40}},
+                       {"coinsText", {1160, 32, 100, 56}},
+                       {"play", {780, 200, 360, 120}},
+                       {"openShare", {780, 360, 360, 100}},
+                       {"copiedNotice", {640, 490, 640, 60}}});
 }
 
 }  // namespace
