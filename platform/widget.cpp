@@ -116,6 +116,11 @@ void SceneObject::placeInRow(Rect& r) const {
     shown.push_back(child.get());
     tallest = std::max(tallest, child->rect.h);
   }
+  if (shown.empty()) {  // a hidden child of a row whose children are all hidden
+    r.x = (parent_->rect.w - rect.w) / 2;
+    r.y = (parent_->rect.h - rect.h) / 2;
+    return;
+  }
   auto widest = [&](std::size_t perRow) {
     float widestRow = 0;
     for (std::size_t begin = 0; begin < shown.size(); begin += perRow) {

@@ -165,6 +165,16 @@ TEST(Widget, RowCentresItsActiveChildren) {
     EXPECT_FLOAT_EQ(r.h, e.world.h);
   }
 
+  // A hidden child of a row with nothing shown sits in its middle.
+  SceneObject& empty = root.addChild("empty");
+  empty.rect = {0, 0, 300, 100};
+  empty.layout = Layout::Row;
+  SceneObject& alone = empty.addChild("alone");
+  alone.rect = {0, 0, 100, 40};
+  alone.active = false;
+  EXPECT_FLOAT_EQ(alone.worldRect().x, 100);
+  EXPECT_FLOAT_EQ(alone.worldRect().y, 30);
+
   // Showing the hidden child makes room for it.
   row.find("hidden")->active = true;
   EXPECT_FLOAT_EQ(row.find("a")->worldRect().x, 190);
