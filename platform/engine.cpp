@@ -9,6 +9,7 @@ constexpr double kAnimationSeconds = 1.0;
 
 Scene::Scene(int buildIndex, double now)
     : buildIndex_(buildIndex), root_(std::make_unique<SceneObject>("Scene")) {
+  root_->rect = {0, 0, kPortrait.w, kPortrait.h};
   scheduler_.frame(now);
 }
 
@@ -21,6 +22,12 @@ SceneObject& Scene::addPrefab(std::string name) {
 
 void Scene::start() {
   for (auto& hook : startHooks_) hook();
+}
+
+void Scene::layout(ScreenSize screen) {
+  if (screen == this->screen()) return;
+  root_->rect = {0, 0, screen.w, screen.h};
+  for (auto& hook : layoutHooks_) hook(screen);
 }
 
 void Scene::runFrameHooks() {
@@ -80,6 +87,7 @@ void Engine::replaceScene(int buildIndex) {
   shownModals_.clear();
   scene_.reset();  // the old scene's steps, controllers and widgets end first
   scene_ = factory_(buildIndex, now_);
+  scene_->layout(screen_);
   animating_ = true;
   scene_->start();
   if (focus_) scene_->focus(*focus_);
@@ -123,6 +131,11 @@ std::uint64_t Engine::screenGeneration() {
     blocked_ = blocked;
   }
   return screenGeneration_;
+}
+
+void Engine::setScreen(ScreenSize screen) {
+  screen_ = screen;
+  if (scene_) scene_->layout(screen);
 }
 
 void Engine::focus(bool hasFocus) {

@@ -79,8 +79,15 @@ class Scene {
   // A key hook names the control a key press stands for (nullptr: none); the engine taps it.
   using KeyHook = std::function<SceneObject*(const KeyPress&)>;
   void onKey(KeyHook hook) { keyHooks_.push_back(std::move(hook)); }
+  // A layout hook places the widgets for the logical screen's shape; it runs before the
+  // scene starts and whenever the shape changes. The widgets stay the same, only their
+  // rectangles move.
+  void onLayout(std::function<void(ScreenSize)> hook) { layoutHooks_.push_back(std::move(hook)); }
 
   void start();
+  // Makes the root the logical screen `screen` and runs the layout hooks when it changed.
+  void layout(ScreenSize screen);
+  ScreenSize screen() const { return {root_->rect.w, root_->rect.h}; }
   void runFrameHooks();
   void focus(bool hasFocus);
   // The control the first key hook with an answer names for `key`, or nullptr.
@@ -96,6 +103,7 @@ class Scene {
   std::vector<std::function<void()>> frameHooks_;
   std::vector<std::function<void(bool)>> focusHooks_;
   std::vector<KeyHook> keyHooks_;
+  std::vector<std::function<void(ScreenSize)>> layoutHooks_;
   std::vector<std::pair<const std::type_info*, std::shared_ptr<void>>> controllers_;
   Scheduler scheduler_;
 };
@@ -140,6 +148,10 @@ class Engine : public SceneLoader {
   // Each call compares with what the previous call saw, so a change counts once it is asked
   // about; a press compares the count at its start and at its release.
   std::uint64_t screenGeneration();
+  // The logical screen of the window's shape, from the backend's letterbox: the scene on
+  // screen, and every scene built later, is laid out for it.
+  void setScreen(ScreenSize screen);
+  ScreenSize screen() const { return screen_; }
   // While `blocked` answers true (a full-screen ad is up), taps reach nothing.
   void setInputBlocker(std::function<bool()> blocked) { inputBlocked_ = std::move(blocked); }
 
@@ -156,6 +168,7 @@ class Engine : public SceneLoader {
   SceneFactory factory_;
   std::unique_ptr<Scene> scene_;
   double now_ = 0;
+  ScreenSize screen_ = kPortrait;
   int pendingScene_ = -1;
   bool animating_ = false;
   std::optional<bool> focus_;  // the last focus reported, if any

@@ -10,7 +10,7 @@ std::optional<double> earliest(std::optional<double> a, std::optional<double> b)
   return a ? a : b;
 }
 
-FrameLoop::FrameLoop(Engine& engine, AdScreen& ads, std::optional<Rect> adCloseControl)
+FrameLoop::FrameLoop(Engine& engine, AdScreen& ads, AdCloseControl adCloseControl)
     : engine_(engine), ads_(ads), adClose_(adCloseControl) {}
 
 void FrameLoop::pass(double dt, const std::vector<Input>& inputs) {
@@ -39,7 +39,7 @@ void FrameLoop::handle(const Input& input) {
                     lastTap_->place.contains(input.x, input.y) &&
                     engine_.screenGeneration() != lastTap_->generation;
       if (ads_.covering()) {
-        pressedAdClose_ = adClose_ && adClose_->contains(input.x, input.y);
+        pressedAdClose_ = onAdClose(input);
         pressed_ = nullptr;
       } else {
         pressed_ = engine_.hitAt(input.x, input.y);
@@ -66,11 +66,11 @@ void FrameLoop::handle(const Input& input) {
 
 void FrameLoop::release(const Input& input) {
   const SceneObject* pressed = pressed_;
-  const bool onAdClose = pressedAdClose_;
+  const bool pressedAdClose = pressedAdClose_;
   pressed_ = nullptr;
   pressedAdClose_ = false;
   if (ads_.covering()) {
-    if (onAdClose && adClose_->contains(input.x, input.y)) ads_.closeOverlay();
+    if (pressedAdClose && onAdClose(input)) ads_.closeOverlay();
     return;
   }
   // A tap is a press and a release on the same control, as on a phone, on the screen the
@@ -82,6 +82,10 @@ void FrameLoop::release(const Input& input) {
   if (hit == nullptr || hit != pressed) return;
   lastTap_ = LastTap{engine_.now(), hit->worldRect(), generation};
   engine_.tap(*hit);
+}
+
+bool FrameLoop::onAdClose(const Input& input) const {
+  return adClose_ != nullptr && adClose_(engine_.screen()).contains(input.x, input.y);
 }
 
 bool FrameLoop::busy(std::optional<double> other) const {

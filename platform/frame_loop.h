@@ -51,11 +51,14 @@ inline constexpr double kDoubleTapSeconds = 0.3;
 // The earlier of two optional times.
 std::optional<double> earliest(std::optional<double> a, std::optional<double> b);
 
+// Where the close control of a covering ad is on a logical screen of that size.
+using AdCloseControl = Rect (*)(ScreenSize);
+
 class FrameLoop {
  public:
   // `adCloseControl`: where the close control of a covering ad is, in logical coordinates;
-  // none where ads are closed otherwise (the headless backend's script).
-  FrameLoop(Engine& engine, AdScreen& ads, std::optional<Rect> adCloseControl);
+  // nullptr where ads are closed otherwise (the headless backend's script).
+  FrameLoop(Engine& engine, AdScreen& ads, AdCloseControl adCloseControl);
 
   // One pass: `dt` seconds pass, then `inputs` are handled in order.
   void pass(double dt, const std::vector<Input>& inputs);
@@ -77,10 +80,11 @@ class FrameLoop {
  private:
   void handle(const Input& input);
   void release(const Input& input);
+  bool onAdClose(const Input& input) const;
 
   Engine& engine_;
   AdScreen& ads_;
-  std::optional<Rect> adClose_;
+  AdCloseControl adClose_;
   bool hadInput_ = false;
   std::optional<std::int64_t> pointer_;  // the one pointer followed
   const SceneObject* pressed_ = nullptr;

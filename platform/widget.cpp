@@ -105,28 +105,58 @@ bool SceneObject::activeInHierarchy() const {
   return true;
 }
 
+void SceneObject::placeInRow(Rect& r) const {
+  // Active children sit side by side, centred in the parent, each keeping its own size; when
+  // they are wider together than the parent, they wrap into rows of equal length.
+  const float gap = parent_->spacing;
+  std::vector<const SceneObject*> shown;
+  float tallest = 0;
+  std::size_t index = 0;
+  for (const auto& child : parent_->children_) {
+    if (!child->active) continue;
+    if (child.get() == this) index = shown.size();
+    shown.push_back(child.get());
+    tallest = std::max(tallest, child->rect.h);
+  }
+  if (shown.empty()) {  // a hidden child of a row whose children are all hidden
+    r.x = (parent_->rect.w - rect.w) / 2;
+    r.y = (parent_->rect.h - rect.h) / 2;
+    return;
+  }
+  auto widest = [&](std::size_t perRow) {
+    float widestRow = 0;
+    for (std::size_t begin = 0; begin < shown.size(); begin += perRow) {
+      float w = 0;
+      for (std::size_t i = begin; i < std::min(begin + perRow, shown.size()); ++i) {
+        w += shown[i]->rect.w + (i > begin ? gap : 0);
+      }
+      widestRow = std::max(widestRow, w);
+    }
+    return widestRow;
+  };
+  std::size_t rows = 1;
+  std::size_t perRow = shown.size();
+  while (perRow > 1 && widest(perRow) > parent_->rect.w) {
+    ++rows;
+    perRow = (shown.size() + rows - 1) / rows;
+  }
+  const std::size_t row = index / perRow;
+  const std::size_t begin = row * perRow;
+  const std::size_t end = std::min(begin + perRow, shown.size());
+  float rowWidth = gap * static_cast<float>(end - begin - 1);
+  for (std::size_t i = begin; i < end; ++i) rowWidth += shown[i]->rect.w;
+  float x = (parent_->rect.w - rowWidth) / 2;
+  for (std::size_t i = begin; i < index; ++i) x += shown[i]->rect.w + gap;
+  const float height = static_cast<float>(rows) * tallest + gap * static_cast<float>(rows - 1);
+  const float top = (parent_->rect.h - height) / 2 + static_cast<float>(row) * (tallest + gap);
+  r.x = x;
+  r.y = top + (tallest - rect.h) / 2;
+}
+
 Rect SceneObject::worldRect() const {
   Rect r = rect;
   if (parent_ == nullptr) return r;
-  if (parent_->layout == Layout::Row) {
-    // Active children sit side by side, centred in the parent, each keeping its own size.
-    float total = 0;
-    int count = 0;
-    for (const auto& child : parent_->children_) {
-      if (!child->active) continue;
-      total += child->rect.w;
-      ++count;
-    }
-    total += parent_->spacing * static_cast<float>(std::max(0, count - 1));
-    float x = (parent_->rect.w - total) / 2;
-    for (const auto& child : parent_->children_) {
-      if (!child->active) continue;
-      if (child.get() == this) break;
-      x += child->rect.w + parent_->spacing;
-    }
-    r.x = x;
-    r.y = (parent_->rect.h - rect.h) / 2;
-  }
+  if (parent_->layout == Layout::Row) placeInRow(r);
   const Rect base = parent_->worldRect();
   r.x += base.x;
   r.y += base.y;
@@ -168,7 +198,7 @@ Hit hitTestIn(SceneObject& node, float x, float y, SceneObject*& found) {
 }  // namespace
 
 SceneObject* hitTest(SceneObject& root, float x, float y) {
-  if (x < 0 || y < 0 || x >= kLogicalWidth || y >= kLogicalHeight) return nullptr;
+  if (!root.rect.contains(x, y)) return nullptr;
   SceneObject* found = nullptr;
   hitTestIn(root, x, y, found);
   return found;

@@ -1,5 +1,6 @@
 // The retained widget tree both backends share: scene objects with optional button, text,
-// image and animator parts, laid out in logical portrait coordinates (720 x 1280).
+// image and animator parts, laid out in logical coordinates: portrait 720 x 1280 on a tall
+// screen, landscape 1280 x 720 on a wide one.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +16,21 @@
 
 namespace platform {
 
-inline constexpr float kLogicalWidth = 720.0f;
+inline constexpr float kLogicalWidth = 720.0f;  // of the portrait screen
 inline constexpr float kLogicalHeight = 1280.0f;
+
+// The logical screen a window of some shape shows: the portrait one, or the same area turned
+// on its side for a window wider than it is tall.
+struct ScreenSize {
+  float w = kLogicalWidth, h = kLogicalHeight;
+  bool landscape() const { return w > h; }
+  bool operator==(const ScreenSize&) const = default;
+};
+inline constexpr ScreenSize kPortrait{kLogicalWidth, kLogicalHeight};
+inline constexpr ScreenSize kLandscape{kLogicalHeight, kLogicalWidth};
+inline constexpr ScreenSize screenFor(int pixelWidth, int pixelHeight) {
+  return pixelWidth > pixelHeight ? kLandscape : kPortrait;
+}
 
 struct Rect {
   float x = 0, y = 0, w = 0, h = 0;
@@ -93,7 +107,9 @@ class SceneObject {
   bool modal = false;  // while shown, swallows taps meant for what lies beneath
   Rect rect;           // relative to the parent; a Row parent places its children itself
   Layout layout = Layout::None;
-  float spacing = 0;  // gap between children of a Row parent
+  // Gap between children of a Row parent, along a row and between rows: a row too wide for
+  // its parent wraps into as few rows as fit, of equal length, the last one shorter.
+  float spacing = 0;
 
   std::optional<ButtonPart> button;
   std::optional<TextPart> text;
@@ -130,6 +146,8 @@ class SceneObject {
  private:
   template <class Pred>
   SceneObject* findIf(Pred pred);
+  // This object's place inside its Row parent, relative to the parent.
+  void placeInRow(Rect& r) const;
 
   SceneObject* parent_ = nullptr;
   bool destroyed_ = false;
@@ -146,7 +164,7 @@ bool closing(const SceneObject& object);
 
 // What a tap at (x, y) reaches: the topmost active, interactable button under the point,
 // unless an active modal panel above it swallows the tap. Nothing when the point is outside
-// the logical screen. A closing object is passed over.
+// the logical screen, the root's rectangle. A closing object is passed over.
 SceneObject* hitTest(SceneObject& root, float x, float y);
 
 // Puts into `out` (emptied first) the modal panels that are shown and not closing (nor inside

@@ -55,6 +55,7 @@ Step logLater(double seconds, Log* log, Scene* scene) {
 }
 
 constexpr Rect kAdClose{600, 0, 100, 100};
+Rect adClose(platform::ScreenSize) { return kAdClose; }
 constexpr float kAx = 200, kAy = 150;  // the centre of "a"
 constexpr float kBx = 500, kBy = 150;  // the centre of "b"
 
@@ -100,7 +101,7 @@ class LoopRig {
           });
           return scene;
         }),
-        loop_(engine_, ads, kAdClose) {
+        loop_(engine_, ads, adClose) {
     ads.log = &log;
     engine_.setInputBlocker([this] { return ads.covering(); });
     engine_.start(0);

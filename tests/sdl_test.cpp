@@ -21,6 +21,7 @@
 #include "app/scene/scenes.h"
 #include "build_settings.h"
 #include "game_fixture.h"
+#include "offscreen_desktop.h"
 #include "platform/click_to_chat.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/text.h"
@@ -41,20 +42,8 @@ class Desktop {
  public:
   explicit Desktop(const std::string& dataDir, int firstScene = scenes::kTitle, int width = 360,
                    int height = 640, std::uint64_t seed = 1) {
-    // Offscreen and software only: no display, no GPU, the same pixels on every run.
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("SDL_RENDER_DRIVER", "software", 1);
-    ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-    SdlApp::Options options;
-    options.dataDir = dataDir;
-    options.assetsDir = SOZ_ASSETS_DIR;
-    options.seed = seed;
-    options.androidPlayerClass = kAndroidPlayerClass;
-    options.firstScene = firstScene;
-    options.width = width;
-    options.height = height;
-    app = std::make_unique<SdlApp>(scenes::build, options);
+    app = std::make_unique<SdlApp>(
+        scenes::build, offscreen_desktop::options(dataDir, firstScene, width, height, seed));
   }
 
   void run(double seconds) {
@@ -190,7 +179,7 @@ char16_t lowerLetter(char16_t c) {
   }
 }
 
-constexpr Rgb kOrange{235, 130, 70};  // the face of an available letter button
+constexpr Rgb kOrange{184, 80, 32};  // the face of an available letter button
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kSlotPaper{255, 250, 242};
 
@@ -222,8 +211,8 @@ TEST(Desktop, TheTitleAndLevelOneAreDrawnAndAClickOnPlayOpensTheGame) {
 
 TEST(Desktop, AClickOnALetterButtonMovesItsLetterAndClicksInTheBarsReachNothing) {
   TempDir dir;
-  // A wide window: bars left and right of the portrait screen.
-  Desktop desktop(dir.path(), scenes::kGame, 800, 640);
+  // A window still taller than wide, but wider than the portrait screen: bars left and right.
+  Desktop desktop(dir.path(), scenes::kGame, 640, 800);
   desktop.run(2);
   Game& game = desktop.game();
   // In the bar left of the screen, where btn1 would be if the bar were not subtracted.

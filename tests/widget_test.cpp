@@ -165,11 +165,57 @@ TEST(Widget, RowCentresItsActiveChildren) {
     EXPECT_FLOAT_EQ(r.h, e.world.h);
   }
 
+  // A hidden child of a row with nothing shown sits in its middle.
+  SceneObject& empty = root.addChild("empty");
+  empty.rect = {0, 0, 300, 100};
+  empty.layout = Layout::Row;
+  SceneObject& alone = empty.addChild("alone");
+  alone.rect = {0, 0, 100, 40};
+  alone.active = false;
+  EXPECT_FLOAT_EQ(alone.worldRect().x, 100);
+  EXPECT_FLOAT_EQ(alone.worldRect().y, 30);
+
   // Showing the hidden child makes room for it.
   row.find("hidden")->active = true;
   EXPECT_FLOAT_EQ(row.find("a")->worldRect().x, 190);
   EXPECT_FLOAT_EQ(row.find("hidden")->worldRect().x, 300);
   EXPECT_FLOAT_EQ(row.find("c")->worldRect().x, 450);
+}
+
+// A row wider than its parent wraps into as few rows as fit, of equal length with the last
+// one shorter, each centred, the rows centred in the parent's height and `spacing` apart.
+TEST(Widget, RowTooWideForItsParentWrapsIntoCentredRows) {
+  const struct {
+    const char* name;
+    int children;
+    float parentWidth;
+    // The place of the first and the last child, relative to the parent.
+    float firstX, firstY, lastX, lastY;
+  } cases[] = {
+      // 7 x 88 + 6 x 16 = 712: one row, as before.
+      {"seven fit", 7, 720, 4, 52, 628, 52},
+      // Nine need two rows: five and four.
+      {"nine wrap in two", 9, 720, 108, 0, 472, 104},
+      // Fourteen in 400: three per row would be 296 wide, four 400: four rows of 4, 4, 4, 2.
+      {"fourteen in four rows", 14, 400, 0, -104, 208, 208},
+      // Always at least one child a row, however narrow the parent.
+      {"narrower than a child", 2, 50, -19, 0, -19, 104},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject root("root");
+    SceneObject& row = root.addChild("row");
+    row.rect = {0, 0, c.parentWidth, 192};
+    row.layout = Layout::Row;
+    row.spacing = 16;
+    for (int i = 0; i < c.children; ++i) row.addChild("slot").rect = {0, 0, 88, 88};
+    const Rect first = row.children().front()->worldRect();
+    const Rect last = row.children().back()->worldRect();
+    EXPECT_FLOAT_EQ(first.x, c.firstX);
+    EXPECT_FLOAT_EQ(first.y, c.firstY);
+    EXPECT_FLOAT_EQ(last.x, c.lastX);
+    EXPECT_FLOAT_EQ(last.y, c.lastY);
+  }
 }
 
 // A screen with overlapping buttons and a modal dialog, hit-tested point by point.
@@ -264,7 +310,7 @@ TEST(Widget, LoopTapReachesOnlyWhatAPlayerCouldTap) {
   });
   engine.start(0);
   NoAds noAds;
-  platform::FrameLoop loop(engine, noAds, std::nullopt);
+  platform::FrameLoop loop(engine, noAds, nullptr);
   SceneObject& root = engine.scene().root();
   SceneObject& under = *root.find("under");
   SceneObject& dialog = *root.find("dialog");

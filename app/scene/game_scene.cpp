@@ -4,10 +4,13 @@
 // Top to bottom: the top bar (back, level, coins, pause); the four clue cards; the answer
 // slot row; the reveal prompt; fourteen letter buttons in two rows of seven; the help, advert
 // and Instagram controls; room for the banner at the bottom edge. The dialogs, the win panel
-// and the finish panel lie above everything and are modal.
+// and the finish panel lie above everything and are modal. Every control is at least 88
+// units square with 16 between neighbours: a fingertip's 44 x 44 and 8 pixels apart on a
+// phone 360 pixels wide. Wide screens move the same widgets (app/scene/game_layout.h).
 #include <string>
 
 #include "app/game/game.h"
+#include "app/scene/game_layout.h"
 #include "app/scene/keys.h"
 #include "app/scene/scene_kit.h"
 #include "app/scene/scenes.h"
@@ -19,44 +22,46 @@ namespace pal = scene_kit::palette;
 
 namespace {
 
-constexpr float kLetterSize = 90;
-constexpr float kLetterGap = 10;
-constexpr float kLettersTop = 770;
-constexpr float kSlotWidth = 68;
-constexpr float kSlotHeight = 84;
+constexpr float kLetterSize = 88;
+constexpr float kLetterGap = 16;
+constexpr float kLettersTop = 774;
+// A long answer's slots wrap into two rows.
+constexpr float kSlotWidth = 88;
+constexpr float kSlotHeight = 88;
+constexpr float kSlotGap = 16;
 constexpr float kCorrectLetterWidth = 62;
 constexpr float kCorrectLetterHeight = 76;
 
 // Returns the pause control, which Escape taps.
 SceneObject& buildTopBar(SceneObject& root, Game& game) {
-  SceneObject& bar = node(root, "topBar", {0, 0, 720, 120});
+  SceneObject& bar = node(root, "topBar", {0, 0, 720, 124});
   button(
-      bar, "arrowBack", {24, 30, 76, 76}, "‹", pal::kTeal, [&game] { game.arrowBack(); }, 56);
+      bar, "arrowBack", {20, 24, 88, 88}, "‹", pal::kTeal, [&game] { game.arrowBack(); }, 56);
   label(bar, "levelCaption", {250, 22, 220, 36}, ui::kLevel, 26, pal::kMuted);
   game.levelText = &label(bar, "levelText", {250, 54, 220, 56}, "1", 46, pal::kInk, true);
   image(bar, "coinIcon", {470, 48, 40, 40}, pal::kGold, "Sprites/coin", 20);
   game.coinsText = &label(bar, "coinsText", {512, 40, 100, 56}, "0", 36, pal::kInk, true);
   return button(
-      bar, "openPauseCanvas", {620, 30, 76, 76}, "II", pal::kTeal,
+      bar, "openPauseCanvas", {612, 24, 88, 88}, "II", pal::kTeal,
       [&game] { game.openPauseCanvas(); }, 34);
 }
 
 void buildClues(SceneObject& root, Game& game) {
-  SceneObject& clues = node(root, "clues", {0, 140, 720, 440});
+  SceneObject& clues = node(root, "clues", {0, 136, 720, 376});
   for (int c = 0; c < 4; ++c) {
     const float x = c % 2 == 0 ? 30 : 370;
-    const float y = c < 2 ? 0 : 220;
-    SceneObject& card = image(clues, "clue" + std::to_string(c + 1), {x, y, 320, 200}, pal::kCard,
+    const float y = c < 2 ? 0 : 196;
+    SceneObject& card = image(clues, "clue" + std::to_string(c + 1), {x, y, 320, 180}, pal::kCard,
                               "Sprites/clueCard", 24);
     game.t[c] =
-        &label(card, "t" + std::to_string(c + 1), {22, 10, 276, 180}, "", 38, pal::kInk, true);
+        &label(card, "t" + std::to_string(c + 1), {22, 10, 276, 160}, "", 38, pal::kInk, true);
   }
 }
 
 void buildSlots(SceneObject& root, platform::Scene& scene, Game& game) {
-  game.newTextPanel = &node(root, "newTextPanel", {0, 600, 720, 100});
+  game.newTextPanel = &node(root, "newTextPanel", {0, 524, 720, 2 * kSlotHeight + kSlotGap});
   game.newTextPanel->layout = platform::Layout::Row;
-  game.newTextPanel->spacing = 6;
+  game.newTextPanel->spacing = kSlotGap;
   game.newTextPanel->animator.emplace().hiddenUntilAppear = false;  // it shakes at a wrong row
 
   SceneObject& slot = scene.addPrefab("slot");
@@ -70,7 +75,7 @@ void buildSlots(SceneObject& root, platform::Scene& scene, Game& game) {
   game.newTextPrefab = &slot;
 
   game.askImage =
-      &label(root, "askImage", {60, 705, 600, 50}, ui::kRevealPrompt, 28, pal::kInk, true);
+      &label(root, "askImage", {60, 720, 600, 48}, ui::kRevealPrompt, 28, pal::kInk, true);
   game.askImage->active = false;
   // A highlighted strip that pops in and breathes a few times when reveal mode begins.
   game.askImage->image = platform::ImagePart{{}, pal::kGold, 25};
@@ -95,7 +100,7 @@ void buildLetters(SceneObject& root, Game& game) {
 }
 
 void buildControls(SceneObject& root, Game& game) {
-  SceneObject& controls = node(root, "controls", {0, 1010, 720, 100});
+  SceneObject& controls = node(root, "controls", {0, 990, 720, 100});
   game.helpB = &button(
       controls, "helpButton", {40, 0, 200, 90}, ui::kHelp, pal::kTeal,
       [&game] { game.helpButton(); }, 30);
@@ -267,6 +272,9 @@ std::unique_ptr<platform::Scene> buildGameScene(double now, platform::Services& 
   buildWin(root, *scene, game);
   buildFinish(root, game);
   buildStartOver(root, game);
+  auto& placement = scene->own<ScreenPlacement>(root);
+  placeGameInLandscape(placement, root);
+  scene->onLayout([&placement](platform::ScreenSize screen) { placement.apply(screen); });
 
   scene->onStart([&game, &self] {
     game.create(self);

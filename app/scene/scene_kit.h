@@ -14,16 +14,18 @@ using platform::Rect;
 using platform::SceneObject;
 
 namespace palette {
+// White text keeps at least 4.5:1 on teal, the dark accent and the muted grey, 3:1 on the
+// accent (it carries only large text); the ink keeps more than that on the light colours.
 inline constexpr Color kBackground{246, 239, 226, 255};
 inline constexpr Color kInk{52, 48, 74, 255};
 inline constexpr Color kInkOnDark{255, 255, 255, 255};
 inline constexpr Color kCard{255, 252, 246, 255};
-inline constexpr Color kAccent{232, 118, 62, 255};
-inline constexpr Color kAccentDark{196, 86, 40, 255};
-inline constexpr Color kTeal{46, 150, 140, 255};
+inline constexpr Color kAccent{192, 80, 28, 255};
+inline constexpr Color kAccentDark{160, 62, 22, 255};
+inline constexpr Color kTeal{24, 104, 95, 255};
 inline constexpr Color kGold{246, 190, 60, 255};
 inline constexpr Color kDim{24, 20, 40, 170};
-inline constexpr Color kMuted{150, 140, 130, 255};
+inline constexpr Color kMuted{98, 90, 82, 255};
 inline constexpr Color kLoadingCover{205, 228, 225, 255};  // a teal control not ready yet
 inline constexpr Color kNotice{176, 60, 30, 255};          // a short word of warning on a card
 }  // namespace palette

@@ -9,6 +9,7 @@
 #include "app/scene/keys.h"
 #include "app/scene/scene_kit.h"
 #include "app/scene/scenes.h"
+#include "app/scene/screen_placement.h"
 #include "app/scene/ui_strings.h"
 #include "app/services/share.h"
 #include "platform/animation_names.h"
@@ -112,6 +113,17 @@ void buildSharePanel(SceneObject& root, platform::Scene& scene, platform::Servic
   });
 }
 
+// On a wide screen the name and the subtitle sit on the left, the controls on the right.
+void placeInLandscape(ScreenPlacement& placement) {
+  placement.landscape({{"title", {0, 150, 720, 2 * kTile + kTileGap}},
+                       {"subtitle", {0, 450, 720, 60}},
+                       {"coinIcon", {1116, 40, 40, 40}},
+                       {"coinsText", {1160, 32, 100, 56}},
+                       {"play", {780, 200, 360, 120}},
+                       {"openShare", {780, 360, 360, 100}},
+                       {"copiedNotice", {640, 490, 640, 60}}});
+}
+
 }  // namespace
 
 namespace scenes {
@@ -134,6 +146,9 @@ std::unique_ptr<platform::Scene> buildTitleScene(double now, platform::Services&
   buildSharePanel(root, *scene, services, openShare, coins, notice);
   SceneObject* sharePanel = root.find("sharePanel");
   scene->onKey(scenes::TitleKeys{play, {sharePanel, sharePanel->find("Close")}});
+  auto& placement = scene->own<ScreenPlacement>(root);
+  placeInLandscape(placement);
+  scene->onLayout([&placement](platform::ScreenSize screen) { placement.apply(screen); });
   return scene;
 }
 

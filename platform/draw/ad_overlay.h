@@ -8,9 +8,13 @@
 
 namespace platform::draw {
 
-// The close control of a full-screen ad, in logical coordinates.
-inline constexpr Rect kAdCloseControl{612, 36, 84, 84};
+// Where a banner of that size and position lies on a logical screen of that size.
+Rect bannerRect(AdSize size, AdPosition position, ScreenSize screen);
 
-void drawAds(Painter& painter, const HouseAds& ads);
+// The close control of a full-screen ad on a logical screen of that size: in its top right
+// corner, large enough for a fingertip.
+Rect adCloseControl(ScreenSize screen);
+
+void drawAds(Painter& painter, const HouseAds& ads, ScreenSize screen);
 
 }  // namespace platform::draw

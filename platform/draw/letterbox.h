@@ -1,6 +1,7 @@
-// The mapping between a screen's pixels and the logical portrait screen (720 x 1280): the
-// largest scale that fits, centred, with bars on the two free sides. The desktop window and
-// the page's canvas place the logical screen with the same mapping.
+// The mapping between a screen's pixels and the logical screen of its shape (portrait
+// 720 x 1280, or landscape 1280 x 720 when wider than tall): the largest scale that fits,
+// centred, with bars on the two free sides. The desktop window and the page's canvas place
+// the logical screen with the same mapping.
 #pragma once
 
 #include <algorithm>
@@ -13,14 +14,16 @@ struct Letterbox {
   float scale = 1;
   float offsetX = 0;
   float offsetY = 0;
+  ScreenSize screen;
 
   static Letterbox fit(int pixelWidth, int pixelHeight) {
+    const ScreenSize screen = screenFor(pixelWidth, pixelHeight);
     const float w = static_cast<float>(std::max(pixelWidth, 1));
     const float h = static_cast<float>(std::max(pixelHeight, 1));
-    const float s = std::min(w / kLogicalWidth, h / kLogicalHeight);
-    return {s, (w - kLogicalWidth * s) / 2, (h - kLogicalHeight * s) / 2};
+    const float s = std::min(w / screen.w, h / screen.h);
+    return {s, (w - screen.w * s) / 2, (h - screen.h * s) / 2, screen};
   }
-  // A screen pixel in logical coordinates; points in the bars fall outside 0..720 x 0..1280.
+  // A screen pixel in logical coordinates; points in the bars fall outside the screen.
   float logicalX(float px) const { return (px - offsetX) / scale; }
   float logicalY(float py) const { return (py - offsetY) / scale; }
   float pixelX(float x) const { return offsetX + x * scale; }

@@ -41,7 +41,13 @@ void Headless::launch() {
   stack_.android =
       std::make_unique<SimulatedAndroid>(options_.androidPlayerClass, *stack_.shareTarget);
   stack_.start(builder_, options_.firstScene);
-  loop_ = std::make_unique<FrameLoop>(*stack_.engine, *stack_.ads, std::nullopt);
+  stack_.engine->setScreen(box_.screen);
+  loop_ = std::make_unique<FrameLoop>(*stack_.engine, *stack_.ads, nullptr);
+}
+
+void Headless::resize(int pixelWidth, int pixelHeight) {
+  box_ = draw::Letterbox::fit(pixelWidth, pixelHeight);
+  stack_.engine->setScreen(box_.screen);
 }
 
 void Headless::relaunch() { launch(); }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/disk_files.h"
+#include "platform/draw/letterbox.h"
 #include "platform/engine.h"
 #include "platform/file_preferences.h"
 #include "platform/frame_loop.h"
@@ -88,6 +89,11 @@ class Headless {
   // read back from their file, services start afresh, the first scene is built again.
   void relaunch();
 
+  // A screen of that many pixels (by default 720 x 1280): its shape chooses the logical
+  // screen the scenes are laid out for, from now on and after a relaunch.
+  void resize(int pixelWidth, int pixelHeight);
+  // The mapping of the screen's pixels to logical coordinates.
+  const draw::Letterbox& letterbox() const { return box_; }
   // Advances the virtual clock frame by frame until `seconds` have passed.
   void advance(double seconds);
   // One pass of the main loop, without input.
@@ -118,6 +124,7 @@ class Headless {
   SceneBuilder builder_;
   Options options_;
   bool ownsDataDir_ = false;
+  draw::Letterbox box_ = draw::Letterbox::fit(720, 1280);
   ServiceStack<DiskFiles, RecordingSystem, RecordingAudio, SeededRandom, ScriptedAds,
                SimulatedAndroid, ScriptedShareTarget>
       stack_;

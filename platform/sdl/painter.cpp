@@ -111,6 +111,8 @@ Painter::~Painter() {
 
 void Painter::begin(const draw::Letterbox& box) {
   groups_.resize(1);
+  textsDrawn_.clear();
+  layers_ = 0;
   if (box == box_) return;
   box_ = box;
   for (auto& [key, raster] : rasters_) SDL_DestroyTexture(raster.texture);
@@ -177,7 +179,13 @@ void Painter::blit(const Raster& raster, const SDL_FRect& dest) {
   SDL_RenderCopyF(renderer_, raster.texture, nullptr, &dest);
 }
 
+void Painter::noteLayer(const Rect& r) {
+  const Rect m = transform().apply(r);
+  if (m.x <= 0 && m.y <= 0 && m.x + m.w >= box_.screen.w && m.y + m.h >= box_.screen.h) ++layers_;
+}
+
 void Painter::fill(const Rect& r, Color color, float radius, bool shaded) {
+  noteLayer(r);
   const SDL_FRect dest = pixels(r);
   if (radius <= 0 && !shaded) {
     // Plain rectangles (backdrops, bars) need no raster.
@@ -222,6 +230,7 @@ bool Painter::sprite(const std::string& path, const Rect& r) {
     it = rasters_.find(key);
   }
   if (it->second.texture == nullptr) return false;
+  noteLayer(r);
   blit(it->second, pixels(r));
   return true;
 }
@@ -243,9 +252,11 @@ Painter::Raster Painter::layoutText(std::string_view utf8, int boxW, int boxH,
   const bool breakable = text.find(' ') != std::string::npos;
   float size = style.size * box_.scale;
   SDL_Surface* surface = nullptr;
+  int fitted = 0;
   // Shrink in steps of a tenth until the text fits its box, at most to a fifth of its size.
   for (int attempt = 0; attempt < 16 && surface == nullptr; ++attempt, size *= 0.9f) {
-    TTF_Font* f = font(style.bold, roundPx(size));
+    fitted = roundPx(size);
+    TTF_Font* f = font(style.bold, fitted);
     if (f == nullptr) return {};
     int w = 0, h = 0;
     TTF_SizeUTF8(f, text.c_str(), &w, &h);
@@ -264,7 +275,9 @@ Painter::Raster Painter::layoutText(std::string_view utf8, int boxW, int boxH,
       surface = TTF_RenderUTF8_Blended(f, text.c_str(), color);
     }
   }
-  return fromSurface(surface);
+  Raster raster = fromSurface(surface);
+  raster.fontPixels = fitted;
+  return raster;
 }
 
 void Painter::text(std::string_view utf8, const Rect& r, const draw::TextStyle& style) {
@@ -283,7 +296,13 @@ void Painter::text(std::string_view utf8, const Rect& r, const draw::TextStyle& 
   const SDL_FRect box = pixels(r);
   const float w = static_cast<float>(raster.w) * transform().k;
   const float h = static_cast<float>(raster.h) * transform().k;
-  blit(raster, {box.x + (box.w - w) / 2, box.y + (box.h - h) / 2, w, h});
+  const SDL_FRect dest{box.x + (box.w - w) / 2, box.y + (box.h - h) / 2, w, h};
+  blit(raster, dest);
+  Color shown = style.color;
+  shown.a = static_cast<std::uint8_t>(static_cast<float>(shown.a) * transform().alpha);
+  textsDrawn_.push_back(
+      {std::string(utf8), {dest.x, dest.y, dest.w, dest.h}, raster.fontPixels, style.bold, shown,
+       layers_});
 }
 
 }  // namespace platform::sdl

@@ -46,6 +46,23 @@ class Painter : public draw::Painter {
   // The fonts could be opened; without them text is not drawn.
   bool hasFonts() const { return !fontFiles_[0].empty(); }
 
+  // A text drawn in the current frame: where its pixels went (renderer pixels), the font's
+  // pixel size it fitted at, its weight, its colour with the opacity of its groups, and its
+  // layer: how many fills and sprites covering the whole screen (a background, a dialog's
+  // backdrop, an advert) were drawn before it. A text of a lower layer than the frame's top
+  // one lies under a full-screen cover.
+  struct DrawnText {
+    std::string text;
+    Rect pixels;
+    int fontPixels;
+    bool bold;
+    Color color;
+    int layer;
+  };
+  // The texts of the frame begun last, in drawing order: what a test of legibility reads.
+  const std::vector<DrawnText>& textsDrawn() const { return textsDrawn_; }
+  int layersDrawn() const { return layers_; }
+
  private:
   // p -> p * k + (tx, ty) in logical coordinates, with an opacity factor: the open groups.
   struct Transform {
@@ -61,10 +78,13 @@ class Painter : public draw::Painter {
   struct Raster {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    int fontPixels = 0;  // for text: the size it fitted at
   };
   const Transform& transform() const { return groups_.back(); }
   void blit(const Raster& raster, const SDL_FRect& dest);
   SDL_FRect pixels(const Rect& r) const;
+  // Counts a fill or sprite over `r` that covers the whole screen as a new layer.
+  void noteLayer(const Rect& r);
   Raster fromSurface(SDL_Surface* surface);
   Raster rasterSvg(const std::string& svg, int w, int h);
   // The SVG rasterised at half of w x h, then stretched to w x h.
@@ -81,6 +101,8 @@ class Painter : public draw::Painter {
   std::map<std::pair<bool, int>, TTF_Font*> fonts_;
   std::unordered_map<std::string, std::string> svgSources_;  // path -> file text ("" missing)
   std::unordered_map<std::string, Raster> rasters_;
+  std::vector<DrawnText> textsDrawn_;
+  int layers_ = 0;
 };
 
 }  // namespace platform::sdl

@@ -124,7 +124,7 @@ SdlApp::SdlApp(SceneBuilder builder, Options options) : options_(std::move(optio
                              w, h, flags);
   if (window_ == nullptr) throw failure("cannot open a window");
   setWindowTitle(window_, options_.title);
-  SDL_SetWindowMinimumSize(window_, 270, 480);
+  SDL_SetWindowMinimumSize(window_, 270, 270);
   renderer_ = createRenderer(window_);
   if (renderer_ == nullptr) {
     SDL_DestroyWindow(window_);
@@ -146,7 +146,7 @@ SdlApp::SdlApp(SceneBuilder builder, Options options) : options_(std::move(optio
   stack_.android =
       std::make_unique<SimulatedAndroid>(options_.androidPlayerClass, *stack_.shareTarget);
   stack_.start(std::move(builder), options_.firstScene);
-  loop_ = std::make_unique<FrameLoop>(*stack_.engine, *stack_.ads, draw::kAdCloseControl);
+  loop_ = std::make_unique<FrameLoop>(*stack_.engine, *stack_.ads, draw::adCloseControl);
 }
 
 SdlApp::~SdlApp() {
@@ -194,6 +194,7 @@ void SdlApp::step(double dt) {
 }
 
 void SdlApp::iterate(double dt, const std::vector<SDL_Event>& events) {
+  fitWindow();
   std::vector<Input> inputs;
   for (const SDL_Event& event : events) translate(event, inputs);
   loop_->pass(dt, inputs);
@@ -282,10 +283,15 @@ void SdlApp::draw() {
   ++framesDrawn_;
 }
 
-void SdlApp::render() {
+void SdlApp::fitWindow() {
   int pw = 1, ph = 1;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
   box_ = draw::Letterbox::fit(pw, ph);
+  stack_.engine->setScreen(box_.screen);
+}
+
+void SdlApp::render() {
+  fitWindow();
   painter_->begin(box_);
   if (stack_.engine->hasScene() && &stack_.engine->scene() != drawnScene_) {
     drawnScene_ = &stack_.engine->scene();
@@ -298,12 +304,12 @@ void SdlApp::render() {
   // Nothing is drawn into the bars.
   const SDL_Rect screen{static_cast<int>(std::floor(box_.offsetX)),
                         static_cast<int>(std::floor(box_.offsetY)),
-                        static_cast<int>(std::ceil(kLogicalWidth * box_.scale)),
-                        static_cast<int>(std::ceil(kLogicalHeight * box_.scale))};
+                        static_cast<int>(std::ceil(box_.screen.w * box_.scale)),
+                        static_cast<int>(std::ceil(box_.screen.h * box_.scale))};
   SDL_RenderSetClipRect(renderer_, &screen);
   Engine& engine = *stack_.engine;
   if (engine.hasScene()) tree_->draw(engine.scene().root(), engine.now(), loop_->pressed());
-  draw::drawAds(*painter_, *stack_.ads);
+  draw::drawAds(*painter_, *stack_.ads, box_.screen);
 }
 
 SDL_Surface* SdlApp::capture() {

@@ -85,6 +85,8 @@ class SdlApp {
   SDL_Window* window() const { return window_; }
   // The mapping between renderer pixels and logical coordinates of the last frame drawn.
   const draw::Letterbox& letterbox() const { return box_; }
+  // The painter of the window, as it drew the last frame.
+  const Painter& painter() const { return *painter_; }
   const std::string& dataDir() const { return dataDir_; }
   // Frames drawn so far.
   long framesDrawn() const { return framesDrawn_; }
@@ -99,6 +101,8 @@ class SdlApp {
   // An SDL event as the loop's input, if it is input; window and quit events act here.
   void translate(const SDL_Event& event, std::vector<Input>& inputs);
   Input pointer(Input::Kind kind, std::int64_t id, float windowX, float windowY) const;
+  // The letterbox of the window's present size, and the engine's screen of its shape.
+  void fitWindow();
   void draw();    // render, then present
   void render();  // the frame, without presenting it
   // Window coordinates of an event to logical coordinates.

@@ -97,7 +97,7 @@ void Browser::start() {
   stack_.android =
       std::make_unique<SimulatedAndroid>(options_.androidPlayerClass, *stack_.shareTarget);
   stack_.start(builder_, options_.firstScene);
-  loop_ = std::make_unique<FrameLoop>(*stack_.engine, *stack_.ads, draw::kAdCloseControl);
+  loop_ = std::make_unique<FrameLoop>(*stack_.engine, *stack_.ads, draw::adCloseControl);
   drawnScene_ = nullptr;
   inputs_.clear();
   if (focus_) inputs_.push_back(Input::focusChange(*focus_));
@@ -179,7 +179,7 @@ void Browser::draw() {
   canvas_.begin();
   Engine& engine = *stack_.engine;
   if (engine.hasScene()) painter_.draw(engine.scene().root(), engine.now(), loop_->pressed());
-  draw::drawAds(canvas_, *stack_.ads);
+  draw::drawAds(canvas_, *stack_.ads, canvas_.letterbox().screen);
   canvas_.end();
 }
 
@@ -199,6 +199,7 @@ void Browser::focus(bool hasFocus) { queue(Input::focusChange(hasFocus)); }
 
 void Browser::resize(int pixelWidth, int pixelHeight) {
   canvas_.resize(pixelWidth, pixelHeight);
+  stack_.engine->setScreen(canvas_.letterbox().screen);
   wake();
 }
 

@@ -8,7 +8,7 @@ namespace platform::web {
 namespace {
 
 // clang-format off
-EM_JS(void, soz_canvas_begin, (float scale, float left, float top), {
+EM_JS(void, soz_canvas_begin, (float scale, float left, float top, float w, float h), {
   const ctx = window.sozCtx;
   window.sozScale = scale;
   ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -18,7 +18,7 @@ EM_JS(void, soz_canvas_begin, (float scale, float left, float top), {
   ctx.setTransform(scale, 0, 0, scale, left, top);
   ctx.save();
   ctx.beginPath();
-  ctx.rect(0, 0, 720, 1280);
+  ctx.rect(0, 0, w, h);
   ctx.clip();
 });
 // clang-format on
@@ -158,7 +158,9 @@ void Canvas::resize(int pixelWidth, int pixelHeight) {
   box_ = draw::Letterbox::fit(pixelWidth, pixelHeight);
 }
 
-void Canvas::begin() { soz_canvas_begin(box_.scale, box_.offsetX, box_.offsetY); }
+void Canvas::begin() {
+  soz_canvas_begin(box_.scale, box_.offsetX, box_.offsetY, box_.screen.w, box_.screen.h);
+}
 void Canvas::end() { soz_canvas_restore(); }
 
 void Canvas::pushGroup(float cx, float cy, float scale, float alpha) {

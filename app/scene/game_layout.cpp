@@ -1,0 +1,91 @@
+// Landscape places of the game scene's widgets, in a 1280 x 720 screen. Controls keep the
+// portrait sizes (88 units square at least, 16 apart), which stay above a fingertip's 44 x 44
+// pixels on a phone 390 pixels high.
+#include "app/scene/game_layout.h"
+
+#include <string>
+
+namespace scenes {
+namespace {
+
+using platform::Rect;
+
+constexpr float kSide = 600;  // the width of the right-hand side's controls
+constexpr float kRight = 660;
+constexpr float kLetter = 88;
+constexpr float kGap = 16;
+constexpr int kLettersPerRow = 5;
+
+void placeTopBar(scene_kit::ScreenPlacement& placement) {
+  placement.landscape({{"topBar", {0, 0, 1280, 112}},
+                       {"arrowBack", {20, 16, 88, 88}},
+                       {"levelCaption", {210, 12, 220, 36}},
+                       {"levelText", {210, 44, 220, 56}},
+                       {"coinIcon", {1010, 40, 40, 40}},
+                       {"coinsText", {1052, 32, 100, 56}},
+                       {"openPauseCanvas", {1172, 16, 88, 88}}});
+}
+
+// Two rows of two clue cards over the answer slots, all above the banner's top edge.
+void placeBoard(scene_kit::ScreenPlacement& placement) {
+  placement.landscape({{"clues", {0, 116, 640, 300}},
+                       {"newTextPanel", {0, 424, 640, 2 * kLetter + kGap}}});
+  for (int c = 0; c < 4; ++c) {
+    const float x = c % 2 == 0 ? 20 : 330;
+    const float y = c < 2 ? 0 : 158;
+    const std::string n = std::to_string(c + 1);
+    placement.landscape({{"clue" + n, {x, y, 290, 142}}, {"t" + n, {14, 8, 262, 126}}});
+  }
+}
+
+// The reveal prompt, the fourteen letters in rows of five, and the help, advert and
+// Instagram controls under them.
+void placeLetters(scene_kit::ScreenPlacement& placement, platform::SceneObject& root) {
+  placement.landscape({{"askImage", {kRight, 112, kSide, 48}},
+                       {"letters", {kRight, 168, kSide, 3 * kLetter + 2 * kGap}},
+                       {"controls", {kRight, 516, kSide, 90}}});
+  for (int k = 0; k < 14; ++k) {
+    const int row = k / kLettersPerRow;
+    const int inRow = row < 2 ? kLettersPerRow : 14 - 2 * kLettersPerRow;
+    const float rowWidth = static_cast<float>(inRow) * (kLetter + kGap) - kGap;
+    const float x = (kSide - rowWidth) / 2 + static_cast<float>(k % kLettersPerRow) * (kLetter + kGap);
+    placement.landscape(
+        {{"btn" + std::to_string(k + 1),
+          {x, static_cast<float>(row) * (kLetter + kGap), kLetter, kLetter}}});
+  }
+  // Three controls side by side, their captions filling them.
+  const float width = (kSide - 2 * 24) / 3;
+  float x = 0;
+  for (const char* name : {"helpButton", "rewardedVideoButton", "Insta"}) {
+    platform::SceneObject& control = *root.find(name);
+    placement.landscape(control, {x, 0, width, 90});
+    placement.landscape(*control.find("Text"), {0, 0, width, 90});
+    x += width + 24;
+  }
+}
+
+// The finish screen: its stars on the left, its card on the right, above the banner's strip.
+void placeFinish(scene_kit::ScreenPlacement& placement, platform::SceneObject& root) {
+  platform::SceneObject& finish = *root.find("finishCanvas");
+  placement.landscape(*finish.find("starLeft"), {110, 300, 100, 100});
+  placement.landscape(*finish.find("starMiddle"), {210, 250, 140, 140});
+  placement.landscape(*finish.find("starRight"), {350, 300, 100, 100});
+  placement.landscape(*finish.find("card"), {620, 50, 600, 540});
+}
+
+// The win panel's card high enough to leave the banner's strip free.
+void placeWin(scene_kit::ScreenPlacement& placement, platform::SceneObject& root) {
+  placement.landscape(*root.find("winCanvas")->find("card"), {310, 24, 660, 580});
+}
+
+}  // namespace
+
+void placeGameInLandscape(scene_kit::ScreenPlacement& placement, platform::SceneObject& root) {
+  placeTopBar(placement);
+  placeBoard(placement);
+  placeLetters(placement, root);
+  placeFinish(placement, root);
+  placeWin(placement, root);
+}
+
+}  // namespace scenes

@@ -1,0 +1,32 @@
+// The desktop game's options for tests: SDL's offscreen video driver and software renderer
+// (no display, no GPU, the same pixels on every run), the built assets, a data directory,
+// and a window of a given size.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "build_settings.h"
+#include "platform/sdl/sdl_app.h"
+
+namespace offscreen_desktop {
+
+inline platform::sdl::SdlApp::Options options(const std::string& dataDir, int firstScene,
+                                              int width, int height, std::uint64_t seed) {
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ::setenv("SDL_RENDER_DRIVER", "software", 1);
+  ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  platform::sdl::SdlApp::Options options;
+  options.dataDir = dataDir;
+  options.assetsDir = SOZ_ASSETS_DIR;
+  options.seed = seed;
+  options.androidPlayerClass = kAndroidPlayerClass;
+  options.firstScene = firstScene;
+  options.width = width;
+  options.height = height;
+  return options;
+}
+
+}  // namespace offscreen_desktop
