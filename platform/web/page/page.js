@@ -1,6 +1,7 @@
 // The page around the game: sizes the canvas to the screen at its real resolution, forwards
-// pointer, keyboard and focus events to the game, unlocks audio on the first gesture, asks
-// for a redraw when the web font arrives, and registers the service worker for offline play.
+// pointer, keyboard and focus events to the game, starts audio on the first gesture, asks
+// for a redraw when the web font arrives, takes the title splash away once the game has drawn,
+// and registers the service worker for offline play.
 'use strict';
 
 (function () {
@@ -26,9 +27,13 @@
             (event.clientY - rect.top) * (canvas.height / rect.height)];
   }
 
+  // Audio may start on a gesture only: a touch's pointerdown does not count as one in every
+  // browser, its pointerup does.
   function unlockAudio() {
     const audio = window.sozAudio;
-    if (audio && audio.context.state === 'suspended') audio.context.resume();
+    if (!audio) return;
+    audio.start();
+    if (audio.context.state === 'suspended') audio.context.resume();
   }
 
   const phases = { pointerdown: 0, pointerup: 1, pointercancel: 2 };
@@ -36,10 +41,8 @@
     canvas.addEventListener(type, (event) => {
       event.preventDefault();
       if (!ready) return;
-      if (type === 'pointerdown') {
-        unlockAudio();
-        canvas.setPointerCapture(event.pointerId);
-      }
+      if (type !== 'pointercancel') unlockAudio();
+      if (type === 'pointerdown') canvas.setPointerCapture(event.pointerId);
       const [x, y] = canvasPoint(event);
       Module._soz_pointer(phases[type], event.pointerId, x, y);
     });
@@ -97,6 +100,16 @@
     }],
   };
   resize();
+
+  // The splash shows the title until the game's first frame (marked by the game) is on the
+  // canvas under it. It goes two frames later, so that it is painted at least once even when
+  // the game draws before the browser's first paint of the page.
+  const splash = document.getElementById('splash');
+  new PerformanceObserver((list, observer) => {
+    if (!list.getEntriesByName('soz-first-frame').length) return;
+    observer.disconnect();
+    requestAnimationFrame(() => requestAnimationFrame(() => splash.remove()));
+  }).observe({ type: 'mark', buffered: true });
 
   if ('serviceWorker' in navigator) {
     window.addEventListener('load', () => navigator.serviceWorker.register('sw.js'));
