@@ -101,17 +101,24 @@
   };
   resize();
 
-  // The splash shows the title until the game's first frame (marked by the game) is on the
-  // canvas under it. It goes two frames later, so that it is painted at least once even when
-  // the game draws before the browser's first paint of the page.
-  const splash = document.getElementById('splash');
-  new PerformanceObserver((list, observer) => {
-    if (!list.getEntriesByName('soz-first-frame').length) return;
-    observer.disconnect();
-    requestAnimationFrame(() => requestAnimationFrame(() => splash.remove()));
-  }).observe({ type: 'mark', buffered: true });
+  // Calls `then` two frames after the game's first frame (which the game marks).
+  function afterFirstFrame(then) {
+    new PerformanceObserver((list, observer) => {
+      if (!list.getEntriesByName('soz-first-frame').length) return;
+      observer.disconnect();
+      requestAnimationFrame(() => requestAnimationFrame(then));
+    }).observe({ type: 'mark', buffered: true });
+  }
 
+  // The splash shows the title until the game's first frame is on the canvas under it; it
+  // goes two frames later, so that it is painted at least once even when the game draws
+  // before the browser's first paint of the page.
+  const splash = document.getElementById('splash');
+  afterFirstFrame(() => splash.remove());
+
+  // The offline copy is downloaded once the game is on screen, not while the game's own files
+  // are still on their way.
   if ('serviceWorker' in navigator) {
-    window.addEventListener('load', () => navigator.serviceWorker.register('sw.js'));
+    afterFirstFrame(() => navigator.serviceWorker.register('sw.js'));
   }
 })();
