@@ -101,18 +101,23 @@
   };
   resize();
 
-  // Calls `then` two frames after the game's first frame (which the game marks).
+  // Calls `then` once the game has drawn its first frame (which it marks) and the page has
+  // been painted at least once: the game may draw before the browser's first paint.
   function afterFirstFrame(then) {
-    new PerformanceObserver((list, observer) => {
-      if (!list.getEntriesByName('soz-first-frame').length) return;
+    const waiting = new Set(['soz-first-frame']);
+    const paints = PerformanceObserver.supportedEntryTypes.includes('paint');
+    if (paints) waiting.add('first-contentful-paint');
+    const observer = new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) waiting.delete(entry.name);
+      if (waiting.size) return;
       observer.disconnect();
-      requestAnimationFrame(() => requestAnimationFrame(then));
-    }).observe({ type: 'mark', buffered: true });
+      then();
+    });
+    observer.observe({ type: 'mark', buffered: true });
+    if (paints) observer.observe({ type: 'paint', buffered: true });
   }
 
-  // The splash shows the title until the game's first frame is on the canvas under it; it
-  // goes two frames later, so that it is painted at least once even when the game draws
-  // before the browser's first paint of the page.
+  // The splash shows the title until the game's first frame is on the canvas under it.
   const splash = document.getElementById('splash');
   afterFirstFrame(() => splash.remove());
 
