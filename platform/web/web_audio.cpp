@@ -1,4 +1,4 @@
-// Web Audio playback: one AudioContext, decoded buffers by clip name.
+// Web Audio playback: one AudioContext, made on the first gesture, decoded buffers by clip name.
 #include "platform/web/web_audio.h"
 
 #include <emscripten/emscripten.h>
@@ -6,28 +6,40 @@
 namespace platform::web {
 namespace {
 
-// The context is resumed by the page on the first gesture (see web/page.js).
+// Nothing of Web Audio is made at start-up: the page's first tap or key press calls start(),
+// which creates the context (browsers keep one made earlier suspended anyway), fetches each
+// clip as Opus and decodes it, or the WAV where the browser cannot play or decode Opus.
 // clang-format off
 EM_JS(void, soz_audio_init, (), {
   const Ctx = window.AudioContext || window.webkitAudioContext;
   if (!Ctx) return;
-  const audio = { context: new Ctx(), buffers: {} };
-  window.sozAudio = audio;
   const sounds = (window.sozAssets && window.sozAssets.sounds) || {};
-  for (const name of Object.keys(sounds)) {
-    fetch(sounds[name])
-      .then((response) => response.arrayBuffer())
-      .then((data) => audio.context.decodeAudioData(data))
-      .then((buffer) => { audio.buffers[name] = buffer; })
-      .catch(() => {});
-  }
+  const opus = document.createElement("audio").canPlayType('audio/ogg; codecs="opus"') !== "";
+  const audio = { context: null, buffers: {} };
+  const decode = (url) => fetch(url)
+    .then((response) => {
+      if (!response.ok) throw new Error(url + ": " + response.status);
+      return response.arrayBuffer();
+    })
+    .then((data) => audio.context.decodeAudioData(data));
+  audio.start = () => {
+    if (audio.context) return;
+    audio.context = new Ctx();
+    for (const name of Object.keys(sounds)) {
+      const wav = () => decode(sounds[name].wav);
+      (opus ? decode(sounds[name].opus).catch(wav) : wav())
+        .then((buffer) => { audio.buffers[name] = buffer; })
+        .catch(() => {});
+    }
+  };
+  window.sozAudio = audio;
 });
 // clang-format on
 
 // clang-format off
 EM_JS(void, soz_audio_play, (const char* clip, float volume), {
   const audio = window.sozAudio;
-  if (!audio || audio.context.state !== "running") return;
+  if (!audio || !audio.context || audio.context.state !== "running") return;
   const buffer = audio.buffers[UTF8ToString(clip)];
   if (!buffer) return;
   const source = audio.context.createBufferSource();

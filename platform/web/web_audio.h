@@ -1,9 +1,10 @@
-// Sound through Web Audio. Each clip name maps to a file under sounds/ that the page decodes
-// once; a play starts a new buffer source through its own gain node.
+// Sound through Web Audio. Each clip name maps to a file under sounds/ (Opus, or WAV where the
+// browser cannot decode Opus) that the page decodes once, after the first tap or key press; a
+// play starts a new buffer source through its own gain node.
 //
 // What it cannot do: browsers keep audio suspended until the first tap or key press, so
-// sounds asked for before it are dropped; a clip whose file is missing or not yet decoded is
-// skipped silently.
+// sounds asked for before it, and until the clips are decoded, are dropped; a clip whose file
+// is missing is skipped silently.
 #pragma once
 
 #include "platform/services.h"
@@ -12,7 +13,7 @@ namespace platform::web {
 
 class WebAudio : public AudioOutput {
  public:
-  // Starts fetching and decoding the clips listed in the page's asset list.
+  // Readies the page's start() for the clips listed in the page's asset list.
   WebAudio();
   void play(const std::string& source, const AudioClip& clip, float volume) override;
 };

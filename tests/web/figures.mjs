@@ -31,7 +31,7 @@ run.server.on('request', (request, response) => {
 });
 
 const kinds = [
-  ['wasm', /\.wasm$/], ['JS', /\.m?js$/], ['font', /\.woff2$/], ['sounds', /\.wav$/],
+  ['wasm', /\.wasm$/], ['JS', /\.m?js$/], ['font', /\.woff2$/], ['sounds', /\.(opus|wav)$/],
   ['sprites', /^\/Sprites\//], ['page', /./],
 ];
 const kindOf = (path) => kinds.find(([, pattern]) => pattern.test(path))[0];

@@ -65,8 +65,9 @@ describe('the page on a phone', () => {
     });
     assert.deepEqual([layout.width, layout.height], [390, 844]);
     assert.ok(layout.scrollHeight <= 844 && layout.scrollWidth <= 390, 'nothing to scroll');
+    // The player may zoom the page; a double tap on the game itself does not zoom.
     assert.equal(layout.touchAction, 'none');
-    assert.match(layout.viewport, /user-scalable=no/);
+    assert.doesNotMatch(layout.viewport, /user-scalable|maximum-scale/);
     await page.waitForFunction(() => window.sozStats.paused === true);
     assert.deepEqual(page.errors, []);
     await context.close();
@@ -324,7 +325,8 @@ describe('installed and offline', () => {
     await startGame(page);
     const fonts = await page.evaluate(async () => {
       await document.fonts.ready;
-      return [...document.fonts].filter((f) => f.status === 'loaded').length;
+      return [...document.fonts].filter((f) => f.family.replace(/"/g, '') === 'DejaVu Sans' &&
+                                               f.status === 'loaded').length;
     });
     assert.equal(fonts, 2, 'both faces of the web font came from the cache');
     const sprite = await page.evaluate(() => fetch('Sprites/star.svg').then((r) => r.ok));

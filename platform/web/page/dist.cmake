@@ -1,8 +1,10 @@
 # Lays out dist/ around the built soz.js and soz.wasm: copies the page's files, the sprites
-# and the sounds, writes the page with its asset list, and the service worker with the list
-# of files to keep offline and a build name of the version that changes with any of them.
+# and the sounds, writes the page's asset list, the page, the headers a static host sends with
+# it (_headers), and the service worker with the list of files to keep offline and a cache
+# name of the version that changes with any of them.
 # Run with -DSOURCE=platform/web/page -DDIST=dist/ -DSPRITES=assets/Sprites
-# -DICON=assets/icon.svg -DSOUNDS=<dir or empty> -DVERSION=<the project's version>.
+# -DICON=assets/icon.svg -DSOUNDS=<dir of NAME.wav and NAME.opus, or empty>
+# -DVERSION=<the project's version>.
 foreach(file page.js notice.js tabs.js manifest.webmanifest icon-maskable.svg)
   configure_file(${SOURCE}/${file} ${DIST}/${file} COPYONLY)
 endforeach()
@@ -25,17 +27,74 @@ endfunction()
 file(REMOVE_RECURSE ${DIST}/Sprites ${DIST}/sounds)
 file(GLOB svgs ${SPRITES}/*.svg)
 lay_out(Sprites "Sprites/" sprites ${svgs})
-set(wavs "")
+# Each sound as Opus, and as WAV for the browsers that cannot decode Opus.
+set(sounds "")
 if(SOUNDS)
   file(GLOB wavs ${SOUNDS}/*.wav)
+  foreach(wav ${wavs})
+    get_filename_component(name ${wav} NAME_WE)
+    file(COPY ${wav} ${SOUNDS}/${name}.opus DESTINATION ${DIST}/sounds)
+    list(APPEND sounds "\"${name}\":{\"opus\":\"sounds/${name}.opus\",\"wav\":\"sounds/${name}.wav\"}")
+  endforeach()
+  list(JOIN sounds "," sounds)
 endif()
-lay_out(sounds "" sounds ${wavs})
-set(SOZ_ASSETS "{\"sprites\":{${sprites}},\"sounds\":{${sounds}}}")
-configure_file(${SOURCE}/index.html.in ${DIST}/index.html @ONLY)
+file(WRITE ${DIST}/assets.js
+  "window.sozAssets = {\"sprites\":{${sprites}},\"sounds\":{${sounds}}};\n")
+configure_file(${SOURCE}/index.html.in ${DIST}/index.html COPYONLY)
 
-# Everything the page loads, relative to dist/; "./" is the page as the start URL names it.
+# The base64 of the bytes that the hexadecimal digits HEX spell, as a policy's hash names them.
+function(hex_to_base64 hex out)
+  set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+  string(LENGTH "${hex}" length)
+  set(result "")
+  foreach(at RANGE 0 ${length} 6)  # three bytes at a time make four characters
+    string(SUBSTRING "${hex}" ${at} 6 group)
+    string(LENGTH "${group}" digits)
+    if(digits EQUAL 0)
+      break()
+    endif()
+    string(APPEND group "00000")
+    string(SUBSTRING "${group}" 0 6 group)
+    math(EXPR value "0x${group}")
+    math(EXPR characters "${digits} / 2 + 1")
+    foreach(shift 18 12 6 0)
+      if(characters GREATER 0)
+        math(EXPR index "(${value} >> ${shift}) & 63")
+        string(SUBSTRING "${alphabet}" ${index} 1 character)
+        string(APPEND result "${character}")
+        math(EXPR characters "${characters} - 1")
+      else()
+        string(APPEND result "=")
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# The page's one inline style is allowed by its hash; its scripts are files of the site, the
+# wasm compiles under 'wasm-unsafe-eval', and nothing else loads or frames it.
+file(READ ${DIST}/index.html page)
+string(FIND "${page}" "<style>" style_begin)
+string(FIND "${page}" "</style>" style_end)
+math(EXPR style_begin "${style_begin} + 7")
+math(EXPR style_length "${style_end} - ${style_begin}")
+string(SUBSTRING "${page}" ${style_begin} ${style_length} style)
+string(SHA256 style_digest "${style}")
+hex_to_base64(${style_digest} style_hash)
+set(policy "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'sha256-${style_hash}'; img-src 'self'; font-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'")
+file(WRITE ${DIST}/_headers "/*
+  Content-Security-Policy: ${policy}
+  X-Content-Type-Options: nosniff
+  Referrer-Policy: no-referrer
+  Cross-Origin-Opener-Policy: same-origin
+")
+
+# Everything the page loads, relative to dist/; "./" is the page as the start URL names it. The
+# WAV sounds are left to the browsers that ask for them: the others would download them for
+# nothing.
 file(GLOB_RECURSE files RELATIVE ${DIST} ${DIST}/*)
-list(REMOVE_ITEM files sw.js)
+list(FILTER files EXCLUDE REGEX "\\.wav$")
+list(REMOVE_ITEM files sw.js _headers)
 list(SORT files)
 set(digests "")
 set(precache "\"./\"")

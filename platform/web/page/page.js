@@ -1,6 +1,7 @@
 // The page around the game: sizes the canvas to the screen at its real resolution, forwards
-// pointer, keyboard and focus events to the game, unlocks audio on the first gesture, asks
-// for a redraw when the web font arrives, and registers the service worker for offline play.
+// pointer, keyboard and focus events to the game, starts audio on the first gesture, asks
+// for a redraw when the web font arrives, takes the title splash away once the game has drawn,
+// and registers the service worker for offline play.
 'use strict';
 
 (function () {
@@ -26,9 +27,13 @@
             (event.clientY - rect.top) * (canvas.height / rect.height)];
   }
 
+  // Audio may start on a gesture only: a touch's pointerdown does not count as one in every
+  // browser, its pointerup does.
   function unlockAudio() {
     const audio = window.sozAudio;
-    if (audio && audio.context.state === 'suspended') audio.context.resume();
+    if (!audio) return;
+    audio.start();
+    if (audio.context.state === 'suspended') audio.context.resume();
   }
 
   const phases = { pointerdown: 0, pointerup: 1, pointercancel: 2 };
@@ -36,10 +41,8 @@
     canvas.addEventListener(type, (event) => {
       event.preventDefault();
       if (!ready) return;
-      if (type === 'pointerdown') {
-        unlockAudio();
-        canvas.setPointerCapture(event.pointerId);
-      }
+      if (type !== 'pointercancel') unlockAudio();
+      if (type === 'pointerdown') canvas.setPointerCapture(event.pointerId);
       const [x, y] = canvasPoint(event);
       Module._soz_pointer(phases[type], event.pointerId, x, y);
     });
@@ -121,8 +124,30 @@
   };
   resize();
 
+  // Calls `then` once the game has drawn its first frame (which it marks) and the page has
+  // been painted at least once: the game may draw before the browser's first paint.
+  function afterFirstFrame(then) {
+    const waiting = new Set(['soz-first-frame']);
+    const paints = PerformanceObserver.supportedEntryTypes.includes('paint');
+    if (paints) waiting.add('first-contentful-paint');
+    const observer = new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) waiting.delete(entry.name);
+      if (waiting.size) return;
+      observer.disconnect();
+      then();
+    });
+    observer.observe({ type: 'mark', buffered: true });
+    if (paints) observer.observe({ type: 'paint', buffered: true });
+  }
+
+  // The splash shows the title until the game's first frame is on the canvas under it.
+  const splash = document.getElementById('splash');
+  afterFirstFrame(() => splash.remove());
+
+  // The offline copy is downloaded once the game is on screen, not while the game's own files
+  // are still on their way.
   if ('serviceWorker' in navigator) {
     // Refused where site data is blocked: the game then plays, but not offline.
-    window.addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
+    afterFirstFrame(() => navigator.serviceWorker.register('sw.js').catch(() => {}));
   }
 })();

@@ -1,9 +1,11 @@
 // A small static server for dist/ on localhost: the right MIME types (application/wasm lets
 // the browser compile while it downloads), gzip or brotli as the browser asks, and no-cache
 // with an ETag, so the browser revalidates (a 304 when nothing changed) and the service worker
-// alone decides what is kept offline. The files are read once at start; restart it after a
-// rebuild. startServer's `maxAge` (seconds) sends max-age instead of no-cache, as a caching
-// host does, for the tests of an update.
+// alone decides what is kept offline. Every response carries the headers the build wrote for
+// static hosts in dist/_headers (its "/*" block: the content security policy and the others),
+// so that the page runs here under the policy it gets on a host. The files are read once at
+// start; restart it after a rebuild. startServer's `maxAge` (seconds) sends max-age instead of
+// no-cache, as a caching host does, for the tests of an update.
 //
 // node platform/web/page/serve.mjs DIR [PORT]   (PORT 0 or missing: any free port)
 // Prints the address.
@@ -21,6 +23,7 @@ const types = {
   '.svg': 'image/svg+xml',
   '.woff2': 'font/woff2',
   '.wav': 'audio/wav',
+  '.opus': 'audio/ogg',
   '.webmanifest': 'application/manifest+json',
   '.json': 'application/json',
 };
@@ -41,15 +44,34 @@ async function compressAll(base, cache) {
   }
 }
 
+// The headers of the "/*" block of a _headers file: its indented "Name: value" lines.
+function siteHeaders(text) {
+  const headers = [];
+  let everywhere = false;
+  for (const line of text.split('\n')) {
+    if (!/^\s/.test(line)) {
+      everywhere = line.trim() === '/*';
+    } else if (everywhere && line.includes(':')) {
+      const at = line.indexOf(':');
+      headers.push([line.slice(0, at).trim(), line.slice(at + 1).trim()]);
+    }
+  }
+  return headers;
+}
+
 export async function startServer(root, port = 0, host = '127.0.0.1', { maxAge } = {}) {
   const base = normalize(root);
   const cache = new Map();  // path + encoding -> body; dist/ does not change while serving
   await compressAll(base, cache);
+  const rules = join(base, '_headers');
+  const headers = siteHeaders(String(cache.get(rules + ':null') || ''));
+  for (const key of [...cache.keys()]) if (key.startsWith(rules + ':')) cache.delete(key);
   // A validator per body, so a revalidation (the service worker's download of the offline
   // copy right after the first load, say) costs a 304 instead of the file again.
   const etags = new Map([...cache].map(([key, body]) =>
     [key, `"${createHash('sha256').update(body).digest('base64url').slice(0, 22)}"`]));
   const server = createServer(async (request, response) => {
+    for (const [name, value] of headers) response.setHeader(name, value);
     try {
       let path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
       if (path.endsWith('/')) path += 'index.html';
