@@ -97,6 +97,7 @@ void Browser::start() {
   stack_.android =
       std::make_unique<SimulatedAndroid>(options_.androidPlayerClass, *stack_.shareTarget);
   stack_.start(builder_, options_.firstScene);
+  stack_.engine->setScreen(canvas_.letterbox().screen);
   loop_ = std::make_unique<FrameLoop>(*stack_.engine, *stack_.ads, draw::adCloseControl);
   drawnScene_ = nullptr;
   inputs_.clear();
@@ -199,7 +200,8 @@ void Browser::focus(bool hasFocus) { queue(Input::focusChange(hasFocus)); }
 
 void Browser::resize(int pixelWidth, int pixelHeight) {
   canvas_.resize(pixelWidth, pixelHeight);
-  stack_.engine->setScreen(canvas_.letterbox().screen);
+  // Before the tab holds the game there is no engine yet; start() lays it out then.
+  if (stack_.engine) stack_.engine->setScreen(canvas_.letterbox().screen);
   wake();
 }
 

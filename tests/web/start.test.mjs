@@ -113,20 +113,21 @@ describe('sound', () => {
       }
       return names.sort();
     });
-    assert.deepEqual(await kept(), ['click.opus', 'correct.opus', 'stars.opus']);
+    const sounds = ['click.opus', 'correct.opus', 'stars.opus', 'wrong.opus'];
+    assert.deepEqual(await kept(), sounds);
     await page.reload();  // now under the service worker
     await firstFrame(page);
     await tap(page, 'play');
-    await page.waitForFunction(() => Object.keys(window.sozAudio.buffers).length === 3);
-    await page.waitForFunction(async () => {
+    await page.waitForFunction((n) => Object.keys(window.sozAudio.buffers).length === n, sounds.length);
+    await page.waitForFunction(async (n) => {
       const cache = await caches.open((await caches.keys())[0]);
-      return (await cache.keys()).filter((r) => r.url.endsWith('.wav')).length === 3;
-    });
+      return (await cache.keys()).filter((r) => r.url.endsWith('.wav')).length === n;
+    }, sounds.length);
     await context.setOffline(true);
     await page.reload();
     await firstFrame(page);
     await tap(page, 'play');
-    await page.waitForFunction(() => Object.keys(window.sozAudio.buffers).length === 3);
+    await page.waitForFunction((n) => Object.keys(window.sozAudio.buffers).length === n, sounds.length);
     assert.deepEqual(page.errors, []);
     await context.close();
   });
