@@ -1,0 +1,224 @@
+// The drawing functions of web/canvas.cpp on the page's Canvas 2D (window.sozCtx, set by
+// web/page.js), in canvas pixels. Rounded fills, sprites and text are rasterised once into
+// small canvases at their size at rest, and copied from then on: pixel for pixel at whole
+// pixels when drawn at that size, stretched when a group scales them. A sprite is rasterised
+// when its image has loaded, outside any frame, at the sizes asked for until then.
+mergeInto(LibraryManager.library, {
+  $sozCanvas: function () {
+    if (window.sozCanvasState) return window.sozCanvasState;
+    const state = window.sozCanvasState = {
+      ctx: window.sozCtx, images: {}, fills: new Map(), texts: new Map(), stale: false,
+    };
+    // Text laid out in a fallback font, and a canvas the browser dropped and gave back blank,
+    // are painted again whole.
+    if (document.fonts) {
+      document.fonts.addEventListener('loadingdone', () => {
+        state.texts.clear();
+        state.stale = true;
+      });
+    }
+    state.ctx.canvas.addEventListener('contextrestored', () => {
+      state.stale = true;
+      Module._soz_wake();
+    });
+    return state;
+  },
+
+  // A raster of w x h pixels drawn by `draw` onto its context; a full cache starts over.
+  $sozRaster: function (cache, key, w, h, draw) {
+    let raster = cache.get(key);
+    if (raster) return raster;
+    if (cache.size >= 256) cache.clear();
+    raster = document.createElement('canvas');
+    raster.width = w;
+    raster.height = h;
+    draw(raster.getContext('2d'));
+    cache.set(key, raster);
+    return raster;
+  },
+
+  // A raster over (x, y, w, h): copied at whole pixels when that is its own size.
+  $sozPut__deps: ['$sozCanvas'],
+  $sozPut: function (raster, x, y, w, h, alpha) {
+    const ctx = sozCanvas().ctx;
+    ctx.globalAlpha = alpha;
+    if (Math.round(w) === raster.width && Math.round(h) === raster.height) {
+      ctx.drawImage(raster, Math.round(x), Math.round(y));
+    } else {
+      ctx.drawImage(raster, x, y, w, h);
+    }
+  },
+
+  $sozRgba: function (r, g, b, a, f) {
+    return 'rgba(' + Math.floor(r * f) + ',' + Math.floor(g * f) + ',' + Math.floor(b * f) + ',' +
+           (a / 255) + ')';
+  },
+
+  soz_canvas_take_stale__deps: ['$sozCanvas'],
+  soz_canvas_take_stale: function () {
+    const state = sozCanvas();
+    const stale = state.stale;
+    state.stale = false;
+    return stale ? 1 : 0;
+  },
+
+  soz_canvas_open__deps: ['$sozCanvas'],
+  soz_canvas_open: function (rects, count, left, top, width, height) {
+    const ctx = sozCanvas().ctx;
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = '#1c182c';  // the bars, as on the desktop
+    if (count === 0) {
+      ctx.fillRect(0, 0, ctx.canvas.width, ctx.canvas.height);
+    } else {
+      ctx.beginPath();
+      for (let i = 0; i < count; ++i) {
+        const at = (rects >> 2) + 4 * i;
+        const x0 = HEAP32[at];
+        const y0 = HEAP32[at + 1];
+        ctx.rect(x0, y0, HEAP32[at + 2] - x0, HEAP32[at + 3] - y0);
+      }
+      ctx.clip();
+      ctx.fill();
+    }
+    ctx.beginPath();
+    ctx.rect(left, top, width, height);
+    ctx.clip();
+  },
+
+  soz_canvas_close__deps: ['$sozCanvas'],
+  soz_canvas_close: function () { sozCanvas().ctx.restore(); },
+
+  soz_canvas_fill__deps: ['$sozCanvas', '$sozRaster', '$sozPut', '$sozRgba'],
+  soz_canvas_fill: function (x, y, w, h, restW, restH, logicalW, logicalH, radius, shaded,
+                             r, g, b, a, alpha) {
+    const state = sozCanvas();
+    if (radius <= 0 && !shaded) {
+      state.ctx.globalAlpha = alpha;
+      state.ctx.fillStyle = sozRgba(r, g, b, a, 1);
+      state.ctx.fillRect(x, y, w, h);
+      return;
+    }
+    const key = [restW, restH, logicalW, logicalH, radius, shaded, r, g, b, a].join(',');
+    const raster = sozRaster(state.fills, key, restW, restH, (ctx) => {
+      ctx.scale(restW / logicalW, restH / logicalH);
+      const rounded = (top, height) => {
+        const rr = Math.max(0, Math.min(radius, logicalW / 2, height / 2));
+        ctx.beginPath();
+        ctx.moveTo(rr, top);
+        ctx.arcTo(logicalW, top, logicalW, top + height, rr);
+        ctx.arcTo(logicalW, top + height, 0, top + height, rr);
+        ctx.arcTo(0, top + height, 0, top, rr);
+        ctx.arcTo(0, top, logicalW, top, rr);
+        ctx.closePath();
+        ctx.fill();
+      };
+      if (!shaded) {
+        ctx.fillStyle = sozRgba(r, g, b, a, 1);
+        rounded(0, logicalH);
+        return;
+      }
+      // A raised button: a darker lower edge, the face, and a soft highlight at the top.
+      const edge = logicalH * 0.07;
+      ctx.fillStyle = sozRgba(r, g, b, a, 0.72);
+      rounded(0, logicalH);
+      ctx.fillStyle = sozRgba(r, g, b, a, 1);
+      rounded(0, logicalH - edge);
+      const gloss = ctx.createLinearGradient(0, 0, 0, logicalH);
+      gloss.addColorStop(0, 'rgba(255,255,255,0.28)');
+      gloss.addColorStop(0.55, 'rgba(255,255,255,0)');
+      ctx.fillStyle = gloss;
+      rounded(0, logicalH - edge);
+    });
+    sozPut(raster, x, y, w, h, alpha);
+  },
+
+  // An image that finishes loading rasterises itself at the sizes asked for so far and asks
+  // the loop for a frame; a size asked for later is rasterised when first asked for.
+  soz_canvas_sprite_ready__deps: ['$sozCanvas', '$sozRaster'],
+  soz_canvas_sprite_ready: function (path, restW, restH) {
+    const images = sozCanvas().images;
+    const name = UTF8ToString(path);
+    let image = images[name];
+    if (image === undefined) {
+      const url = window.sozAssets && window.sozAssets.sprites[name];
+      image = images[name] = url ? new Image() : null;
+      if (image) {
+        image.rasters = new Map();
+        image.wanted = new Map();
+        image.onload = () => {
+          image.ready = true;
+          image.wanted.forEach((size, key) => sozRaster(
+            image.rasters, key, size.w, size.h, (ctx) => ctx.drawImage(image, 0, 0, size.w, size.h)));
+          image.wanted = null;
+          Module._soz_wake();
+        };
+        image.src = url;
+      }
+    }
+    if (!image) return 0;
+    const key = restW + 'x' + restH;
+    if (!image.ready) {
+      image.wanted.set(key, { w: restW, h: restH });
+      return 0;
+    }
+    sozRaster(image.rasters, key, restW, restH, (ctx) => ctx.drawImage(image, 0, 0, restW, restH));
+    return 1;
+  },
+
+  soz_canvas_sprite__deps: ['$sozCanvas', '$sozPut'],
+  soz_canvas_sprite: function (path, x, y, w, h, restW, restH, alpha) {
+    const image = sozCanvas().images[UTF8ToString(path)];
+    const raster = image && image.rasters.get(restW + 'x' + restH);
+    if (raster) sozPut(raster, x, y, w, h, alpha);
+  },
+
+  // Shrinks in steps of a tenth, at most 16 times, until the text fits its box on one line or,
+  // broken at spaces, on several.
+  soz_canvas_text__deps: ['$sozCanvas', '$sozRaster', '$sozPut', '$sozRgba'],
+  soz_canvas_text: function (utf8, x, y, w, h, restW, restH, logicalW, logicalH, pad, size, bold,
+                             r, g, b, a, alpha) {
+    const state = sozCanvas();
+    const text = UTF8ToString(utf8);
+    const key = [text, restW, restH, logicalW, logicalH, pad, size, bold, r, g, b, a].join('|');
+    const raster = sozRaster(state.texts, key, restW, restH, (ctx) => {
+      ctx.scale(restW / logicalW, restH / logicalH);
+      const boxW = logicalW - 2 * pad;
+      const boxH = logicalH - 2 * pad;
+      const words = text.split(' ');
+      const layout = (px) => {
+        ctx.font = (bold ? 'bold ' : '') + px + 'px "DejaVu Sans"';
+        const lines = [];
+        let line = '';
+        let widest = 0;
+        for (const word of words) {
+          widest = Math.max(widest, ctx.measureText(word).width);
+          const candidate = line ? line + ' ' + word : word;
+          if (line && ctx.measureText(candidate).width > boxW) {
+            lines.push(line);
+            line = word;
+          } else {
+            line = candidate;
+          }
+        }
+        lines.push(line);
+        const height = lines.length * px * 1.17;
+        return { lines, fits: widest <= boxW && height <= boxH, px };
+      };
+      let px = size;
+      let best = layout(px);
+      for (let attempt = 1; attempt < 16 && !best.fits; ++attempt) {
+        px *= 0.9;
+        best = layout(px);
+      }
+      const lineHeight = best.px * 1.17;
+      const first = pad + boxH / 2 - (best.lines.length - 1) * lineHeight / 2;
+      ctx.fillStyle = sozRgba(r, g, b, a, 1);
+      ctx.textAlign = 'center';
+      ctx.textBaseline = 'middle';
+      best.lines.forEach((l, i) => ctx.fillText(l, pad + boxW / 2, first + i * lineHeight));
+    });
+    sozPut(raster, x, y, w, h, alpha);
+  },
+});
