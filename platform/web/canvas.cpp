@@ -46,6 +46,7 @@ void Canvas::resize(int pixelWidth, int pixelHeight) {
                                 kLogicalHeight * box_.scale)
                 .intersected({0, 0, pixelWidth, pixelHeight});
   stale_ = true;
+  loaded_.clear();  // the sizes at rest have changed
 }
 
 void Canvas::begin() {
@@ -117,7 +118,11 @@ void Canvas::fill(const Rect& r, Color color, float radius, bool shaded) {
 bool Canvas::sprite(const std::string& path, const Rect& r) {
   Command c;
   const bool shows = place(Command::Kind::Sprite, r, c);
-  if (soz_canvas_sprite_ready(path.c_str(), c.restW, c.restH) == 0) return false;
+  std::string loadedKey = path + '@' + std::to_string(c.restW) + 'x' + std::to_string(c.restH);
+  if (!loaded_.contains(loadedKey)) {
+    if (soz_canvas_sprite_ready(path.c_str(), c.restW, c.restH) == 0) return false;
+    loaded_.insert(std::move(loadedKey));
+  }
   if (shows) {
     c.content = path;
     frame_.push_back(std::move(c));

@@ -16,6 +16,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/draw/damage.h"
@@ -76,6 +77,9 @@ class Canvas : public draw::Painter {
   std::vector<Group> groups_;
   std::vector<Command> frame_;  // being recorded
   std::vector<Command> shown_;  // on the canvas
+  // Sprites known to be loaded, by path and size at rest ("Sprites/star@96x96"): a loaded
+  // image stays loaded, so the page is asked only until it says yes.
+  std::unordered_set<std::string> loaded_;
 };
 
 }  // namespace platform::web

@@ -1,19 +1,22 @@
 // The drawing functions of web/canvas.cpp on the page's Canvas 2D (window.sozCtx, set by
 // web/page.js), in canvas pixels. Rounded fills, sprites and text are rasterised once into
-// small canvases at their size at rest, and copied from then on: pixel for pixel at whole
-// pixels when drawn at that size, stretched when a group scales them. A sprite is rasterised
-// when its image has loaded, outside any frame, at the sizes asked for until then.
+// small canvases at their size at rest, and copied pixel for pixel at whole pixels from then
+// on. A fill or a text that a group scales is drawn afresh; a scaled sprite stretches its
+// raster. A sprite is rasterised when its image has loaded, outside any frame, at the sizes
+// asked for until then.
 mergeInto(LibraryManager.library, {
   $sozCanvas: function () {
     if (window.sozCanvasState) return window.sozCanvasState;
     const state = window.sozCanvasState = {
-      ctx: window.sozCtx, images: {}, fills: new Map(), texts: new Map(), stale: false,
+      ctx: window.sozCtx, images: {}, fills: new Map(), texts: new Map(), layouts: new Map(),
+      stale: false,
     };
     // Text laid out in a fallback font, and a canvas the browser dropped and gave back blank,
     // are painted again whole.
     if (document.fonts) {
       document.fonts.addEventListener('loadingdone', () => {
         state.texts.clear();
+        state.layouts.clear();
         state.stale = true;
       });
     }
@@ -47,6 +50,26 @@ mergeInto(LibraryManager.library, {
     } else {
       ctx.drawImage(raster, x, y, w, h);
     }
+  },
+
+  // A shape that `draw` draws in logical units over (0, 0, logicalW, logicalH), over (x, y, w, h):
+  // at its size at rest its raster is copied; scaled, it is drawn afresh, which costs a
+  // software canvas far less than stretching a raster.
+  $sozShape__deps: ['$sozCanvas', '$sozRaster', '$sozPut'],
+  $sozShape: function (cache, key, x, y, w, h, restW, restH, logicalW, logicalH, alpha, draw) {
+    if (Math.round(w) === restW && Math.round(h) === restH) {
+      sozPut(sozRaster(cache, key, restW, restH, (ctx) => {
+        ctx.scale(restW / logicalW, restH / logicalH);
+        draw(ctx);
+      }), x, y, w, h, alpha);
+      return;
+    }
+    const ctx = sozCanvas().ctx;
+    ctx.save();
+    ctx.globalAlpha = alpha;
+    ctx.setTransform(w / logicalW, 0, 0, h / logicalH, x, y);
+    draw(ctx);
+    ctx.restore();
   },
 
   $sozRgba: function (r, g, b, a, f) {
@@ -90,7 +113,7 @@ mergeInto(LibraryManager.library, {
   soz_canvas_close__deps: ['$sozCanvas'],
   soz_canvas_close: function () { sozCanvas().ctx.restore(); },
 
-  soz_canvas_fill__deps: ['$sozCanvas', '$sozRaster', '$sozPut', '$sozRgba'],
+  soz_canvas_fill__deps: ['$sozCanvas', '$sozShape', '$sozRgba'],
   soz_canvas_fill: function (x, y, w, h, restW, restH, logicalW, logicalH, radius, shaded,
                              r, g, b, a, alpha) {
     const state = sozCanvas();
@@ -101,8 +124,7 @@ mergeInto(LibraryManager.library, {
       return;
     }
     const key = [restW, restH, logicalW, logicalH, radius, shaded, r, g, b, a].join(',');
-    const raster = sozRaster(state.fills, key, restW, restH, (ctx) => {
-      ctx.scale(restW / logicalW, restH / logicalH);
+    sozShape(state.fills, key, x, y, w, h, restW, restH, logicalW, logicalH, alpha, (ctx) => {
       const rounded = (top, height) => {
         const rr = Math.max(0, Math.min(radius, logicalW / 2, height / 2));
         ctx.beginPath();
@@ -131,7 +153,6 @@ mergeInto(LibraryManager.library, {
       ctx.fillStyle = gloss;
       rounded(0, logicalH - edge);
     });
-    sozPut(raster, x, y, w, h, alpha);
   },
 
   // An image that finishes loading rasterises itself at the sizes asked for so far and asks
@@ -167,28 +188,29 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
-  soz_canvas_sprite__deps: ['$sozCanvas', '$sozPut'],
+  soz_canvas_sprite__deps: ['$sozCanvas', '$sozRaster', '$sozPut'],
   soz_canvas_sprite: function (path, x, y, w, h, restW, restH, alpha) {
     const image = sozCanvas().images[UTF8ToString(path)];
-    const raster = image && image.rasters.get(restW + 'x' + restH);
-    if (raster) sozPut(raster, x, y, w, h, alpha);
+    if (!image || !image.ready) return;
+    sozPut(sozRaster(image.rasters, restW + 'x' + restH, restW, restH,
+                     (ctx) => ctx.drawImage(image, 0, 0, restW, restH)), x, y, w, h, alpha);
   },
 
   // Shrinks in steps of a tenth, at most 16 times, until the text fits its box on one line or,
-  // broken at spaces, on several.
-  soz_canvas_text__deps: ['$sozCanvas', '$sozRaster', '$sozPut', '$sozRgba'],
+  // broken at spaces, on several. The lines found are kept with the raster.
+  soz_canvas_text__deps: ['$sozCanvas', '$sozShape', '$sozRgba'],
   soz_canvas_text: function (utf8, x, y, w, h, restW, restH, logicalW, logicalH, pad, size, bold,
                              r, g, b, a, alpha) {
     const state = sozCanvas();
     const text = UTF8ToString(utf8);
     const key = [text, restW, restH, logicalW, logicalH, pad, size, bold, r, g, b, a].join('|');
-    const raster = sozRaster(state.texts, key, restW, restH, (ctx) => {
-      ctx.scale(restW / logicalW, restH / logicalH);
-      const boxW = logicalW - 2 * pad;
-      const boxH = logicalH - 2 * pad;
+    const boxW = logicalW - 2 * pad;
+    const boxH = logicalH - 2 * pad;
+    const fontOf = (px) => (bold ? 'bold ' : '') + px + 'px "DejaVu Sans"';
+    const layout = (ctx) => {
       const words = text.split(' ');
-      const layout = (px) => {
-        ctx.font = (bold ? 'bold ' : '') + px + 'px "DejaVu Sans"';
+      const attempt = (px) => {
+        ctx.font = fontOf(px);
         const lines = [];
         let line = '';
         let widest = 0;
@@ -207,18 +229,27 @@ mergeInto(LibraryManager.library, {
         return { lines, fits: widest <= boxW && height <= boxH, px };
       };
       let px = size;
-      let best = layout(px);
-      for (let attempt = 1; attempt < 16 && !best.fits; ++attempt) {
+      let best = attempt(px);
+      for (let tries = 1; tries < 16 && !best.fits; ++tries) {
         px *= 0.9;
-        best = layout(px);
+        best = attempt(px);
+      }
+      return best;
+    };
+    sozShape(state.texts, key, x, y, w, h, restW, restH, logicalW, logicalH, alpha, (ctx) => {
+      let best = state.layouts.get(key);
+      if (!best) {
+        if (state.layouts.size >= 256) state.layouts.clear();
+        best = layout(ctx);
+        state.layouts.set(key, best);
       }
       const lineHeight = best.px * 1.17;
       const first = pad + boxH / 2 - (best.lines.length - 1) * lineHeight / 2;
+      ctx.font = fontOf(best.px);
       ctx.fillStyle = sozRgba(r, g, b, a, 1);
       ctx.textAlign = 'center';
       ctx.textBaseline = 'middle';
       best.lines.forEach((l, i) => ctx.fillText(l, pad + boxW / 2, first + i * lineHeight));
     });
-    sozPut(raster, x, y, w, h, alpha);
   },
 });
