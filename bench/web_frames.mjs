@@ -8,7 +8,8 @@
 // between two parts of the animation are not frames. Per run it prints p50 and p95 of those
 // gaps, the frames per second over them, and what a frame costs in the game's own code (its
 // Canvas 2D calls included) and on the page's main thread in all (CDP's TaskDuration: the
-// canvas is painted in software on that thread).
+// canvas is painted in software on that thread). Then, for a first visit, the first frame and
+// the long tasks after it until the title has settled.
 //
 //   node bench/web_frames.mjs            (RUNS=3 runs at each rate; RATES=1,4)
 import { gameReady, launch, letters, open, phone, tap, tapAt } from '../tests/web/phone.mjs';
@@ -93,6 +94,33 @@ async function oneRun(run, rate) {
            thread: ((after.TaskDuration - before.TaskDuration) * 1000) / frames };
 }
 
+// A first visit with the main thread slowed from the start, until the title has settled
+// with every sprite drawn: when the first frame came, and the tasks of 50 ms or more on the
+// main thread after it (the browser's long tasks; sprites rasterised inside a frame as their
+// images arrive made one).
+async function startRun(run, rate) {
+  const context = await run.browser.newContext(phone);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+  await page.goto(run.url + '?seed=7');
+  await page.waitForFunction(() => window.sozStats && window.sozStats.frames > 0);
+  await page.evaluate(() => document.fonts.ready);
+  await page.waitForFunction(() => window.sozStats.paused === true);
+  await page.waitForTimeout(1000);  // sprites still loading wake the loop again
+  await page.waitForFunction(() => window.sozStats.paused === true);
+  const result = await page.evaluate(() => new Promise((done) => {
+    const first = window.sozStats.firstFrameAt;
+    new PerformanceObserver((list, observer) => {
+      observer.disconnect();
+      done({ first, long: list.getEntries().filter((e) => e.startTime > first).map((e) => e.duration) });
+    }).observe({ type: 'longtask', buffered: true });
+    setTimeout(() => done({ first, long: [] }), 1000);
+  }));
+  await context.close();
+  return { first: result.first, longest: Math.max(0, ...result.long), count: result.long.length };
+}
+
 const run = await launch();
 try {
   const { width, height } = phone.viewport;
@@ -108,6 +136,12 @@ try {
                   `${r.thread.toFixed(2)} ms of main thread`);
     }
     const m = (key) => median(results.map((r) => r[key]));
+    const starts = [];
+    for (let i = 0; i < RUNS; ++i) starts.push(await startRun(run, rate));
+    const sm = (key) => median(starts.map((r) => r[key]));
+    console.log(`  CPU x${rate} start-up (${RUNS} runs): first frame at ${sm('first').toFixed(0)} ms; ` +
+                `long tasks after it ${starts.map((r) => r.count).join(', ')}, the longest ` +
+                `${starts.map((r) => r.longest.toFixed(0)).join(', ')} ms`);
     console.log(`CPU x${rate} median: p50 ${m('p50').toFixed(1)} ms, p95 ${m('p95').toFixed(1)} ms, ` +
                 `${m('fps').toFixed(1)} fps, game ${m('game').toFixed(2)} ms, ` +
                 `main thread ${m('thread').toFixed(2)} ms a frame`);

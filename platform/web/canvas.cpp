@@ -23,9 +23,9 @@ void soz_canvas_fill(float x, float y, float w, float h, int restW, int restH, f
 int soz_canvas_sprite_ready(const char* path, int restW, int restH);
 void soz_canvas_sprite(const char* path, float x, float y, float w, float h, int restW, int restH,
                        float alpha);
-void soz_canvas_text(const char* utf8, float x, float y, float w, float h, int restW, int restH,
-                     float logicalW, float logicalH, float pad, float size, int bold, int r, int g,
-                     int b, int a, float alpha);
+void soz_canvas_text(const char* utf8, float x, float y, float w, float h, float logicalW,
+                     float logicalH, float pad, float size, int bold, int r, int g, int b, int a,
+                     float alpha);
 }
 
 namespace platform::web {
@@ -155,9 +155,9 @@ void Canvas::paint(const Command& c) const {
       soz_canvas_sprite(c.content.c_str(), c.x, c.y, c.w, c.h, c.restW, c.restH, c.alpha);
       break;
     case Command::Kind::Text:
-      soz_canvas_text(c.content.c_str(), c.x, c.y, c.w, c.h, c.restW, c.restH, c.logicalW,
-                      c.logicalH, c.pad, c.textSize, c.bold ? 1 : 0, c.color.r, c.color.g,
-                      c.color.b, c.color.a, c.alpha);
+      soz_canvas_text(c.content.c_str(), c.x, c.y, c.w, c.h, c.logicalW, c.logicalH, c.pad,
+                      c.textSize, c.bold ? 1 : 0, c.color.r, c.color.g, c.color.b, c.color.a,
+                      c.alpha);
       break;
   }
 }

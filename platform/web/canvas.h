@@ -5,9 +5,9 @@
 //
 // A frame is recorded as a list of commands, and only the regions where it differs from the
 // frame on the canvas are painted again (draw/damage.h): a software canvas costs by the pixel,
-// and most of the screen stands still while something moves. Every rounded fill, sprite and
-// text is rasterised once at its size at rest and copied pixel for pixel from then on; a
-// group's scale stretches the copy, as the desktop's painter does.
+// and most of the screen stands still while something moves. Rounded fills and sprites are
+// rasterised once at their size at rest and copied pixel for pixel from then on; text is laid
+// out once and drawn each time (canvas_library.js).
 //
 // What it cannot do: a sprite missing from the page's asset list, or not loaded yet, draws
 // nothing (the caller draws the flat fill); text drawn before the web font has arrived uses
@@ -50,7 +50,7 @@ class Canvas : public draw::Painter {
     enum class Kind : unsigned char { Fill, Sprite, Text };
     Kind kind = Kind::Fill;
     float x = 0, y = 0, w = 0, h = 0;  // where it lands
-    int restW = 0, restH = 0;          // its raster's size, the size at rest
+    int restW = 0, restH = 0;          // its raster's size, the size at rest (fills, sprites)
     float alpha = 1;
     Color color;
     float radius = 0;  // a fill's corners, logical units

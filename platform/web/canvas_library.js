@@ -1,21 +1,19 @@
 // The drawing functions of web/canvas.cpp on the page's Canvas 2D (window.sozCtx, set by
-// web/page.js), in canvas pixels. Rounded fills, sprites and text are rasterised once into
-// small canvases at their size at rest, and copied pixel for pixel at whole pixels from then
-// on. A fill or a text that a group scales is drawn afresh; a scaled sprite stretches its
-// raster. A sprite is rasterised when its image has loaded, outside any frame, at the sizes
-// asked for until then.
+// web/page.js), in canvas pixels. Rounded fills and sprites are rasterised once into small
+// canvases at their size at rest, and copied pixel for pixel at whole pixels from then on; a
+// fill that a group scales is drawn afresh, a scaled sprite stretches its raster. A sprite is
+// rasterised when its image has loaded, outside any frame, at the sizes asked for until then.
+// Text is laid out once and drawn each time.
 mergeInto(LibraryManager.library, {
   $sozCanvas: function () {
     if (window.sozCanvasState) return window.sozCanvasState;
     const state = window.sozCanvasState = {
-      ctx: window.sozCtx, images: {}, fills: new Map(), texts: new Map(), layouts: new Map(),
-      stale: false,
+      ctx: window.sozCtx, images: {}, fills: new Map(), layouts: new Map(), stale: false,
     };
     // Text laid out in a fallback font, and a canvas the browser dropped and gave back blank,
     // are painted again whole.
     if (document.fonts) {
       document.fonts.addEventListener('loadingdone', () => {
-        state.texts.clear();
         state.layouts.clear();
         state.stale = true;
       });
@@ -52,24 +50,29 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // A shape that `draw` draws in logical units over (0, 0, logicalW, logicalH), over (x, y, w, h):
-  // at its size at rest its raster is copied; scaled, it is drawn afresh, which costs a
-  // software canvas far less than stretching a raster.
-  $sozShape__deps: ['$sozCanvas', '$sozRaster', '$sozPut'],
-  $sozShape: function (cache, key, x, y, w, h, restW, restH, logicalW, logicalH, alpha, draw) {
-    if (Math.round(w) === restW && Math.round(h) === restH) {
-      sozPut(sozRaster(cache, key, restW, restH, (ctx) => {
-        ctx.scale(restW / logicalW, restH / logicalH);
-        draw(ctx);
-      }), x, y, w, h, alpha);
-      return;
-    }
+  // What `draw` draws in logical units over (0, 0, logicalW, logicalH), drawn over (x, y, w, h).
+  $sozDrawn__deps: ['$sozCanvas'],
+  $sozDrawn: function (x, y, w, h, logicalW, logicalH, alpha, draw) {
     const ctx = sozCanvas().ctx;
     ctx.save();
     ctx.globalAlpha = alpha;
-    ctx.setTransform(w / logicalW, 0, 0, h / logicalH, x, y);
+    ctx.transform(w / logicalW, 0, 0, h / logicalH, x, y);
     draw(ctx);
     ctx.restore();
+  },
+
+  // The same, through a raster made once, when drawn at its size at rest; a scaled shape is
+  // drawn afresh, which costs a software canvas far less than stretching a raster.
+  $sozShape__deps: ['$sozRaster', '$sozPut', '$sozDrawn'],
+  $sozShape: function (cache, key, x, y, w, h, restW, restH, logicalW, logicalH, alpha, draw) {
+    if (Math.round(w) !== restW || Math.round(h) !== restH) {
+      sozDrawn(x, y, w, h, logicalW, logicalH, alpha, draw);
+      return;
+    }
+    sozPut(sozRaster(cache, key, restW, restH, (ctx) => {
+      ctx.scale(restW / logicalW, restH / logicalH);
+      draw(ctx);
+    }), x, y, w, h, alpha);
   },
 
   $sozRgba: function (r, g, b, a, f) {
@@ -197,13 +200,14 @@ mergeInto(LibraryManager.library, {
   },
 
   // Shrinks in steps of a tenth, at most 16 times, until the text fits its box on one line or,
-  // broken at spaces, on several. The lines found are kept with the raster.
-  soz_canvas_text__deps: ['$sozCanvas', '$sozShape', '$sozRgba'],
-  soz_canvas_text: function (utf8, x, y, w, h, restW, restH, logicalW, logicalH, pad, size, bold,
-                             r, g, b, a, alpha) {
+  // broken at spaces, on several. The lines found are kept; the letters are drawn each time
+  // (as cheap as copying a raster of them, and a raster for every label costs more to make).
+  soz_canvas_text__deps: ['$sozCanvas', '$sozDrawn', '$sozRgba'],
+  soz_canvas_text: function (utf8, x, y, w, h, logicalW, logicalH, pad, size, bold, r, g, b, a,
+                             alpha) {
     const state = sozCanvas();
     const text = UTF8ToString(utf8);
-    const key = [text, restW, restH, logicalW, logicalH, pad, size, bold, r, g, b, a].join('|');
+    const key = [text, logicalW, logicalH, pad, size, bold].join('|');
     const boxW = logicalW - 2 * pad;
     const boxH = logicalH - 2 * pad;
     const fontOf = (px) => (bold ? 'bold ' : '') + px + 'px "DejaVu Sans"';
@@ -236,7 +240,7 @@ mergeInto(LibraryManager.library, {
       }
       return best;
     };
-    sozShape(state.texts, key, x, y, w, h, restW, restH, logicalW, logicalH, alpha, (ctx) => {
+    sozDrawn(x, y, w, h, logicalW, logicalH, alpha, (ctx) => {
       let best = state.layouts.get(key);
       if (!best) {
         if (state.layouts.size >= 256) state.layouts.clear();
@@ -245,6 +249,10 @@ mergeInto(LibraryManager.library, {
       }
       const lineHeight = best.px * 1.17;
       const first = pad + boxH / 2 - (best.lines.length - 1) * lineHeight / 2;
+      // Text too long to fit even when shrunk stays inside what the frame counts as its pixels.
+      ctx.beginPath();
+      ctx.rect(0, 0, logicalW, logicalH);
+      ctx.clip();
       ctx.font = fontOf(best.px);
       ctx.fillStyle = sozRgba(r, g, b, a, 1);
       ctx.textAlign = 'center';
