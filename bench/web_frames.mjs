@@ -11,7 +11,7 @@
 // canvas is painted in software on that thread). Then, for a first visit, the first frame and
 // the long tasks after it until the title has settled.
 //
-//   node bench/web_frames.mjs            (RUNS=3 runs at each rate; RATES=1,4)
+//   bench/web-frames            (RUNS=3 runs at each rate; RATES=1,4)
 import { gameReady, launch, letters, open, phone, tap, tapAt } from '../tests/web/phone.mjs';
 
 const RUNS = Number(process.env.RUNS || 3);
