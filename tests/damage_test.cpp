@@ -65,22 +65,14 @@ std::vector<Box> nextFrame(std::vector<Box> frame, std::mt19937& random) {
         b = {b.x0 + dx, b.y0 + dy, b.x1 + dx, b.y1 + dy};
         break;
       }
-      case 1:
-        frame[at].bounds.x1 += pick(5) - 2;
-        break;
-      case 2:
-        frame.erase(frame.begin() + at);
-        break;
+      case 1: frame[at].bounds.x1 += pick(5) - 2; break;
+      case 2: frame.erase(frame.begin() + at); break;
       case 3:
         frame.insert(frame.begin() + (frame.empty() ? 0 : pick(static_cast<int>(frame.size()) + 1)),
                      anyBox());
         break;
-      case 4:
-        frame[at].paint = 1 + pick(5);
-        break;
-      case 5:
-        std::swap(frame[at], frame[pick(static_cast<int>(frame.size()))]);
-        break;
+      case 4: frame[at].paint = 1 + pick(5); break;
+      case 5: std::swap(frame[at], frame[pick(static_cast<int>(frame.size()))]); break;
     }
   }
   return frame;
@@ -118,12 +110,15 @@ TEST(Damage, ChangedRegionsOfTypicalFrames) {
   const std::vector<Case> cases = {
       {"nothing changed", {back, a, b}, {back, a, b}, {}},
       {"a box hidden: where it was", {back, a, b}, {back, b}, {a.bounds}},
-      {"a box moved: where it was and where it is, merged", {back, a, b}, {back, aMoved, b},
+      {"a box moved: where it was and where it is, merged",
+       {back, a, b},
+       {back, aMoved, b},
        {{2, 2, 12, 10}}},
-      {"a box shown far from another change: two regions", {back, a}, {back, aMoved, b},
+      {"a box shown far from another change: two regions",
+       {back, a},
+       {back, aMoved, b},
        {{2, 2, 12, 10}, b.bounds}},
-      {"two overlapping boxes swap their order", {back, a, c, b}, {back, c, a, b},
-       {a.bounds}},
+      {"two overlapping boxes swap their order", {back, a, c, b}, {back, c, a, b}, {a.bounds}},
       {"the backdrop changed: the whole screen", {back, a}, {{9, back.bounds}, a}, {kScreen}},
   };
   for (const Case& k : cases) {

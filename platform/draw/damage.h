@@ -42,8 +42,7 @@ std::vector<PixelRect> mergeRegions(std::vector<PixelRect> regions, const PixelR
 // both frames. Every unmatched command of either frame adds its bounds.
 template <class Command>
 std::vector<PixelRect> changedRegions(const std::vector<Command>& before,
-                                      const std::vector<Command>& after,
-                                      const PixelRect& screen) {
+                                      const std::vector<Command>& after, const PixelRect& screen) {
   std::size_t head = 0;
   while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
   std::size_t tail = 0;

@@ -13,8 +13,7 @@ int soz_canvas_take_stale();
 // Opens a frame's painting, clipped to `count` rectangles of four ints each (x0, y0, x1, y1),
 // or the whole canvas when there are none: fills them with the bars' colour, then clips to the
 // logical screen.
-void soz_canvas_open(const int* rects, int count, float left, float top, float width,
-                     float height);
+void soz_canvas_open(const int* rects, int count, float left, float top, float width, float height);
 void soz_canvas_close();
 void soz_canvas_fill(float x, float y, float w, float h, int restW, int restH, float logicalW,
                      float logicalH, float radius, int shaded, int r, int g, int b, int a,
@@ -82,8 +81,8 @@ void Canvas::end() {
 
 void Canvas::pushGroup(float cx, float cy, float scale, float alpha) {
   const Group& g = groups_.back();
-  groups_.push_back({g.k * scale, g.k * cx * (1 - scale) + g.tx, g.k * cy * (1 - scale) + g.ty,
-                     g.alpha * alpha});
+  groups_.push_back(
+      {g.k * scale, g.k * cx * (1 - scale) + g.tx, g.k * cy * (1 - scale) + g.ty, g.alpha * alpha});
 }
 
 void Canvas::popGroup() {

@@ -55,9 +55,9 @@ class Canvas : public draw::Painter {
     Color color;
     float radius = 0;  // a fill's corners, logical units
     bool shaded = false;
-    std::string content;  // the sprite's path, or the text
+    std::string content;               // the sprite's path, or the text
     float logicalW = 0, logicalH = 0;  // its size at rest, logical units
-    float pad = 0, textSize = 0;        // a text's margin round its box, its letters' size
+    float pad = 0, textSize = 0;       // a text's margin round its box, its letters' size
     bool bold = false;
     draw::PixelRect bounds;
     bool operator==(const Command&) const = default;
@@ -73,7 +73,7 @@ class Canvas : public draw::Painter {
 
   draw::Letterbox box_;
   draw::PixelRect screen_;  // the canvas pixels the logical screen may touch
-  bool stale_ = true;  // the canvas holds nothing that can be kept
+  bool stale_ = true;       // the canvas holds nothing that can be kept
   std::vector<Group> groups_;
   std::vector<Command> frame_;  // being recorded
   std::vector<Command> shown_;  // on the canvas
