@@ -96,6 +96,30 @@ TEST(Damage, RepaintingTheChangedRegionsEqualsAWholeRepaint) {
   }
 }
 
+// Past a few hundred commands between the common start and end, the frames are not matched
+// command by command: everything between counts as changed, and the result stays right.
+TEST(Damage, LongFramesPastTheMatchingTableRepaintRight) {
+  // Many small boxes on the left third; the changes lie far apart in the list, and one box
+  // appears on the right.
+  std::vector<Box> before;
+  for (int i = 0; i < 1200; ++i) {
+    const int x = i % 13, y = (i / 13) % 33;
+    before.push_back({1 + i % 5, {x, y, x + 3, y + 3}});
+  }
+  std::vector<Box> after = before;
+  after[10].paint = 9;
+  after[1100].paint = 9;
+  after.insert(after.begin() + 500, Box{7, {30, 10, 40, 20}});
+  const std::vector<PixelRect> regions = changedRegions(before, after, kScreen);
+  EXPECT_NE(regions, std::vector<PixelRect>{kScreen});
+  Screen kept;
+  kept.paint(before, kScreen);
+  for (const PixelRect& region : regions) kept.paint(after, region);
+  Screen whole;
+  whole.paint(after, kScreen);
+  EXPECT_EQ(kept.pixels, whole.pixels);
+}
+
 TEST(Damage, ChangedRegionsOfTypicalFrames) {
   const Box back{1, {0, 0, 48, 36}};
   const Box a{2, {2, 2, 10, 10}};
