@@ -1,185 +1,164 @@
-// Canvas 2D primitives through EM_JS. The 2D context lives on the JS side as window.sozCtx
-// (set by web/page.js); each primitive is one call.
+// The frame recorded as commands, compared with the one on the canvas, and the changed regions
+// painted through the page's drawing functions (canvas_library.js).
 #include "platform/web/canvas.h"
 
-#include <emscripten/emscripten.h>
+#include <algorithm>
+#include <cmath>
+
+// canvas_library.js; coordinates in canvas pixels.
+extern "C" {
+// True once since the canvas lost what it showed (the web font arrived, the context was
+// restored).
+int soz_canvas_take_stale();
+// Opens a frame's painting, clipped to `count` rectangles of four ints each (x0, y0, x1, y1),
+// or the whole canvas when there are none: fills them with the bars' colour, then clips to the
+// logical screen.
+void soz_canvas_open(const int* rects, int count, float left, float top, float width, float height);
+void soz_canvas_close();
+void soz_canvas_fill(float x, float y, float w, float h, int restW, int restH, float logicalW,
+                     float logicalH, float radius, int shaded, int r, int g, int b, int a,
+                     float alpha);
+// 1 when the sprite can be drawn at restW x restH; starts its loading when it has not begun.
+int soz_canvas_sprite_ready(const char* path, int restW, int restH);
+void soz_canvas_sprite(const char* path, float x, float y, float w, float h, int restW, int restH,
+                       float alpha);
+void soz_canvas_text(const char* utf8, float x, float y, float w, float h, float logicalW,
+                     float logicalH, float pad, float size, int bold, int r, int g, int b, int a,
+                     float alpha);
+}
 
 namespace platform::web {
 namespace {
 
-// clang-format off
-EM_JS(void, soz_canvas_begin, (float scale, float left, float top, float w, float h), {
-  const ctx = window.sozCtx;
-  window.sozScale = scale;
-  ctx.setTransform(1, 0, 0, 1, 0, 0);
-  ctx.globalAlpha = 1;
-  ctx.fillStyle = "#1c182c";  // the bars, as on the desktop
-  ctx.fillRect(0, 0, ctx.canvas.width, ctx.canvas.height);
-  ctx.setTransform(scale, 0, 0, scale, left, top);
-  ctx.save();
-  ctx.beginPath();
-  ctx.rect(0, 0, w, h);
-  ctx.clip();
-});
-// clang-format on
+// Room round a text's box for letters that reach past it.
+constexpr float kTextPad = 0.25f;
 
-// clang-format off
-EM_JS(void, soz_canvas_restore, (), { window.sozCtx.restore(); });
-// clang-format on
-
-// clang-format off
-EM_JS(void, soz_canvas_push, (float cx, float cy, float scale, float alpha), {
-  const ctx = window.sozCtx;
-  ctx.save();
-  ctx.globalAlpha *= alpha;
-  ctx.translate(cx, cy);
-  ctx.scale(scale, scale);
-  ctx.translate(-cx, -cy);
-});
-// clang-format on
-
-// clang-format off
-EM_JS(void, soz_canvas_fill, (float x, float y, float w, float h, float radius, int shaded,
-                              int r, int g, int b, int a), {
-  const ctx = window.sozCtx;
-  const rounded = (top, height) => {
-    const rr = Math.max(0, Math.min(radius, w / 2, height / 2));
-    ctx.beginPath();
-    ctx.moveTo(x + rr, top);
-    ctx.arcTo(x + w, top, x + w, top + height, rr);
-    ctx.arcTo(x + w, top + height, x, top + height, rr);
-    ctx.arcTo(x, top + height, x, top, rr);
-    ctx.arcTo(x, top, x + w, top, rr);
-    ctx.closePath();
-    ctx.fill();
-  };
-  const rgba = (f) => "rgba(" + Math.floor(r * f) + "," + Math.floor(g * f) + "," +
-                      Math.floor(b * f) + "," + (a / 255) + ")";
-  if (!shaded) {
-    ctx.fillStyle = rgba(1);
-    if (radius <= 0) ctx.fillRect(x, y, w, h); else rounded(y, h);
-    return;
-  }
-  const edge = h * 0.07;
-  ctx.fillStyle = rgba(0.72);
-  rounded(y, h);
-  ctx.fillStyle = rgba(1);
-  rounded(y, h - edge);
-  const gloss = ctx.createLinearGradient(0, y, 0, y + h);
-  gloss.addColorStop(0, "rgba(255,255,255,0.28)");
-  gloss.addColorStop(0.55, "rgba(255,255,255,0)");
-  ctx.fillStyle = gloss;
-  rounded(y, h - edge);
-});
-// clang-format on
-
-// An image finishing its load asks the loop for one more frame.
-// clang-format off
-EM_JS(int, soz_canvas_sprite, (const char* path, float x, float y, float w, float h), {
-  const images = window.sozImages || (window.sozImages = {});
-  const name = UTF8ToString(path);
-  let image = images[name];
-  if (image === undefined) {
-    const url = window.sozAssets && window.sozAssets.sprites[name];
-    image = images[name] = url ? new Image() : null;
-    if (image) {
-      image.onload = () => { image.ready = true; Module._soz_wake(); };
-      image.src = url;
-    }
-  }
-  if (!image || !image.ready) return 0;
-  // The browser may rasterise an SVG image anew each time it is drawn: each sprite is drawn
-  // once into a bitmap of the device pixels it covers at rest (the screen's scale, not an
-  // animation's), and that bitmap is drawn, stretched by any animation, from then on.
-  const ctx = window.sozCtx;
-  const pw = Math.max(1, Math.round(w * window.sozScale));
-  const ph = Math.max(1, Math.round(h * window.sozScale));
-  const bitmaps = image.bitmaps || (image.bitmaps = new Map());
-  const key = pw + "x" + ph;
-  let bitmap = bitmaps.get(key);
-  if (!bitmap) {
-    if (bitmaps.size > 8) bitmaps.clear();  // a resized page leaves old sizes behind
-    bitmap = document.createElement("canvas");
-    bitmap.width = pw;
-    bitmap.height = ph;
-    bitmap.getContext("2d").drawImage(image, 0, 0, pw, ph);
-    bitmaps.set(key, bitmap);
-  }
-  ctx.drawImage(bitmap, x, y, w, h);
-  return 1;
-});
-// clang-format on
-
-// Shrinks in steps of a tenth, at most 16 times, until the text fits its box on one line or,
-// broken at spaces, on several.
-// clang-format off
-EM_JS(void, soz_canvas_text, (const char* utf8, float x, float y, float w, float h, float size,
-                              int bold, int r, int g, int b, int a), {
-  const ctx = window.sozCtx;
-  const text = UTF8ToString(utf8);
-  const words = text.split(" ");
-  const layout = (px) => {
-    ctx.font = (bold ? "bold " : "") + px + "px \"DejaVu Sans\"";
-    const lines = [];
-    let line = "";
-    let widest = 0;
-    for (const word of words) {
-      widest = Math.max(widest, ctx.measureText(word).width);
-      const candidate = line ? line + " " + word : word;
-      if (line && ctx.measureText(candidate).width > w) {
-        lines.push(line);
-        line = word;
-      } else {
-        line = candidate;
-      }
-    }
-    lines.push(line);
-    const height = lines.length * px * 1.17;
-    return { lines, fits: widest <= w && height <= h, px };
-  };
-  let px = size;
-  let best = layout(px);
-  for (let attempt = 1; attempt < 16 && !best.fits; ++attempt) {
-    px *= 0.9;
-    best = layout(px);
-  }
-  const lineHeight = best.px * 1.17;
-  const first = y + h / 2 - (best.lines.length - 1) * lineHeight / 2;
-  ctx.fillStyle = "rgba(" + r + "," + g + "," + b + "," + (a / 255) + ")";
-  ctx.textAlign = "center";
-  ctx.textBaseline = "middle";
-  best.lines.forEach((l, i) => ctx.fillText(l, x + w / 2, first + i * lineHeight));
-});
-// clang-format on
+int restPixels(float logical, float scale) {
+  return std::max(1, static_cast<int>(std::lround(logical * scale)));
+}
 
 }  // namespace
 
 void Canvas::resize(int pixelWidth, int pixelHeight) {
   box_ = draw::Letterbox::fit(pixelWidth, pixelHeight);
+  screen_ = draw::touchedPixels(box_.offsetX, box_.offsetY, box_.screen.w * box_.scale,
+                                box_.screen.h * box_.scale)
+                .intersected({0, 0, pixelWidth, pixelHeight});
+  stale_ = true;
+  loaded_.clear();  // the sizes at rest have changed
 }
 
 void Canvas::begin() {
-  soz_canvas_begin(box_.scale, box_.offsetX, box_.offsetY, box_.screen.w, box_.screen.h);
+  groups_.assign(1, {box_.scale, box_.offsetX, box_.offsetY, 1});
+  frame_.clear();
 }
-void Canvas::end() { soz_canvas_restore(); }
+
+void Canvas::end() {
+  if (soz_canvas_take_stale() != 0) stale_ = true;
+  std::vector<draw::PixelRect> regions;
+  if (!stale_) {
+    regions = draw::changedRegions(shown_, frame_, screen_);
+    if (regions.empty()) {
+      shown_.swap(frame_);
+      return;
+    }
+  }
+  std::vector<int> corners;
+  for (const draw::PixelRect& r : regions) corners.insert(corners.end(), {r.x0, r.y0, r.x1, r.y1});
+  soz_canvas_open(corners.data(), static_cast<int>(regions.size()), box_.offsetX, box_.offsetY,
+                  box_.screen.w * box_.scale, box_.screen.h * box_.scale);
+  for (const Command& command : frame_) {
+    const bool touches =
+        stale_ || std::any_of(regions.begin(), regions.end(), [&](const draw::PixelRect& r) {
+          return r.intersects(command.bounds);
+        });
+    if (touches) paint(command);
+  }
+  soz_canvas_close();
+  stale_ = false;
+  shown_.swap(frame_);
+}
 
 void Canvas::pushGroup(float cx, float cy, float scale, float alpha) {
-  soz_canvas_push(cx, cy, scale, alpha);
+  const Group& g = groups_.back();
+  groups_.push_back(
+      {g.k * scale, g.k * cx * (1 - scale) + g.tx, g.k * cy * (1 - scale) + g.ty, g.alpha * alpha});
 }
-void Canvas::popGroup() { soz_canvas_restore(); }
+
+void Canvas::popGroup() {
+  if (groups_.size() > 1) groups_.pop_back();
+}
+
+bool Canvas::place(Command::Kind kind, const Rect& r, Command& out) const {
+  const Group& g = groups_.back();
+  out.kind = kind;
+  out.x = r.x * g.k + g.tx;
+  out.y = r.y * g.k + g.ty;
+  out.w = r.w * g.k;
+  out.h = r.h * g.k;
+  out.restW = restPixels(r.w, box_.scale);
+  out.restH = restPixels(r.h, box_.scale);
+  out.logicalW = r.w;
+  out.logicalH = r.h;
+  out.alpha = g.alpha;
+  out.bounds = draw::touchedPixels(out.x, out.y, out.w, out.h);
+  return out.w > 0 && out.h > 0 && out.alpha > 0 && out.bounds.intersects(screen_);
+}
 
 void Canvas::fill(const Rect& r, Color color, float radius, bool shaded) {
-  soz_canvas_fill(r.x, r.y, r.w, r.h, radius, shaded ? 1 : 0, color.r, color.g, color.b, color.a);
+  Command c;
+  if (!place(Command::Kind::Fill, r, c) || color.a == 0) return;
+  c.color = color;
+  c.radius = radius;
+  c.shaded = shaded;
+  frame_.push_back(std::move(c));
 }
 
 bool Canvas::sprite(const std::string& path, const Rect& r) {
-  return soz_canvas_sprite(path.c_str(), r.x, r.y, r.w, r.h) != 0;
+  Command c;
+  const bool shows = place(Command::Kind::Sprite, r, c);
+  std::string loadedKey = path + '@' + std::to_string(c.restW) + 'x' + std::to_string(c.restH);
+  if (!loaded_.contains(loadedKey)) {
+    if (soz_canvas_sprite_ready(path.c_str(), c.restW, c.restH) == 0) return false;
+    loaded_.insert(std::move(loadedKey));
+  }
+  if (shows) {
+    c.content = path;
+    frame_.push_back(std::move(c));
+  }
+  return true;
 }
 
 void Canvas::text(std::string_view utf8, const Rect& r, const draw::TextStyle& style) {
-  const std::string text(utf8);
-  soz_canvas_text(text.c_str(), r.x, r.y, r.w, r.h, style.size, style.bold ? 1 : 0, style.color.r,
-                  style.color.g, style.color.b, style.color.a);
+  const float pad = style.size * kTextPad;
+  Command c;
+  if (!place(Command::Kind::Text, {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad}, c) ||
+      style.color.a == 0) {
+    return;
+  }
+  c.content = std::string(utf8);
+  c.pad = pad;
+  c.textSize = style.size;
+  c.bold = style.bold;
+  c.color = style.color;
+  frame_.push_back(std::move(c));
+}
+
+void Canvas::paint(const Command& c) const {
+  switch (c.kind) {
+    case Command::Kind::Fill:
+      soz_canvas_fill(c.x, c.y, c.w, c.h, c.restW, c.restH, c.logicalW, c.logicalH, c.radius,
+                      c.shaded ? 1 : 0, c.color.r, c.color.g, c.color.b, c.color.a, c.alpha);
+      break;
+    case Command::Kind::Sprite:
+      soz_canvas_sprite(c.content.c_str(), c.x, c.y, c.w, c.h, c.restW, c.restH, c.alpha);
+      break;
+    case Command::Kind::Text:
+      soz_canvas_text(c.content.c_str(), c.x, c.y, c.w, c.h, c.logicalW, c.logicalH, c.pad,
+                      c.textSize, c.bold ? 1 : 0, c.color.r, c.color.g, c.color.b, c.color.a,
+                      c.alpha);
+      break;
+  }
 }
 
 }  // namespace platform::web
