@@ -1,6 +1,8 @@
 // The engine loop shared by every backend.
 #include "platform/engine.h"
 
+#include "platform/keyboard_focus.h"
+
 namespace platform {
 namespace {
 // The longest animation the scenes play; an animator younger than this may still move.
@@ -75,6 +77,7 @@ void Engine::loadScene(int buildIndex) { pendingScene_ = buildIndex; }
 
 void Engine::replaceScene(int buildIndex) {
   scene_.reset();  // the old scene's steps, controllers and widgets end first
+  focused_ = nullptr;
   scene_ = factory_(buildIndex, now_);
   animating_ = true;
   scene_->start();
@@ -98,8 +101,49 @@ void Engine::tap(SceneObject& target) {
   if (handler) handler(target);
 }
 
+namespace {
+std::optional<FocusMove> focusMoveOf(KeyPress::Kind kind) {
+  switch (kind) {
+    case KeyPress::Kind::Tab: return FocusMove::Next;
+    case KeyPress::Kind::BackTab: return FocusMove::Previous;
+    case KeyPress::Kind::Left: return FocusMove::Left;
+    case KeyPress::Kind::Right: return FocusMove::Right;
+    case KeyPress::Kind::Up: return FocusMove::Up;
+    case KeyPress::Kind::Down: return FocusMove::Down;
+    default: return std::nullopt;
+  }
+}
+}  // namespace
+
+SceneObject* Engine::focused() {
+  if (!scene_ || focused_ == nullptr || (inputBlocked_ && inputBlocked_())) return nullptr;
+  for (const FocusCandidate& candidate : focusCandidates(scene_->root())) {
+    if (candidate.control == focused_) return candidate.reachable ? candidate.control : nullptr;
+  }
+  return nullptr;
+}
+
+bool Engine::setFocus(SceneObject& control) {
+  if (!reaches(control)) return false;
+  focused_ = &control;
+  return true;
+}
+
 bool Engine::key(const KeyPress& key) {
   if (!scene_) return false;
+  if (const auto move = focusMoveOf(key.kind)) {
+    if (inputBlocked_ && inputBlocked_()) return false;
+    SceneObject* next = moveFocus(focusCandidates(scene_->root()), focused_, *move);
+    if (next == nullptr) return false;
+    focused_ = next;
+    return true;
+  }
+  if (key.kind == KeyPress::Kind::Enter || key.kind == KeyPress::Kind::Space) {
+    if (SceneObject* control = focused()) {
+      tap(*control);
+      return true;
+    }
+  }
   SceneObject* target = scene_->keyTarget(key);
   if (target == nullptr || !reaches(*target)) return false;
   tap(*target);

@@ -20,7 +20,9 @@ namespace platform {
 
 // A key press in the game's own vocabulary; backends translate their keyboard events to it.
 struct KeyPress {
-  enum class Kind { Letter, Backspace, Enter, Escape };
+  // Tab and BackTab (Shift+Tab) step through the controls in order; the arrows move to the
+  // nearest control in their direction; Space, like Enter, activates the focused control.
+  enum class Kind { Letter, Backspace, Enter, Escape, Tab, BackTab, Left, Right, Up, Down, Space };
   Kind kind = Kind::Letter;
   char16_t letter = 0;  // for Kind::Letter: the typed character, as typed
 };
@@ -128,9 +130,19 @@ class Engine : public SceneLoader {
   // The app gained or lost input focus. A scene built later hears the last report at its
   // start, so its focus hooks follow the app's focus from then on.
   void focus(bool hasFocus);
-  // A key press taps the control the scene's key hooks name for it, when a tap at its centre
-  // reaches it; true then.
+  // A key press: Tab, Shift+Tab and the arrows move the keyboard focus; Enter and Space tap
+  // the focused control while a tap could reach it. Otherwise (and for every other key) it
+  // taps the control the scene's key hooks name for it, when a tap at its centre reaches it.
+  // True when the key did something.
   bool key(const KeyPress& key);
+
+  // Keyboard focus: the control the keys act on, which the renderer rings. None until a key
+  // or setFocus() gives it, and none again after clearFocus() or in a new scene.
+  // The focused control while a tap at its centre could reach it, else nullptr.
+  SceneObject* focused();
+  // Focuses `control` when a tap could reach it; true then.
+  bool setFocus(SceneObject& control);
+  void clearFocus() { focused_ = nullptr; }
   // While `blocked` answers true (a full-screen ad is up), taps reach nothing.
   void setInputBlocker(std::function<bool()> blocked) { inputBlocked_ = std::move(blocked); }
 
@@ -150,6 +162,8 @@ class Engine : public SceneLoader {
   int pendingScene_ = -1;
   bool animating_ = false;
   std::optional<bool> focus_;  // the last focus reported, if any
+  // Only compared with live controls, never used: the control may be gone since.
+  const SceneObject* focused_ = nullptr;
   std::function<bool()> inputBlocked_;
 };
 

@@ -32,6 +32,7 @@ void FrameLoop::handle(const Input& input) {
     case Input::Kind::Down:
       if (pointer_) break;  // one pointer at a time
       pointer_ = input.pointer;
+      engine_.clearFocus();  // the pointer takes over from the keys: the ring goes
       if (ads_.covering()) {
         pressedAdClose_ = adClose_ && adClose_->contains(input.x, input.y);
         pressed_ = nullptr;

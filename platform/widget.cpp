@@ -49,6 +49,7 @@ std::unique_ptr<SceneObject> SceneObject::clone() const {
   copy->rect = rect;
   copy->layout = layout;
   copy->spacing = spacing;
+  copy->accessibleName = accessibleName;
   copy->button = button;
   copy->text = text;
   copy->image = image;

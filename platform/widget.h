@@ -88,6 +88,9 @@ class SceneObject {
   Rect rect;           // relative to the parent; a Row parent places its children itself
   Layout layout = Layout::None;
   float spacing = 0;  // gap between children of a Row parent
+  // What a screen reader says for the object, set by the scene where its own text does not
+  // say it (an icon, a slot that may be empty). An object with a name speaks for its subtree.
+  std::u16string accessibleName;
 
   std::optional<ButtonPart> button;
   std::optional<TextPart> text;

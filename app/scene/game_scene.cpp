@@ -11,6 +11,7 @@
 #include "app/scene/keys.h"
 #include "app/scene/scene_kit.h"
 #include "app/scene/scenes.h"
+#include "app/scene/screen_reader.h"
 #include "app/scene/ui_strings.h"
 #include "platform/text.h"
 
@@ -241,6 +242,7 @@ std::unique_ptr<platform::Scene> buildGameScene(double now, platform::Services& 
   });
   scene->onFrame([&game] { game.frameUpdate(); });
   scene->onKey(scenes::GameKeys{game, pauseButton});
+  scenes::speakForGame(*scene, game, services.system);
   return scene;
 }
 

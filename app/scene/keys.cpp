@@ -58,6 +58,7 @@ platform::SceneObject* GameKeys::operator()(const platform::KeyPress& key) const
     case Kind::Enter: return game.nextButton->activeInHierarchy() ? game.nextButton : nullptr;
     case Kind::Escape:
       return game.pauseCanvas->active ? game.pauseCanvas->find("closePauseCanvas") : &pauseButton;
+    default: return nullptr;  // the focus keys, which the engine handles
   }
   return nullptr;
 }

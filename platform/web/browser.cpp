@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "platform/accessible_tree.h"
 #include "platform/draw/ad_overlay.h"
 #include "platform/text.h"
 
@@ -42,6 +43,27 @@ EM_JS(void, soz_frame_drawn, (double ms, int first), {
   }
 });
 // clang-format on
+
+// The accessible layer of the page takes the tree as JSON (page/a11y.js).
+// clang-format off
+EM_JS(void, soz_a11y_update, (const char* json), {
+  if (window.sozA11y) window.sozA11y.update(JSON.parse(UTF8ToString(json)));
+});
+// clang-format on
+
+// An object's id for the page: its address, which stays the same while it lives.
+double idOf(const SceneObject* object) {
+  return static_cast<double>(reinterpret_cast<std::uintptr_t>(object));
+}
+
+const char* roleName(AccessibleNode::Role role) {
+  switch (role) {
+    case AccessibleNode::Role::Dialog: return "dialog";
+    case AccessibleNode::Role::Button: return "button";
+    case AccessibleNode::Role::Text: return "text";
+  }
+  return "text";
+}
 
 // Active objects in drawing order; each names its parent by its index in the list.
 void describeTree(const SceneObject& node, int parent, nlohmann::ordered_json& widgets) {
@@ -135,9 +157,69 @@ void Browser::draw() {
   }
   canvas_.begin();
   Engine& engine = *stack_.engine;
-  if (engine.hasScene()) painter_.draw(engine.scene().root(), engine.now(), loop_->pressed());
+  if (engine.hasScene()) {
+    painter_.draw(engine.scene().root(), engine.now(), loop_->pressed(), engine.focused());
+  }
   draw::drawAds(canvas_, *stack_.ads);
   canvas_.end();
+  publishAccessibleTree();
+}
+
+// While a full-screen ad covers the game, the layer holds nothing: the ad takes no reader.
+void Browser::publishAccessibleTree() {
+  Engine& engine = *stack_.engine;
+  const draw::Letterbox& box = canvas_.letterbox();
+  nlohmann::json nodes = nlohmann::json::array();
+  if (engine.hasScene() && !stack_.ads->covering()) {
+    for (const AccessibleNode& node : accessibleTree(engine.scene().root())) {
+      nodes.push_back({{"id", idOf(node.object)},
+                       {"role", roleName(node.role)},
+                       {"parent", node.parent},
+                       {"name", toUtf8(node.name)},
+                       {"x", node.rect.x},
+                       {"y", node.rect.y},
+                       {"w", node.rect.w},
+                       {"h", node.rect.h},
+                       {"enabled", node.enabled}});
+    }
+  }
+  const SceneObject* focused = engine.focused();
+  const nlohmann::json tree = {{"scale", box.scale},
+                               {"offsetX", box.offsetX},
+                               {"offsetY", box.offsetY},
+                               {"focused", focused ? nlohmann::json(idOf(focused)) : nullptr},
+                               {"nodes", std::move(nodes)}};
+  std::string json = tree.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (json == publishedTree_) return;
+  publishedTree_ = std::move(json);
+  soz_a11y_update(publishedTree_.c_str());
+}
+
+SceneObject* Browser::controlById(double id) {
+  Engine& engine = *stack_.engine;
+  if (!engine.hasScene()) return nullptr;
+  for (const AccessibleNode& node : accessibleTree(engine.scene().root())) {
+    if (node.role == AccessibleNode::Role::Button && idOf(node.object) == id) {
+      return node.object;
+    }
+  }
+  return nullptr;
+}
+
+// A press and a release at the control's centre, queued like the pointer's, so the tap takes
+// the pointer's path (and is refused where a pointer's would be).
+void Browser::activate(double id) {
+  SceneObject* control = controlById(id);
+  if (control == nullptr) return;
+  const Rect r = control->worldRect();
+  constexpr int kLayerPointer = -1;  // no pointer of the page's has this id
+  queue(Input::down(kLayerPointer, r.x + r.w / 2, r.y + r.h / 2));
+  queue(Input::up(kLayerPointer, r.x + r.w / 2, r.y + r.h / 2));
+}
+
+void Browser::focusControl(double id) {
+  SceneObject* control = controlById(id);
+  if (control != nullptr && stack_.engine->setFocus(*control)) wake();
 }
 
 void Browser::pointerDown(int pointerId, float px, float py) {
@@ -197,9 +279,10 @@ EMSCRIPTEN_KEEPALIVE void soz_pointer(int phase, int pointerId, float x, float y
   if (phase == 2) instance->pointerCancel(pointerId);
 }
 
-// kind: 0 a letter (its UTF-16 code unit), 1 Backspace, 2 Enter, 3 Escape.
+// kind: 0 a letter (its UTF-16 code unit), 1 Backspace, 2 Enter, 3 Escape, 4 Tab,
+// 5 Shift+Tab, 6 left, 7 right, 8 up, 9 down, 10 Space.
 EMSCRIPTEN_KEEPALIVE void soz_key(int kind, int letter) {
-  if (instance == nullptr || kind < 0 || kind > 3) return;
+  if (instance == nullptr || kind < 0 || kind > static_cast<int>(KeyPress::Kind::Space)) return;
   instance->key({static_cast<KeyPress::Kind>(kind), static_cast<char16_t>(letter)});
 }
 
@@ -209,6 +292,15 @@ EMSCRIPTEN_KEEPALIVE void soz_focus(int hasFocus) {
 
 EMSCRIPTEN_KEEPALIVE void soz_resize(int pixelWidth, int pixelHeight) {
   if (instance != nullptr) instance->resize(pixelWidth, pixelHeight);
+}
+
+// ids as the accessible layer was given them.
+EMSCRIPTEN_KEEPALIVE void soz_activate(double id) {
+  if (instance != nullptr) instance->activate(id);
+}
+
+EMSCRIPTEN_KEEPALIVE void soz_focus_control(double id) {
+  if (instance != nullptr) instance->focusControl(id);
 }
 
 EMSCRIPTEN_KEEPALIVE void soz_wake() {

@@ -8,6 +8,10 @@
 // browser has no Android, the simulated device (platform/simulated_android.h), whose share
 // intents open the browser's share sheet or the messaging app's page (page_share.h).
 //
+// After each drawn frame the page's accessible layer gets the screen as a screen reader should
+// see it (platform/accessible_tree.h), when that changed; its controls tap and focus through
+// the same loop as the pointer and the keys.
+//
 // The loop runs on requestAnimationFrame (emscripten_set_main_loop) only while something
 // changes or animates. Otherwise it pauses, and a page event or a timer set for the next
 // delayed step resumes it, so an idle game costs no CPU.
@@ -64,6 +68,10 @@ class Browser {
   void resize(int pixelWidth, int pixelHeight);
   // Runs at least one more frame (an image or the font finished loading, a timer ran out).
   void wake();
+  // The page's accessible layer (page/a11y.js), by the ids it was given: a tap on a control,
+  // as a pointer at its centre would make it, and the keyboard focus on it.
+  void activate(double id);
+  void focusControl(double id);
 
   // The visible widgets of the scene on screen as JSON, in canvas pixels, for page tests.
   std::string describe() const;
@@ -74,6 +82,9 @@ class Browser {
   void queuePointer(Input::Kind kind, int pointerId, float px, float py);
   void queue(const Input& input);
   void draw();
+  // Hands the page the accessible tree when it differs from the one handed last.
+  void publishAccessibleTree();
+  SceneObject* controlById(double id);
   bool busy() const;
   void sleep();
 
@@ -91,6 +102,7 @@ class Browser {
   bool woken_ = true;     // something asked for a frame since the last one
   bool firstFrame_ = true;
   const Scene* drawnScene_ = nullptr;
+  std::string publishedTree_;
 };
 
 }  // namespace platform::web

@@ -3,7 +3,7 @@
 # of files to keep offline and a cache name of the version that changes with any of them.
 # Run with -DSOURCE=platform/web/page -DDIST=dist/ -DSPRITES=assets/Sprites
 # -DICON=assets/icon.svg -DSOUNDS=<dir or empty> -DVERSION=<the project's version>.
-foreach(file page.js manifest.webmanifest icon-maskable.svg)
+foreach(file page.js a11y.js manifest.webmanifest icon-maskable.svg)
   configure_file(${SOURCE}/${file} ${DIST}/${file} COPYONLY)
 endforeach()
 configure_file(${ICON} ${DIST}/icon.svg COPYONLY)
