@@ -4,16 +4,6 @@
 namespace platform {
 namespace {
 
-// The topmost active modal panel: the last one in drawing order, or nullptr.
-SceneObject* topModal(SceneObject& node) {
-  if (!node.active) return nullptr;
-  const auto& children = node.children();
-  for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    if (SceneObject* found = topModal(**it)) return found;
-  }
-  return node.modal ? &node : nullptr;
-}
-
 class Collector {
  public:
   explicit Collector(const SceneObject* modal) : modal_(modal), shown_(modal == nullptr) {}

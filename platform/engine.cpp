@@ -77,7 +77,7 @@ void Engine::loadScene(int buildIndex) { pendingScene_ = buildIndex; }
 
 void Engine::replaceScene(int buildIndex) {
   scene_.reset();  // the old scene's steps, controllers and widgets end first
-  focused_ = nullptr;
+  clearFocus();
   scene_ = factory_(buildIndex, now_);
   animating_ = true;
   scene_->start();
@@ -115,12 +115,28 @@ std::optional<FocusMove> focusMoveOf(KeyPress::Kind kind) {
 }
 }  // namespace
 
-SceneObject* Engine::focused() {
-  if (!scene_ || focused_ == nullptr || (inputBlocked_ && inputBlocked_())) return nullptr;
-  for (const FocusCandidate& candidate : focusCandidates(scene_->root())) {
-    if (candidate.control == focused_) return candidate.reachable ? candidate.control : nullptr;
+namespace {
+const FocusCandidate* findCandidate(const std::vector<FocusCandidate>& candidates,
+                                    const SceneObject* control) {
+  for (const FocusCandidate& candidate : candidates) {
+    if (candidate.control == control) return &candidate;
   }
   return nullptr;
+}
+}  // namespace
+
+SceneObject* Engine::focused() {
+  if (!scene_ || focused_ == nullptr || (inputBlocked_ && inputBlocked_())) return nullptr;
+  const auto candidates = focusCandidates(scene_->root());
+  if (const FocusCandidate* found = findCandidate(candidates, focused_)) {
+    return found->covered ? nullptr : found->control;
+  }
+  // The focused control is gone (hidden with its dialog): back to the one the dialog covered.
+  const FocusCandidate* back = findCandidate(candidates, returnTo_);
+  if (back == nullptr || back->covered) return nullptr;
+  focused_ = back->control;
+  returnTo_ = nullptr;
+  return back->control;
 }
 
 bool Engine::setFocus(SceneObject& control) {
@@ -133,13 +149,18 @@ bool Engine::key(const KeyPress& key) {
   if (!scene_) return false;
   if (const auto move = focusMoveOf(key.kind)) {
     if (inputBlocked_ && inputBlocked_()) return false;
-    SceneObject* next = moveFocus(focusCandidates(scene_->root()), focused_, *move);
+    focused();  // comes back from a dialog that is gone
+    const auto candidates = focusCandidates(scene_->root());
+    SceneObject* next = moveFocus(candidates, focused_, *move);
     if (next == nullptr) return false;
+    const FocusCandidate* from = findCandidate(candidates, focused_);
+    if (from != nullptr && from->covered) returnTo_ = focused_;
     focused_ = next;
     return true;
   }
   if (key.kind == KeyPress::Kind::Enter || key.kind == KeyPress::Kind::Space) {
     if (SceneObject* control = focused()) {
+      if (!reaches(*control)) return false;  // it takes no taps now
       tap(*control);
       return true;
     }

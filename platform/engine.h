@@ -137,12 +137,15 @@ class Engine : public SceneLoader {
   bool key(const KeyPress& key);
 
   // Keyboard focus: the control the keys act on, which the renderer rings. None until a key
-  // or setFocus() gives it, and none again after clearFocus() or in a new scene.
-  // The focused control while a tap at its centre could reach it, else nullptr.
+  // or setFocus() gives it, and none again after clearFocus() or in a new scene. A control
+  // that stops taking taps keeps the focus (Enter and Space then do nothing). A control that
+  // a dialog covers keeps its place: Tab goes on from it into the dialog, and when the dialog
+  // is gone the focus comes back to it.
+  // The focused control while it is on screen and no dialog covers it, else nullptr.
   SceneObject* focused();
   // Focuses `control` when a tap could reach it; true then.
   bool setFocus(SceneObject& control);
-  void clearFocus() { focused_ = nullptr; }
+  void clearFocus() { focused_ = returnTo_ = nullptr; }
   // While `blocked` answers true (a full-screen ad is up), taps reach nothing.
   void setInputBlocker(std::function<bool()> blocked) { inputBlocked_ = std::move(blocked); }
 
@@ -164,6 +167,7 @@ class Engine : public SceneLoader {
   std::optional<bool> focus_;  // the last focus reported, if any
   // Only compared with live controls, never used: the control may be gone since.
   const SceneObject* focused_ = nullptr;
+  const SceneObject* returnTo_ = nullptr;  // a covered control the focus left for a dialog
   std::function<bool()> inputBlocked_;
 };
 

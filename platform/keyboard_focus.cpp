@@ -7,14 +7,22 @@
 namespace platform {
 namespace {
 
-void collect(SceneObject& root, SceneObject& node, std::vector<FocusCandidate>& out) {
-  if (!node.active) return;
-  if (node.button) {
-    const Rect r = node.worldRect();
-    out.push_back({&node, hitTest(root, r.x + r.w / 2, r.y + r.h / 2) == &node});
+struct Collector {
+  SceneObject& root;
+  const SceneObject* modal;
+  bool beneath;  // not yet at the modal panel on top
+  std::vector<FocusCandidate> out;
+
+  void visit(SceneObject& node) {
+    if (!node.active) return;
+    if (&node == modal) beneath = false;
+    if (node.button) {
+      const Rect r = node.worldRect();
+      out.push_back({&node, hitTest(root, r.x + r.w / 2, r.y + r.h / 2) == &node, beneath});
+    }
+    for (auto& child : node.children()) visit(*child);
   }
-  for (auto& child : node.children()) collect(root, *child, out);
-}
+};
 
 // Steps from the candidate at `from` (or from before the first / after the last) through the
 // list, wrapping around, to the next reachable one.
@@ -62,9 +70,10 @@ SceneObject* nearestInDirection(const std::vector<FocusCandidate>& candidates,
 }  // namespace
 
 std::vector<FocusCandidate> focusCandidates(SceneObject& root) {
-  std::vector<FocusCandidate> out;
-  collect(root, root, out);
-  return out;
+  const SceneObject* modal = topModal(root);
+  Collector collector{root, modal, modal != nullptr, {}};
+  collector.visit(root);
+  return std::move(collector.out);
 }
 
 SceneObject* moveFocus(const std::vector<FocusCandidate>& candidates, const SceneObject* current,
@@ -74,10 +83,10 @@ SceneObject* moveFocus(const std::vector<FocusCandidate>& candidates, const Scen
   for (std::ptrdiff_t k = 0; k < count; ++k) {
     if (candidates[static_cast<std::size_t>(k)].control == current) at = k;
   }
-  const bool reachable = at >= 0 && candidates[static_cast<std::size_t>(at)].reachable;
+  const bool onScreen = at >= 0 && !candidates[static_cast<std::size_t>(at)].covered;
   const bool forward =
       move == FocusMove::Next || move == FocusMove::Right || move == FocusMove::Down;
-  if (move == FocusMove::Next || move == FocusMove::Previous || !reachable) {
+  if (move == FocusMove::Next || move == FocusMove::Previous || !onScreen) {
     if (at < 0) at = forward ? -1 : count;
     return step(candidates, at, forward);
   }

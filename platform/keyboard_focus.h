@@ -13,6 +13,7 @@ enum class FocusMove { Next, Previous, Left, Right, Up, Down };
 struct FocusCandidate {
   SceneObject* control = nullptr;
   bool reachable = false;  // a tap at its centre reaches it now
+  bool covered = false;    // it lies beneath the modal panel on top
 };
 
 // Every active button of the tree in drawing order, the reading order of the screen. Beneath
@@ -25,7 +26,7 @@ std::vector<FocusCandidate> focusCandidates(SceneObject& root);
 // first (last) when `current` is not among them; a control that stopped taking taps still
 // marks its place. An arrow goes to the nearest reachable control whose centre lies in its
 // direction (staying put when there is none), and starts like Next (Previous) for Right and
-// Down (Left and Up) when `current` is not reachable.
+// Down (Left and Up) when `current` is gone or covered.
 SceneObject* moveFocus(const std::vector<FocusCandidate>& candidates, const SceneObject* current,
                        FocusMove move);
 

@@ -169,6 +169,15 @@ SceneObject* hitTest(SceneObject& root, float x, float y) {
   return found;
 }
 
+SceneObject* topModal(SceneObject& node) {
+  if (!node.active) return nullptr;
+  const auto& children = node.children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (SceneObject* found = topModal(**it)) return found;
+  }
+  return node.modal ? &node : nullptr;
+}
+
 void setText(SceneObject& label, std::u16string text) {
   if (!label.text) label.text.emplace();
   label.text->text = std::move(text);

@@ -142,6 +142,10 @@ SceneObject& instantiate(const SceneObject& prefab, SceneObject& parent);
 // the logical screen.
 SceneObject* hitTest(SceneObject& root, float x, float y);
 
+// The modal panel on top: the last active one in drawing order, or nullptr. Whatever is drawn
+// before it, outside it, lies beneath it.
+SceneObject* topModal(SceneObject& root);
+
 // Text helpers for objects whose text part is set by the scene.
 void setText(SceneObject& label, std::u16string text);
 const std::u16string& textOf(const SceneObject& label);
