@@ -21,7 +21,7 @@ constexpr Color kRingLight{255, 255, 255, 255};
 constexpr Color kRingDark{20, 18, 36, 255};
 constexpr float kRingGap = 2;
 constexpr float kRingLightWidth = 3;
-constexpr float kRingDarkWidth = 4;
+constexpr float kRingDarkWidth = 6;
 
 float clamp01(double v) { return static_cast<float>(std::clamp(v, 0.0, 1.0)); }
 
