@@ -18,6 +18,7 @@ struct AccessibleNode {
   std::u16string name;
   Rect rect;             // logical coordinates
   bool enabled = true;   // a button that takes taps now
+  bool operator==(const AccessibleNode&) const = default;
 };
 
 // The object's accessible name: the one the scene gave it, else the text on it or, for a

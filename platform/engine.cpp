@@ -1,8 +1,6 @@
 // The engine loop shared by every backend.
 #include "platform/engine.h"
 
-#include "platform/keyboard_focus.h"
-
 namespace platform {
 namespace {
 // The longest animation the scenes play; an animator younger than this may still move.
@@ -113,9 +111,7 @@ std::optional<FocusMove> focusMoveOf(KeyPress::Kind kind) {
     default: return std::nullopt;
   }
 }
-}  // namespace
 
-namespace {
 const FocusCandidate* findCandidate(const std::vector<FocusCandidate>& candidates,
                                     const SceneObject* control) {
   for (const FocusCandidate& candidate : candidates) {
@@ -125,18 +121,20 @@ const FocusCandidate* findCandidate(const std::vector<FocusCandidate>& candidate
 }
 }  // namespace
 
+void Engine::returnFromDialog(const std::vector<FocusCandidate>& candidates) {
+  if (findCandidate(candidates, focused_) != nullptr) return;
+  const FocusCandidate* back = findCandidate(candidates, returnTo_);
+  if (back == nullptr || back->covered) return;
+  focused_ = back->control;
+  returnTo_ = nullptr;
+}
+
 SceneObject* Engine::focused() {
   if (!scene_ || focused_ == nullptr || (inputBlocked_ && inputBlocked_())) return nullptr;
   const auto candidates = focusCandidates(scene_->root());
-  if (const FocusCandidate* found = findCandidate(candidates, focused_)) {
-    return found->covered ? nullptr : found->control;
-  }
-  // The focused control is gone (hidden with its dialog): back to the one the dialog covered.
-  const FocusCandidate* back = findCandidate(candidates, returnTo_);
-  if (back == nullptr || back->covered) return nullptr;
-  focused_ = back->control;
-  returnTo_ = nullptr;
-  return back->control;
+  returnFromDialog(candidates);
+  const FocusCandidate* found = findCandidate(candidates, focused_);
+  return found != nullptr && !found->covered ? found->control : nullptr;
 }
 
 bool Engine::setFocus(SceneObject& control) {
@@ -149,8 +147,8 @@ bool Engine::key(const KeyPress& key) {
   if (!scene_) return false;
   if (const auto move = focusMoveOf(key.kind)) {
     if (inputBlocked_ && inputBlocked_()) return false;
-    focused();  // comes back from a dialog that is gone
     const auto candidates = focusCandidates(scene_->root());
+    returnFromDialog(candidates);
     SceneObject* next = moveFocus(candidates, focused_, *move);
     if (next == nullptr) return false;
     const FocusCandidate* from = findCandidate(candidates, focused_);

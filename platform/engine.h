@@ -11,6 +11,7 @@
 
 #include "platform/ads.h"
 #include "platform/android.h"
+#include "platform/keyboard_focus.h"
 #include "platform/scheduler.h"
 #include "platform/services.h"
 #include "platform/share_target.h"
@@ -158,6 +159,9 @@ class Engine : public SceneLoader {
 
  private:
   void replaceScene(int buildIndex);
+  // When the focused control is gone (hidden with its dialog), the focus goes back to the
+  // control that dialog covered, if it is uncovered now.
+  void returnFromDialog(const std::vector<FocusCandidate>& candidates);
 
   SceneFactory factory_;
   std::unique_ptr<Scene> scene_;

@@ -21,6 +21,7 @@ inline constexpr float kLogicalHeight = 1280.0f;
 struct Rect {
   float x = 0, y = 0, w = 0, h = 0;
   bool contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+  bool operator==(const Rect&) const = default;
 };
 
 struct Color {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "platform/accessible_tree.h"
 #include "platform/draw/ad_overlay.h"
 #include "platform/text.h"
 
@@ -168,31 +167,31 @@ void Browser::draw() {
 // While a full-screen ad covers the game, the layer holds nothing: the ad takes no reader.
 void Browser::publishAccessibleTree() {
   Engine& engine = *stack_.engine;
-  const draw::Letterbox& box = canvas_.letterbox();
-  nlohmann::json nodes = nlohmann::json::array();
+  PublishedTree tree{{}, engine.focused(), canvas_.letterbox()};
   if (engine.hasScene() && !stack_.ads->covering()) {
-    for (const AccessibleNode& node : accessibleTree(engine.scene().root())) {
-      nodes.push_back({{"id", idOf(node.object)},
-                       {"role", roleName(node.role)},
-                       {"parent", node.parent},
-                       {"name", toUtf8(node.name)},
-                       {"x", node.rect.x},
-                       {"y", node.rect.y},
-                       {"w", node.rect.w},
-                       {"h", node.rect.h},
-                       {"enabled", node.enabled}});
-    }
+    tree.nodes = accessibleTree(engine.scene().root());
   }
-  const SceneObject* focused = engine.focused();
-  const nlohmann::json tree = {{"scale", box.scale},
-                               {"offsetX", box.offsetX},
-                               {"offsetY", box.offsetY},
-                               {"focused", focused ? nlohmann::json(idOf(focused)) : nullptr},
-                               {"nodes", std::move(nodes)}};
-  std::string json = tree.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (json == publishedTree_) return;
-  publishedTree_ = std::move(json);
-  soz_a11y_update(publishedTree_.c_str());
+  if (published_ == tree) return;
+  nlohmann::json nodes = nlohmann::json::array();
+  for (const AccessibleNode& node : tree.nodes) {
+    nodes.push_back({{"id", idOf(node.object)},
+                     {"role", roleName(node.role)},
+                     {"parent", node.parent},
+                     {"name", toUtf8(node.name)},
+                     {"x", node.rect.x},
+                     {"y", node.rect.y},
+                     {"w", node.rect.w},
+                     {"h", node.rect.h},
+                     {"enabled", node.enabled}});
+  }
+  const nlohmann::json json = {
+      {"scale", tree.box.scale},
+      {"offsetX", tree.box.offsetX},
+      {"offsetY", tree.box.offsetY},
+      {"focused", tree.focused ? nlohmann::json(idOf(tree.focused)) : nullptr},
+      {"nodes", std::move(nodes)}};
+  published_ = std::move(tree);
+  soz_a11y_update(json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
 }
 
 SceneObject* Browser::controlById(double id) {

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/accessible_tree.h"
 #include "platform/draw/tree_renderer.h"
 #include "platform/engine.h"
 #include "platform/frame_loop.h"
@@ -102,7 +103,14 @@ class Browser {
   bool woken_ = true;     // something asked for a frame since the last one
   bool firstFrame_ = true;
   const Scene* drawnScene_ = nullptr;
-  std::string publishedTree_;
+  // What the page was handed last, compared before anything is written out.
+  struct PublishedTree {
+    std::vector<AccessibleNode> nodes;
+    const SceneObject* focused = nullptr;
+    draw::Letterbox box;
+    bool operator==(const PublishedTree&) const = default;
+  };
+  std::optional<PublishedTree> published_;
 };
 
 }  // namespace platform::web
