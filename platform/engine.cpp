@@ -86,6 +86,7 @@ void Engine::replaceScene(int buildIndex) {
   ++screenGeneration_;
   shownModals_.clear();
   scene_.reset();  // the old scene's steps, controllers and widgets end first
+  clearFocus();
   scene_ = factory_(buildIndex, now_);
   scene_->layout(screen_);
   animating_ = true;
@@ -110,8 +111,70 @@ void Engine::tap(SceneObject& target) {
   if (handler) handler(target);
 }
 
+namespace {
+std::optional<FocusMove> focusMoveOf(KeyPress::Kind kind) {
+  switch (kind) {
+    case KeyPress::Kind::Tab: return FocusMove::Next;
+    case KeyPress::Kind::BackTab: return FocusMove::Previous;
+    case KeyPress::Kind::Left: return FocusMove::Left;
+    case KeyPress::Kind::Right: return FocusMove::Right;
+    case KeyPress::Kind::Up: return FocusMove::Up;
+    case KeyPress::Kind::Down: return FocusMove::Down;
+    default: return std::nullopt;
+  }
+}
+
+const FocusCandidate* findCandidate(const std::vector<FocusCandidate>& candidates,
+                                    const SceneObject* control) {
+  for (const FocusCandidate& candidate : candidates) {
+    if (candidate.control == control) return &candidate;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void Engine::returnFromDialog(const std::vector<FocusCandidate>& candidates) {
+  if (findCandidate(candidates, focused_) != nullptr) return;
+  const FocusCandidate* back = findCandidate(candidates, returnTo_);
+  if (back == nullptr || back->covered) return;
+  focused_ = back->control;
+  returnTo_ = nullptr;
+}
+
+SceneObject* Engine::focused() {
+  if (!scene_ || focused_ == nullptr || (inputBlocked_ && inputBlocked_())) return nullptr;
+  const auto candidates = focusCandidates(scene_->root());
+  returnFromDialog(candidates);
+  const FocusCandidate* found = findCandidate(candidates, focused_);
+  return found != nullptr && !found->covered ? found->control : nullptr;
+}
+
+bool Engine::setFocus(SceneObject& control) {
+  if (!reaches(control)) return false;
+  focused_ = &control;
+  return true;
+}
+
 bool Engine::key(const KeyPress& key) {
   if (!scene_) return false;
+  if (const auto move = focusMoveOf(key.kind)) {
+    if (inputBlocked_ && inputBlocked_()) return false;
+    const auto candidates = focusCandidates(scene_->root());
+    returnFromDialog(candidates);
+    SceneObject* next = moveFocus(candidates, focused_, *move);
+    if (next == nullptr) return false;
+    const FocusCandidate* from = findCandidate(candidates, focused_);
+    if (from != nullptr && from->covered) returnTo_ = focused_;
+    focused_ = next;
+    return true;
+  }
+  if (key.kind == KeyPress::Kind::Enter || key.kind == KeyPress::Kind::Space) {
+    if (SceneObject* control = focused()) {
+      if (!reaches(*control)) return false;  // it takes no taps now
+      tap(*control);
+      return true;
+    }
+  }
   SceneObject* target = scene_->keyTarget(key);
   if (target == nullptr || !reaches(*target)) return false;
   tap(*target);

@@ -12,6 +12,7 @@
 
 #include "platform/ads.h"
 #include "platform/android.h"
+#include "platform/keyboard_focus.h"
 #include "platform/scheduler.h"
 #include "platform/services.h"
 #include "platform/share_target.h"
@@ -21,8 +22,9 @@ namespace platform {
 
 // A key press in the game's own vocabulary; backends translate their keyboard events to it.
 struct KeyPress {
-  // Back: the phone's back gesture or key.
-  enum class Kind { Letter, Backspace, Enter, Escape, Back };
+  // Back: the phone's back gesture or key. Tab and BackTab (Shift+Tab) step through the controls in order; the arrows move to the
+  // nearest control in their direction; Space, like Enter, activates the focused control.
+  enum class Kind { Letter, Backspace, Enter, Escape, Back, Tab, BackTab, Left, Right, Up, Down, Space };
   Kind kind = Kind::Letter;
   char16_t letter = 0;  // for Kind::Letter: the typed character, as typed
 };
@@ -138,8 +140,10 @@ class Engine : public SceneLoader {
   // The app gained or lost input focus. A scene built later hears the last report at its
   // start, so its focus hooks follow the app's focus from then on.
   void focus(bool hasFocus);
-  // A key press taps the control the scene's key hooks name for it, when a tap at its centre
-  // reaches it; true then.
+  // A key press: Tab, Shift+Tab and the arrows move the keyboard focus; Enter and Space tap
+  // the focused control while a tap could reach it. Otherwise (and for every other key) it
+  // taps the control the scene's key hooks name for it, when a tap at its centre reaches it.
+  // True when the key did something.
   bool key(const KeyPress& key);
   // Whether the scene on screen names a control for `key` now, reachable or not.
   bool answers(const KeyPress& key);
@@ -152,6 +156,17 @@ class Engine : public SceneLoader {
   // screen, and every scene built later, is laid out for it.
   void setScreen(ScreenSize screen);
   ScreenSize screen() const { return screen_; }
+
+  // Keyboard focus: the control the keys act on, which the renderer rings. None until a key
+  // or setFocus() gives it, and none again after clearFocus() or in a new scene. A control
+  // that stops taking taps keeps the focus (Enter and Space then do nothing). A control that
+  // a dialog covers keeps its place: Tab goes on from it into the dialog, and when the dialog
+  // is gone the focus comes back to it.
+  // The focused control while it is on screen and no dialog covers it, else nullptr.
+  SceneObject* focused();
+  // Focuses `control` when a tap could reach it; true then.
+  bool setFocus(SceneObject& control);
+  void clearFocus() { focused_ = returnTo_ = nullptr; }
   // While `blocked` answers true (a full-screen ad is up), taps reach nothing.
   void setInputBlocker(std::function<bool()> blocked) { inputBlocked_ = std::move(blocked); }
 
@@ -164,6 +179,9 @@ class Engine : public SceneLoader {
 
  private:
   void replaceScene(int buildIndex);
+  // When the focused control is gone (hidden with its dialog), the focus goes back to the
+  // control that dialog covered, if it is uncovered now.
+  void returnFromDialog(const std::vector<FocusCandidate>& candidates);
 
   SceneFactory factory_;
   std::unique_ptr<Scene> scene_;
@@ -172,6 +190,9 @@ class Engine : public SceneLoader {
   int pendingScene_ = -1;
   bool animating_ = false;
   std::optional<bool> focus_;  // the last focus reported, if any
+  // Only compared with live controls, never used: the control may be gone since.
+  const SceneObject* focused_ = nullptr;
+  const SceneObject* returnTo_ = nullptr;  // a covered control the focus left for a dialog
   std::function<bool()> inputBlocked_;
   std::uint64_t screenGeneration_ = 0;
   std::vector<const SceneObject*> shownModals_;  // as the last screenGeneration() call saw them

@@ -38,6 +38,7 @@ void FrameLoop::handle(const Input& input) {
       pressStale_ = lastTap_ && engine_.now() - lastTap_->time < kDoubleTapSeconds &&
                     lastTap_->place.contains(input.x, input.y) &&
                     engine_.screenGeneration() != lastTap_->generation;
+      engine_.clearFocus();  // the pointer takes over from the keys: the ring goes
       if (ads_.covering()) {
         pressedAdClose_ = onAdClose(input);
         pressed_ = nullptr;

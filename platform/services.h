@@ -85,6 +85,9 @@ class System {
   virtual void log(const std::string& line) = 0;
   // True when running inside a development editor rather than on a device.
   virtual bool isEditor() const = 0;
+  // Tells a screen reader something that happened (UTF-8), politely, after what it is
+  // reading now. Hosts without a screen reader to tell drop it.
+  virtual void announce(const std::string& /*utf8*/) {}
 };
 
 // Loading a scene by build index; carried out at the end of the current frame.

@@ -51,6 +51,7 @@ std::unique_ptr<SceneObject> SceneObject::clone() const {
   copy->rect = rect;
   copy->layout = layout;
   copy->spacing = spacing;
+  copy->accessibleName = accessibleName;
   copy->button = button;
   copy->text = text;
   copy->image = image;
@@ -218,6 +219,15 @@ void collectModals(const SceneObject& node, std::vector<const SceneObject*>& out
 void shownModals(const SceneObject& root, std::vector<const SceneObject*>& out) {
   out.clear();
   collectModals(root, out);
+}
+
+SceneObject* topModal(SceneObject& node) {
+  if (!node.active || closing(node)) return nullptr;
+  const auto& children = node.children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (SceneObject* found = topModal(**it)) return found;
+  }
+  return node.modal ? &node : nullptr;
 }
 
 void setText(SceneObject& label, std::u16string text) {

@@ -35,6 +35,7 @@ inline constexpr ScreenSize screenFor(int pixelWidth, int pixelHeight) {
 struct Rect {
   float x = 0, y = 0, w = 0, h = 0;
   bool contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+  bool operator==(const Rect&) const = default;
 };
 
 struct Color {
@@ -110,6 +111,9 @@ class SceneObject {
   // Gap between children of a Row parent, along a row and between rows: a row too wide for
   // its parent wraps into as few rows as fit, of equal length, the last one shorter.
   float spacing = 0;
+  // What a screen reader says for the object, set by the scene where its own text does not
+  // say it (an icon, a slot that may be empty). An object with a name speaks for its subtree.
+  std::u16string accessibleName;
 
   std::optional<ButtonPart> button;
   std::optional<TextPart> text;
@@ -170,6 +174,9 @@ SceneObject* hitTest(SceneObject& root, float x, float y);
 // Puts into `out` (emptied first) the modal panels that are shown and not closing (nor inside
 // a closing one), lowest first. Taking the list from the caller lets a per-frame caller reuse its storage.
 void shownModals(const SceneObject& root, std::vector<const SceneObject*>& out);
+// The modal panel on top: the last active one in drawing order that is not closing, or nullptr. Whatever is drawn
+// before it, outside it, lies beneath it.
+SceneObject* topModal(SceneObject& root);
 
 // Text helpers for objects whose text part is set by the scene.
 void setText(SceneObject& label, std::u16string text);

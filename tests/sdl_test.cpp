@@ -101,10 +101,11 @@ class Desktop {
     SDL_PushEvent(&event);
     app->step(kFrame);
   }
-  void key(SDL_Keycode code) {
+  void key(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
     event.key.keysym.sym = code;
+    event.key.keysym.mod = mod;
     SDL_PushEvent(&event);
     app->step(kFrame);
   }
@@ -345,6 +346,27 @@ TEST(Desktop, LevelOneIsWonByClicksThenTypingPlaysLevelTwoAndARestartResumesIt) 
   again.key(SDLK_RETURN);
   again.run(1);
   EXPECT_EQ(again.game().level, 2) << "the level in progress comes back";
+}
+
+// The focus ring's dark band lies 5 to 11 units outside the focused control.
+TEST(Desktop, TabRingsAControlAndShiftTabTheOneBeforeAndSpaceTapsIt) {
+  TempDir dir;
+  Desktop desktop(dir.path());
+  desktop.run(0.5);
+  constexpr Rgb kRing{20, 18, 36};
+  const auto ringed = [&desktop, kRing](const char* name) {
+    const platform::Rect r = desktop.widget(name).worldRect();
+    return near(desktop.pixel(r.x - 8, r.y + r.h / 2), kRing, 30);
+  };
+  EXPECT_FALSE(ringed("play"));
+  desktop.key(SDLK_TAB);
+  EXPECT_TRUE(ringed("play"));
+  EXPECT_FALSE(ringed("openShare"));
+  desktop.key(SDLK_TAB, KMOD_LSHIFT);
+  EXPECT_TRUE(ringed("openShare")) << "back around from the first control to the last";
+  EXPECT_FALSE(ringed("play"));
+  desktop.key(SDLK_SPACE);
+  EXPECT_TRUE(desktop.widget("sharePanel").active);
 }
 
 // The letters soz-cli deals for `seed` on a fresh data directory, btn1 to btn14.

@@ -14,6 +14,7 @@
 #include "app/scene/keys.h"
 #include "app/scene/scene_kit.h"
 #include "app/scene/scenes.h"
+#include "app/scene/screen_reader.h"
 #include "app/scene/ui_strings.h"
 #include "platform/text.h"
 
@@ -294,6 +295,7 @@ std::unique_ptr<platform::Scene> buildGameScene(double now, platform::Services& 
                                  wayOut(game.InstaCanvas, "closeInsta"),
                                  wayOut(game.pauseCanvas, "closePauseCanvas"),
                                  wayOut(game.startOverCanvas, "closeStartOverCanvas")}});
+  scenes::speakForGame(*scene, game, services.system);
   return scene;
 }
 

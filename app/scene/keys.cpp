@@ -74,6 +74,7 @@ platform::SceneObject* GameKeys::operator()(const platform::KeyPress& key) const
     case Kind::Back:
       if (platform::SceneObject* wayOut = topWayOut(dialogs)) return wayOut;
       return open(*game.finishCanvas) ? &finishBack : &backButton;
+    default: return nullptr;  // the focus keys, which the engine handles
   }
   return nullptr;
 }

@@ -10,6 +10,7 @@
 #include "app/scene/scene_kit.h"
 #include "app/scene/scenes.h"
 #include "app/scene/screen_placement.h"
+#include "app/scene/screen_reader.h"
 #include "app/scene/ui_strings.h"
 #include "app/services/share.h"
 #include "platform/animation_names.h"
@@ -30,6 +31,7 @@ constexpr double kNoticeSeconds = 3.0;
 void buildTitleTiles(SceneObject& root, platform::Scene& scene) {
   const std::u16string title = platform::u16(ui::kGameTitle);
   SceneObject& tiles = node(root, "title", {0, kTitleTop, 720, 2 * kTile + kTileGap});
+  tiles.accessibleName = title;  // read as the name, not letter by letter
   float y = 0;
   std::size_t begin = 0;
   while (begin <= title.size()) {
@@ -53,7 +55,8 @@ void buildTitleTiles(SceneObject& root, platform::Scene& scene) {
 
 // The coins the player owns, as the preference store holds them.
 SceneObject& buildCoins(SceneObject& root, platform::Preferences& prefs) {
-  image(root, "coinIcon", {556, 40, 40, 40}, pal::kGold, "Sprites/coin", 20);
+  image(root, "coinIcon", {556, 40, 40, 40}, pal::kGold, "Sprites/coin", 20).accessibleName =
+      platform::u16(ui::kCoinsName);
   SceneObject& coins = label(root, "coinsText", {600, 32, 100, 56}, "", 36, pal::kInk, true);
   platform::setText(coins, platform::decimal(storedCoins(prefs)));
   return coins;
@@ -101,9 +104,13 @@ void buildSharePanel(SceneObject& root, platform::Scene& scene, platform::Servic
     panel.active = true;
   };
   platform::Preferences* prefs = &services.prefs;
-  panel.find("ShareText")->button->onTap = [&share, &coins, prefs](SceneObject&) {
+  platform::System* system = &services.system;
+  panel.find("ShareText")->button->onTap = [&share, &coins, prefs, system](SceneObject&) {
+    const int before = storedCoins(*prefs);
     share.ShareText();
-    platform::setText(coins, platform::decimal(storedCoins(*prefs)));
+    const int after = storedCoins(*prefs);
+    platform::setText(coins, platform::decimal(after));
+    if (after > before) system->announce(scenes::coinsGainedAnnouncement(after - before));
   };
   panel.find("Close")->button->onTap = [&share](SceneObject&) { share.Close(); };
   scene.onFocus([&share](bool focus) { share.OnApplicationFocus(focus); });

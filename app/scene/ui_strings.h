@@ -59,6 +59,15 @@ inline constexpr const char* kShareCopied = "Текст көчүрүлдү: до
 
 inline constexpr const char* kWindowTitle = "Сөз тап";
 
+// What a screen reader says for controls that show no words, and what it is told.
+inline constexpr const char* kBackName = "Артка";
+inline constexpr const char* kSoundOnName = "Үн: күйүк";
+inline constexpr const char* kSoundOffName = "Үн: өчүк";
+inline constexpr const char* kCoinsName = "Тыйын";
+inline constexpr const char* kSlotName = "-орун: ";  // after the slot's number
+inline constexpr const char* kEmptyName = "бош";
+inline constexpr const char* kCoinsGained = "тыйын";  // after "+" and the number
+
 inline constexpr const char* kAdMark = "Жарнама";
 inline constexpr const char* kAdBanner = "Сөз тап — күн сайын жаңы табышмак";
 inline constexpr const char* kAdPromoTitle = "СӨЗ ТАП";

@@ -21,8 +21,10 @@ class TreeRenderer {
   explicit TreeRenderer(Painter& painter) : painter_(painter) {}
 
   // Draws `root` as it stands at time `now` (the engine's clock). `pressed` is the button
-  // under a pointer held down, or nullptr.
-  void draw(const SceneObject& root, double now, const SceneObject* pressed);
+  // under a pointer held down, or nullptr; `focused` the control with the keyboard focus,
+  // ringed above everything, or nullptr.
+  void draw(const SceneObject& root, double now, const SceneObject* pressed,
+            const SceneObject* focused = nullptr);
   // True while an animation of the renderer's own (a panel growing in) is still playing.
   bool animating() const { return animating_; }
   // A new scene: panels seen before are forgotten.
@@ -33,6 +35,7 @@ class TreeRenderer {
 
  private:
   void drawNode(const SceneObject& node);
+  void drawFocusRing(const Rect& r);
   void drawParts(const SceneObject& node, const Rect& r);
   // The panel's growth and fade since it appeared, or while it closes.
   void panelMotion(const SceneObject& node, float& scale, float& alpha);

@@ -1,8 +1,8 @@
 // The deterministic backend, used by the tests and the scripted driver.
 //
 // What it fakes: there is no window and nothing is drawn; time is virtual and passes only in
-// advance(); random numbers come from a fixed seed; audio, URLs, the multi-touch switch and
-// the debug log are recorded; ads are scripted by the caller; Android is the simulated device
+// advance(); random numbers come from a fixed seed; audio, URLs, the multi-touch switch, the
+// debug log and what a screen reader is told are recorded; ads are scripted by the caller; Android is the simulated device
 // (platform/simulated_android.h) with a share target the caller scripts. What is real: the
 // save file and the preference file, in a data directory (a fresh temporary one unless one is
 // given).
@@ -46,11 +46,13 @@ class RecordingSystem : public System {
   void openUrl(const std::string& url) override { openedUrls.push_back(url); }
   void log(const std::string& line) override { logLines.push_back(line); }
   bool isEditor() const override { return editor; }
+  void announce(const std::string& utf8) override { announcements.push_back(utf8); }
 
   bool multiTouch = true;
   bool editor = false;
   std::vector<std::string> openedUrls;
   std::vector<std::string> logLines;
+  std::vector<std::string> announcements;
 };
 
 // What the simulated device hands a share to: the packages a test says are installed, and the

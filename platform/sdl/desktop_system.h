@@ -1,6 +1,6 @@
 // The host-system services of the desktop: URLs open in the user's browser, the debug log
 // goes to SDL_Log. Multi-touch is not switched: the input layer follows one pointer at a
-// time anyway.
+// time anyway. LIMITATIONS: SDL2 reaches no screen reader, so announcements are dropped.
 #pragma once
 
 #include <string>

@@ -253,7 +253,8 @@ void SdlApp::translate(const SDL_Event& event, std::vector<Input>& inputs) {
     case SDL_TEXTINPUT:
       if (auto typed = fromUtf8(event.text.text)) {
         for (char16_t letter : *typed) {
-          inputs.push_back(Input::keyPress({KeyPress::Kind::Letter, letter}));
+          // A space is the Space key's, which activates the focused control.
+          if (letter != u' ') inputs.push_back(Input::keyPress({KeyPress::Kind::Letter, letter}));
         }
       }
       break;
@@ -264,6 +265,16 @@ void SdlApp::translate(const SDL_Event& event, std::vector<Input>& inputs) {
         case SDLK_KP_ENTER: inputs.push_back(Input::keyPress({KeyPress::Kind::Enter})); break;
         case SDLK_ESCAPE: inputs.push_back(Input::keyPress({KeyPress::Kind::Escape})); break;
         case SDLK_AC_BACK: inputs.push_back(Input::keyPress({KeyPress::Kind::Back})); break;
+        case SDLK_TAB:
+          inputs.push_back(Input::keyPress(
+              {(event.key.keysym.mod & KMOD_SHIFT) != 0 ? KeyPress::Kind::BackTab
+                                                         : KeyPress::Kind::Tab}));
+          break;
+        case SDLK_LEFT: inputs.push_back(Input::keyPress({KeyPress::Kind::Left})); break;
+        case SDLK_RIGHT: inputs.push_back(Input::keyPress({KeyPress::Kind::Right})); break;
+        case SDLK_UP: inputs.push_back(Input::keyPress({KeyPress::Kind::Up})); break;
+        case SDLK_DOWN: inputs.push_back(Input::keyPress({KeyPress::Kind::Down})); break;
+        case SDLK_SPACE: inputs.push_back(Input::keyPress({KeyPress::Kind::Space})); break;
         case SDLK_F11: {
           const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
           SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -308,7 +319,9 @@ void SdlApp::render() {
                         static_cast<int>(std::ceil(box_.screen.h * box_.scale))};
   SDL_RenderSetClipRect(renderer_, &screen);
   Engine& engine = *stack_.engine;
-  if (engine.hasScene()) tree_->draw(engine.scene().root(), engine.now(), loop_->pressed());
+  if (engine.hasScene()) {
+    tree_->draw(engine.scene().root(), engine.now(), loop_->pressed(), engine.focused());
+  }
   draw::drawAds(*painter_, *stack_.ads, box_.screen);
 }
 

@@ -50,6 +50,27 @@ EM_JS(void, soz_back_wanted, (int wanted), {
 });
 // clang-format on
 
+// The accessible layer of the page takes the tree as JSON (page/a11y.js).
+// clang-format off
+EM_JS(void, soz_a11y_update, (const char* json), {
+  if (window.sozA11y) window.sozA11y.update(JSON.parse(UTF8ToString(json)));
+});
+// clang-format on
+
+// An object's id for the page: its address, which stays the same while it lives.
+double idOf(const SceneObject* object) {
+  return static_cast<double>(reinterpret_cast<std::uintptr_t>(object));
+}
+
+const char* roleName(AccessibleNode::Role role) {
+  switch (role) {
+    case AccessibleNode::Role::Dialog: return "dialog";
+    case AccessibleNode::Role::Button: return "button";
+    case AccessibleNode::Role::Text: return "text";
+  }
+  return "text";
+}
+
 // Active objects in drawing order; each names its parent by its index in the list.
 void describeTree(const SceneObject& node, int parent, nlohmann::ordered_json& widgets) {
   if (!node.active) return;
@@ -179,9 +200,69 @@ void Browser::draw() {
   }
   canvas_.begin();
   Engine& engine = *stack_.engine;
-  if (engine.hasScene()) painter_.draw(engine.scene().root(), engine.now(), loop_->pressed());
+  if (engine.hasScene()) {
+    painter_.draw(engine.scene().root(), engine.now(), loop_->pressed(), engine.focused());
+  }
   draw::drawAds(canvas_, *stack_.ads, canvas_.letterbox().screen);
   canvas_.end();
+  publishAccessibleTree();
+}
+
+// While a full-screen ad covers the game, the layer holds nothing: the ad takes no reader.
+void Browser::publishAccessibleTree() {
+  Engine& engine = *stack_.engine;
+  PublishedTree tree{{}, engine.focused(), canvas_.letterbox()};
+  if (engine.hasScene() && !stack_.ads->covering()) {
+    tree.nodes = accessibleTree(engine.scene().root());
+  }
+  if (published_ == tree) return;
+  nlohmann::json nodes = nlohmann::json::array();
+  for (const AccessibleNode& node : tree.nodes) {
+    nodes.push_back({{"id", idOf(node.object)},
+                     {"role", roleName(node.role)},
+                     {"parent", node.parent},
+                     {"name", toUtf8(node.name)},
+                     {"x", node.rect.x},
+                     {"y", node.rect.y},
+                     {"w", node.rect.w},
+                     {"h", node.rect.h},
+                     {"enabled", node.enabled}});
+  }
+  const nlohmann::json json = {
+      {"scale", tree.box.scale},
+      {"offsetX", tree.box.offsetX},
+      {"offsetY", tree.box.offsetY},
+      {"focused", tree.focused ? nlohmann::json(idOf(tree.focused)) : nullptr},
+      {"nodes", std::move(nodes)}};
+  published_ = std::move(tree);
+  soz_a11y_update(json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+}
+
+SceneObject* Browser::controlById(double id) {
+  Engine& engine = *stack_.engine;
+  if (!engine.hasScene()) return nullptr;
+  for (const AccessibleNode& node : accessibleTree(engine.scene().root())) {
+    if (node.role == AccessibleNode::Role::Button && idOf(node.object) == id) {
+      return node.object;
+    }
+  }
+  return nullptr;
+}
+
+// A press and a release at the control's centre, queued like the pointer's, so the tap takes
+// the pointer's path (and is refused where a pointer's would be).
+void Browser::activate(double id) {
+  SceneObject* control = controlById(id);
+  if (control == nullptr) return;
+  const Rect r = control->worldRect();
+  constexpr int kLayerPointer = -1;  // no pointer of the page's has this id
+  queue(Input::down(kLayerPointer, r.x + r.w / 2, r.y + r.h / 2));
+  queue(Input::up(kLayerPointer, r.x + r.w / 2, r.y + r.h / 2));
+}
+
+void Browser::focusControl(double id) {
+  SceneObject* control = controlById(id);
+  if (control != nullptr && stack_.engine->setFocus(*control)) wake();
 }
 
 void Browser::pointerDown(int pointerId, float px, float py) {
@@ -252,9 +333,10 @@ EMSCRIPTEN_KEEPALIVE void soz_pointer(int phase, int pointerId, float x, float y
   if (phase == 2) instance->pointerCancel(pointerId);
 }
 
-// kind: 0 a letter (its UTF-16 code unit), 1 Backspace, 2 Enter, 3 Escape, 4 the back gesture.
+// kind: 0 a letter (its UTF-16 code unit), 1 Backspace, 2 Enter, 3 Escape, 4 the back gesture,
+// 5 Tab, 6 Shift+Tab, 7 left, 8 right, 9 up, 10 down, 11 Space.
 EMSCRIPTEN_KEEPALIVE void soz_key(int kind, int letter) {
-  if (instance == nullptr || kind < 0 || kind > 4) return;
+  if (instance == nullptr || kind < 0 || kind > static_cast<int>(KeyPress::Kind::Space)) return;
   instance->key({static_cast<KeyPress::Kind>(kind), static_cast<char16_t>(letter)});
 }
 
@@ -268,6 +350,15 @@ EMSCRIPTEN_KEEPALIVE void soz_resize(int pixelWidth, int pixelHeight) {
 
 EMSCRIPTEN_KEEPALIVE void soz_reduced_motion(int reduced) {
   if (instance != nullptr) instance->setReducedMotion(reduced != 0);
+}
+
+// ids as the accessible layer was given them.
+EMSCRIPTEN_KEEPALIVE void soz_activate(double id) {
+  if (instance != nullptr) instance->activate(id);
+}
+
+EMSCRIPTEN_KEEPALIVE void soz_focus_control(double id) {
+  if (instance != nullptr) instance->focusControl(id);
 }
 
 EMSCRIPTEN_KEEPALIVE void soz_wake() {

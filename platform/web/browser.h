@@ -12,6 +12,9 @@
 // One tab plays at a time: the game starts once the page hands this tab the game, and
 // stops, its last frame left on screen, when another tab takes it; taken back, it starts
 // again from the stored files.
+// After each drawn frame the page's accessible layer gets the screen as a screen reader should
+// see it (platform/accessible_tree.h), when that changed; its controls tap and focus through
+// the same loop as the pointer and the keys.
 //
 // The loop runs on requestAnimationFrame (emscripten_set_main_loop) only while something
 // changes or animates. Otherwise it pauses, and a page event or a timer set for the next
@@ -26,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/accessible_tree.h"
 #include "platform/draw/tree_renderer.h"
 #include "platform/engine.h"
 #include "platform/frame_loop.h"
@@ -79,6 +83,10 @@ class Browser {
   void setReducedMotion(bool reduced);
   // Runs at least one more frame (an image or the font finished loading, a timer ran out).
   void wake();
+  // The page's accessible layer (page/a11y.js), by the ids it was given: a tap on a control,
+  // as a pointer at its centre would make it, and the keyboard focus on it.
+  void activate(double id);
+  void focusControl(double id);
 
   // The visible widgets of the scene on screen as JSON, in canvas pixels, for page tests.
   std::string describe() const;
@@ -89,6 +97,9 @@ class Browser {
   void queuePointer(Input::Kind kind, int pointerId, float px, float py);
   void queue(const Input& input);
   void draw();
+  // Hands the page the accessible tree when it differs from the one handed last.
+  void publishAccessibleTree();
+  SceneObject* controlById(double id);
   bool busy() const;
   void sleep();
 
@@ -113,6 +124,14 @@ class Browser {
   bool woken_ = true;     // something asked for a frame since the last one
   bool firstFrame_ = true;
   const Scene* drawnScene_ = nullptr;
+  // What the page was handed last, compared before anything is written out.
+  struct PublishedTree {
+    std::vector<AccessibleNode> nodes;
+    const SceneObject* focused = nullptr;
+    draw::Letterbox box;
+    bool operator==(const PublishedTree&) const = default;
+  };
+  std::optional<PublishedTree> published_;
 };
 
 }  // namespace platform::web

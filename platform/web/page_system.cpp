@@ -14,4 +14,11 @@ void PageSystem::openUrl(const std::string& url) {
 
 void PageSystem::log(const std::string& line) { val::global("console").call<void>("log", line); }
 
+// The page's accessible layer (page/a11y.js) owns the live region; before it is there, the
+// announcement is dropped.
+void PageSystem::announce(const std::string& utf8) {
+  val layer = val::global("window")["sozA11y"];
+  if (!layer.isUndefined()) layer.call<void>("announce", utf8);
+}
+
 }  // namespace platform::web

@@ -5,7 +5,7 @@
 # Run with -DSOURCE=platform/web/page -DDIST=dist/ -DSPRITES=assets/Sprites
 # -DICON=assets/icon.svg -DSOUNDS=<dir of NAME.wav and NAME.opus, or empty>
 # -DVERSION=<the project's version>.
-foreach(file page.js notice.js tabs.js manifest.webmanifest icon-maskable.svg)
+foreach(file page.js a11y.js notice.js tabs.js manifest.webmanifest icon-maskable.svg)
   configure_file(${SOURCE}/${file} ${DIST}/${file} COPYONLY)
 endforeach()
 configure_file(${ICON} ${DIST}/icon.svg COPYONLY)

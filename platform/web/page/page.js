@@ -50,11 +50,18 @@
   // No long-press menus, text selection or double-tap zoom on the game.
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
-  const namedKeys = { Backspace: 1, Enter: 2, Escape: 3 };
+  // Tab and the arrows move the game's own focus (which the accessible layer follows), so the
+  // page's focus never leaves the game's controls for the browser's.
+  const namedKeys = {
+    Backspace: 1, Enter: 2, Escape: 3, Tab: 5, ArrowLeft: 7, ArrowRight: 8, ArrowUp: 9,
+    ArrowDown: 10, ' ': 11,
+  };
   window.addEventListener('keydown', (event) => {
     if (!ready || event.ctrlKey || event.metaKey || event.altKey) return;
     unlockAudio();
-    if (event.key in namedKeys) {
+    if (event.key === 'Tab' && event.shiftKey) {
+      Module._soz_key(6, 0);
+    } else if (event.key in namedKeys) {
       Module._soz_key(namedKeys[event.key], 0);
     } else if (event.key.length === 1) {
       Module._soz_key(0, event.key.charCodeAt(0));

@@ -1,0 +1,74 @@
+// Accessible names and announcements of the game scene.
+#include "app/scene/screen_reader.h"
+
+#include <optional>
+#include <utility>
+
+#include "app/game/game.h"
+#include "app/scene/ui_strings.h"
+#include "platform/text.h"
+
+namespace scenes {
+namespace {
+
+// What changed since the last frame, told as one announcement so that none cuts another off.
+class GameAnnouncer {
+ public:
+  GameAnnouncer(Game& game, platform::System& system) : game_(game), system_(system) {}
+
+  void frame() {
+    std::string said;
+    const auto add = [&said](const std::string& part) {
+      said += said.empty() ? part : ". " + part;
+    };
+    // A progress reset may raise the coins to its 50; that is no gain.
+    const bool reset = game_.level < level_;
+    if (coins_ && game_.coins > *coins_ && !reset) {
+      add(coinsGainedAnnouncement(game_.coins - *coins_));
+    }
+    coins_ = game_.coins;
+    const bool won = game_.winCanvas->active;
+    if (won && !won_) add(std::string(ui::kWinTitle) + " " + platform::toUtf8(game_.board().answer));
+    won_ = won;
+    if (game_.level != level_ && !game_.finishCanvas->active) {
+      add(std::string(ui::kLevel) + " " + std::to_string(game_.level));
+    }
+    level_ = game_.level;
+    if (!said.empty()) system_.announce(said);
+  }
+
+ private:
+  Game& game_;
+  platform::System& system_;
+  std::optional<int> coins_;  // none before the first frame: the starting coins are no gain
+  bool won_ = false;
+  int level_ = 0;  // no level yet: the first frame tells the level on screen
+};
+
+void nameIfChanged(platform::SceneObject& object, const char* utf8) {
+  std::u16string name = platform::u16(utf8);
+  if (object.accessibleName != name) object.accessibleName = std::move(name);
+}
+
+}  // namespace
+
+std::string coinsGainedAnnouncement(int gained) {
+  return "+" + std::to_string(gained) + " " + ui::kCoinsGained;
+}
+
+void speakForGame(platform::Scene& scene, Game& game, platform::System& system) {
+  platform::SceneObject& root = scene.root();
+  for (const auto& [object, name] : {std::pair{"arrowBack", ui::kBackName},
+                                     {"openPauseCanvas", ui::kPauseTitle},
+                                     {"coinIcon", ui::kCoinsName}}) {
+    if (platform::SceneObject* found = root.find(object)) nameIfChanged(*found, name);
+  }
+  GameAnnouncer& announcer = scene.own<GameAnnouncer>(game, system);
+  scene.onFrame([&game, &announcer] {
+    nameIfChanged(*game.soundImageButton,
+                  game.soundEnabled ? ui::kSoundOnName : ui::kSoundOffName);
+    announcer.frame();
+  });
+}
+
+}  // namespace scenes

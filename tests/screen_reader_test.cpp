@@ -1,0 +1,193 @@
+// The screens as a screen reader meets them: the accessible tree of the title and game scenes
+// (roles, names, what a dialog hides), the announcements of play, and keyboard play through
+// the focus on the game's own scenes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game_fixture.h"
+#include "platform/accessible_tree.h"
+
+namespace {
+
+using game_fixture::GameRun;
+using game_fixture::utf8;
+using platform::AccessibleNode;
+using Kind = platform::KeyPress::Kind;
+
+std::string describe(const AccessibleNode& node) {
+  const char* role = node.role == AccessibleNode::Role::Dialog   ? "dialog"
+                     : node.role == AccessibleNode::Role::Button ? "button"
+                                                                 : "text";
+  return std::string(role) + " " + utf8(node.name) + (node.enabled ? "" : " (locked)");
+}
+
+// Every node of the screen on show, as "role name", in reading order.
+std::vector<std::string> readOut(GameRun& run) {
+  std::vector<std::string> out;
+  for (const AccessibleNode& node : platform::accessibleTree(run.headless().scene().root())) {
+    out.push_back(describe(node));
+  }
+  return out;
+}
+
+std::vector<std::string>& announcements(GameRun& run) {
+  return run.headless().system().announcements;
+}
+
+bool press(GameRun& run, Kind kind) { return run.headless().engine().key({kind, 0}); }
+
+std::string focusedName(GameRun& run) {
+  platform::SceneObject* focused = run.headless().engine().focused();
+  return focused ? focused->name : "(none)";
+}
+
+TEST(ScreenReader, TheTitleScreenReadsAsItsNameItsCoinsAndItsTwoControls) {
+  GameRun::Options options;
+  options.firstScene = scenes::kTitle;
+  GameRun run(options);
+  EXPECT_EQ(readOut(run), (std::vector<std::string>{"text СӨЗ ТАП", "text 4 сөз — 1 жооп",
+                                                    "text Тыйын", "text 50", "button Ойноо",
+                                                    "button Бөлүшүү"}));
+}
+
+TEST(ScreenReader, TheGameScreenNamesEveryControlAndSlotsSayWhatTheyHold) {
+  GameRun run;
+  run.advance(2);
+  std::vector<std::string> expected = {"button Артка", "text Деңгээл", "text 1", "text Тыйын",
+                                       "text 50", "button Тыныгуу"};
+  for (int c = 0; c < 4; ++c) expected.push_back("text " + game_fixture::textOf(*run.game().t[c]));
+  for (const char* slot : {"1-орун: бош", "2-орун: бош", "3-орун: бош"}) {
+    expected.push_back(std::string("button ") + slot);
+  }
+  for (const std::string& letter : run.letters()) expected.push_back("button " + letter);
+  for (const char* control : {"Жардам", "Акысыз", "Instagram"}) {
+    expected.push_back(std::string("button ") + control);
+  }
+  EXPECT_EQ(readOut(run), expected);
+
+  const int k = run.buttonShowing("К");
+  ASSERT_TRUE(run.tap("btn" + std::to_string(k)));
+  EXPECT_EQ(utf8(platform::accessibleNameOf(run.slot(1))), "1-орун: К");
+  EXPECT_EQ(utf8(platform::accessibleNameOf(run.letterButton(k))), "бош");
+  ASSERT_TRUE(run.tap(run.slot(1)));
+  EXPECT_EQ(utf8(platform::accessibleNameOf(run.slot(1))), "1-орун: бош");
+}
+
+TEST(ScreenReader, AnOpenDialogIsAllThereIsToRead) {
+  GameRun run;
+  run.advance(2);
+  ASSERT_TRUE(run.tap("helpButton"));
+  const auto tree = platform::accessibleTree(run.headless().scene().root());
+  std::vector<std::string> read;
+  for (const AccessibleNode& node : tree) {
+    read.push_back(describe(node));
+    if (&node != &tree.front()) {
+      EXPECT_EQ(node.parent, 0) << describe(node);
+    }
+  }
+  EXPECT_EQ(read, (std::vector<std::string>{"dialog Жардам", "text Жардам",
+                                            "text 50 тыйынга бир тамга ачасызбы?", "button Ооба",
+                                            "button Жок"}));
+
+  // The sound control in the pause panel says the state of the switch.
+  ASSERT_TRUE(run.tap("helpNoButton"));
+  run.advance(0.6);
+  ASSERT_TRUE(run.tap("openPauseCanvas"));
+  run.frame();
+  EXPECT_EQ(utf8(platform::accessibleNameOf(run.widget("soundEnableButton"))), "Үн: күйүк");
+  ASSERT_TRUE(run.tap("soundEnableButton"));
+  run.frame();
+  EXPECT_EQ(utf8(platform::accessibleNameOf(run.widget("soundEnableButton"))), "Үн: өчүк");
+}
+
+TEST(ScreenReader, PlayIsAnnouncedTheLevelARightAnswerAndCoinsGained) {
+  GameRun run;
+  run.frame();
+  EXPECT_EQ(announcements(run), (std::vector<std::string>{"Деңгээл 1"}));
+  ASSERT_TRUE(run.spell(u"КҮН"));
+  run.frame();
+  EXPECT_EQ(announcements(run).back(), "Туура! КҮН");
+  run.advance(2.1);
+  ASSERT_TRUE(run.tap("NextButton"));
+  run.frame();
+  EXPECT_EQ(announcements(run).back(), "+5 тыйын. Деңгээл 2");
+
+  ASSERT_TRUE(run.tap("Insta"));
+  ASSERT_TRUE(run.tap("followInsta"));
+  run.frame();
+  EXPECT_EQ(announcements(run).back(), "+200 тыйын");
+
+  // A progress reset back to 50 coins gains nothing: only the level is told.
+  run.game().coins = 10;
+  run.frame();
+  run.game().closeApp();
+  run.frame();
+  EXPECT_EQ(announcements(run).back(), "Деңгээл 1");
+  const std::size_t told = announcements(run).size();
+  run.advance(1);
+  EXPECT_EQ(announcements(run).size(), told) << "nothing new, nothing said";
+}
+
+TEST(ScreenReader, TheShareBonusIsAnnouncedOnTheTitleScreen) {
+  GameRun::Options options;
+  options.firstScene = scenes::kTitle;
+  GameRun run(options);
+  run.headless().shareTarget().installedPackages = {"com.whatsapp"};
+  ASSERT_TRUE(run.tap("openShare"));
+  ASSERT_TRUE(run.tap("ShareText"));
+  EXPECT_EQ(announcements(run), (std::vector<std::string>{"+200 тыйын"}));
+}
+
+TEST(ScreenReader, ArrowsWalkTheLettersAndTabThenEnterPlaysOneWhoseButtonKeepsTheFocus) {
+  GameRun run;
+  run.advance(2);
+  // The arrows move on the grid of letters: down from the first row's button to the second's.
+  ASSERT_TRUE(run.headless().engine().setFocus(run.letterButton(3)));
+  EXPECT_TRUE(press(run, Kind::Down));
+  EXPECT_EQ(focusedName(run), "btn10");
+  EXPECT_TRUE(press(run, Kind::Left));
+  EXPECT_EQ(focusedName(run), "btn9");
+  EXPECT_TRUE(press(run, Kind::Up));
+  EXPECT_EQ(focusedName(run), "btn2");
+
+  run.headless().engine().clearFocus();
+  const std::string wanted = "btn" + std::to_string(run.buttonShowing("К"));
+  ASSERT_TRUE(press(run, Kind::Tab));
+  EXPECT_EQ(focusedName(run), "arrowBack");
+  for (int i = 0; i < 30 && focusedName(run) != wanted; ++i) ASSERT_TRUE(press(run, Kind::Tab));
+  ASSERT_EQ(focusedName(run), wanted);
+  EXPECT_TRUE(press(run, Kind::Enter));
+  EXPECT_EQ(run.slotText(1), "К");
+  EXPECT_EQ(focusedName(run), wanted) << "the used-up button keeps the focus";
+  EXPECT_FALSE(press(run, Kind::Enter)) << "and takes no more taps";
+  EXPECT_TRUE(run.headless().engine().key({Kind::Letter, u'ү'}))
+      << "a letter key still types, whatever has the focus";
+  EXPECT_EQ(run.slotText(2), "Ү");
+
+}
+
+TEST(ScreenReader, ADialogOpenedFromTheKeysKeepsTheFocusInsideUntilItCloses) {
+  GameRun run;
+  run.advance(2);
+  ASSERT_TRUE(run.headless().engine().setFocus(run.widget("helpButton")));
+  ASSERT_TRUE(press(run, Kind::Space));
+  ASSERT_TRUE(run.game().helpCanvas->active);
+  EXPECT_EQ(focusedName(run), "(none)") << "the opener lies beneath the dialog now";
+  std::vector<std::string> visited;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(press(run, Kind::Tab));
+    visited.push_back(focusedName(run));
+  }
+  EXPECT_EQ(visited, (std::vector<std::string>{"helpYesButton", "helpNoButton", "helpYesButton"}));
+  ASSERT_TRUE(press(run, Kind::Tab));
+  ASSERT_TRUE(press(run, Kind::Enter));  // the "no" answer
+  run.advance(0.6);
+  EXPECT_FALSE(run.game().helpCanvas->active);
+  EXPECT_EQ(focusedName(run), "helpButton") << "the focus is back on the control that opened it";
+  ASSERT_TRUE(press(run, Kind::Tab));
+  EXPECT_EQ(focusedName(run), "rewardedVideoButton");
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// The page as a screen reader and a keyboard meet it, read through the browser's own
+// accessibility interface: the roles and names on the title and game screens, an answer
+// slot's name after a letter is placed, the live region after a win, activation of the
+// accessible controls, and keyboard play with Tab and Enter.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { gameReady, launch, letters, open, phone, tapAt } from './phone.mjs';
+
+let run;
+before(async () => { run = await launch(); });
+after(async () => { await run.close(); });
+
+async function phonePage() {
+  const context = await run.browser.newContext(phone);
+  const page = await open(context, run.url);
+  return { context, page };
+}
+
+// The nodes a screen reader is given, as "role name", in tree order; nodes the browser leaves
+// out of the accessible tree and nameless structure are skipped.
+async function readOut(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  return nodes
+    .filter((n) => !n.ignored && n.name && n.name.value)
+    .map((n) => `${n.role.value} ${n.name.value}`);
+}
+
+async function waitForRead(page, line) {
+  for (let i = 0; i < 100; ++i) {
+    const lines = await readOut(page);
+    if (lines.includes(line)) return lines;
+    await page.waitForTimeout(50);
+  }
+  assert.fail(`nothing reads "${line}": ${(await readOut(page)).join(' | ')}`);
+}
+
+// A screen reader's activation of a control: a click on its element, which the pointer never
+// reaches (the canvas under it takes the pointer).
+async function activate(page, name) {
+  await page.locator(`#a11y [role=button][aria-label="${name}"]`).first().dispatchEvent('click');
+}
+
+async function play(page) {
+  await waitForRead(page, 'button Ойноо');
+  await activate(page, 'Ойноо');
+  await gameReady(page);
+  await waitForRead(page, 'button 1-орун: бош');
+}
+
+function liveText(page) {
+  return page.evaluate(() => document.getElementById('sozLive').textContent.trim());
+}
+
+describe('the page read aloud', () => {
+  test('the title screen reads as the game\'s name and its two controls', async () => {
+    const { context, page } = await phonePage();
+    const lines = await waitForRead(page, 'button Ойноо');
+    for (const line of ['StaticText СӨЗ ТАП', 'StaticText 4 сөз — 1 жооп', 'button Бөлүшүү']) {
+      assert.ok(lines.includes(line), `${line} in ${lines.join(' | ')}`);
+    }
+    assert.equal(lines.filter((l) => l.endsWith('Сөз тап')).length, 1, 'only the page title');
+    await context.close();
+  });
+
+  test('activating the play control plays; the game screen names every control', async () => {
+    const { context, page } = await phonePage();
+    await play(page);
+    const lines = await readOut(page);
+    const buttons = lines.filter((l) => l.startsWith('button '));
+    const deal = (await letters(page)).map((b) => `button ${b.letter}`);
+    assert.deepEqual(buttons, ['button Артка', 'button Тыныгуу', 'button 1-орун: бош',
+                               'button 2-орун: бош', 'button 3-орун: бош', ...deal,
+                               'button Жардам', 'button Акысыз', 'button Instagram']);
+    assert.ok(lines.includes('StaticText Деңгээл'));
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('a slot says its letter once a tap on the canvas places it', async () => {
+    const { context, page } = await phonePage();
+    await play(page);
+    const button = (await letters(page)).find((b) => b.letter === 'К');
+    await tapAt(page, button);
+    await waitForRead(page, 'button 1-орун: К');
+    await context.close();
+  });
+
+  test('the live region tells the level, the right answer and the coins gained', async () => {
+    const { context, page } = await phonePage();
+    await play(page);
+    assert.equal(await liveText(page), 'Деңгээл 1');
+    const live = await page.evaluate(() => document.getElementById('sozLive').getAttribute('aria-live'));
+    assert.equal(live, 'polite');
+    for (const [at, letter] of ['К', 'Ү', 'Н'].entries()) {
+      await activate(page, letter);
+      if (at < 2) await waitForRead(page, `button ${at + 1}-орун: ${letter}`);
+    }
+    await page.waitForFunction(() => document.getElementById('sozLive').textContent.trim() === 'Туура! КҮН');
+    await waitForRead(page, 'dialog Туура!');
+    await waitForRead(page, 'button Кийинки');
+    await activate(page, 'Кийинки');
+    await page.waitForFunction(() =>
+      document.getElementById('sozLive').textContent.trim() === '+5 тыйын. Деңгээл 2');
+    await context.close();
+  });
+
+  test('Tab moves the focus to a letter and Enter plays it', async () => {
+    const { context, page } = await phonePage();
+    await play(page);
+    await page.keyboard.press('Tab');
+    // The page's focus follows the game's, at the next frame.
+    await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === 'Артка');
+    for (let i = 0; i < 30; ++i) {
+      const label = await page.evaluate(() => document.activeElement.getAttribute('aria-label'));
+      if (label === 'К') break;
+      await page.keyboard.press('Tab');
+      await page.waitForFunction((was) =>
+        document.activeElement.getAttribute('aria-label') !== was, label);
+    }
+    await page.keyboard.press('Enter');
+    await waitForRead(page, 'button 1-орун: К');
+
+    // Focusing an element (as a screen reader's cursor does) focuses its control: Enter taps it.
+    await page.locator('#a11y [role=button][aria-label="1-орун: К"]').focus();
+    await page.keyboard.press('Enter');
+    await waitForRead(page, 'button 1-орун: бош');
+    await context.close();
+  });
+});
