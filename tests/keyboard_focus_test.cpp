@@ -163,7 +163,7 @@ TEST(KeyboardFocus, APressOfThePointerEndsTheFocus) {
   Board board;
   Engine engine([&board](int index, double now) { return board.build(index, now); });
   engine.start(0);
-  FrameLoop loop(engine, ads, std::nullopt);
+  FrameLoop loop(engine, ads, nullptr);
   loop.pass(0.016, {Input::keyPress({KeyPress::Kind::Tab, 0})});
   EXPECT_EQ(board.nameOf(engine.focused()), "a");
   loop.pass(0.016, {Input::down(1, 250, 250), Input::up(1, 250, 250)});
