@@ -151,6 +151,9 @@ describe('a save the browser refuses', () => {
     await waitForNotice(page, 'save');
     await tapNoticeControl(page, 'save');
     await waitForNoNotice(page, 'save');
+    // Its "no" lies where Ойноо was: a tap there this soon after Ойноо would count as that
+    // tap's double tap, which the game ignores, so the player reads the prompt first.
+    await page.waitForTimeout(400);
     await tap(page, 'rateNo');
     await page.waitForFunction(() => !window.sozWidgets().widgets.some((w) => w.name === 'rateNo'));
     assert.deepEqual(await notices(page), []);
