@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
@@ -48,6 +49,18 @@ std::string prefPath(const std::string& organization, const std::string& applica
   SDL_free(pref);
   if (!path.empty() && path.back() == '/') path.pop_back();
   return path;
+}
+
+// The user's cache folder for the application, by the XDG base directory rules; empty when
+// neither the variable nor a home is set.
+std::filesystem::path userCacheDir(const std::string& application) {
+  const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+  if (cacheHome != nullptr && std::filesystem::path(cacheHome).is_absolute()) {
+    return std::filesystem::path(cacheHome) / application;
+  }
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') return {};
+  return std::filesystem::path(home) / ".cache" / application;
 }
 
 // The first window size: portrait 9:16, as tall as the usable screen allows (at most the
@@ -110,7 +123,15 @@ SdlApp::SdlLibraries::~SdlLibraries() {
   SDL_Quit();
 }
 
-SdlApp::SdlApp(SceneBuilder builder, Options options) : options_(std::move(options)) {
+std::filesystem::path SdlApp::rasterDir(const Options& options) {
+  if (!options.keepRasters) return {};
+  if (!options.cacheDir.empty()) return options.cacheDir;
+  const std::filesystem::path cache = userCacheDir(options.dataApplication);
+  return cache.empty() ? cache : cache / "rasters";
+}
+
+SdlApp::SdlApp(SceneBuilder builder, Options options)
+    : kept_(rasterDir(options)), options_(std::move(options)) {
   const std::string assets = options_.assetsDir.empty() ? assetsPath() : options_.assetsDir;
   dataDir_ = options_.dataDir.empty()
                  ? prefPath(options_.dataOrganization, options_.dataApplication)
@@ -130,7 +151,7 @@ SdlApp::SdlApp(SceneBuilder builder, Options options) : options_(std::move(optio
     SDL_DestroyWindow(window_);
     throw failure("cannot draw in the window");
   }
-  painter_ = std::make_unique<Painter>(renderer_, assets);
+  painter_ = std::make_unique<Painter>(renderer_, assets, kept_);
   tree_ = std::make_unique<draw::TreeRenderer>(*painter_);
   // Pointer motion changes nothing on screen: it must not wake the loop.
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
@@ -277,6 +298,7 @@ void SdlApp::draw() {
   render();
   SDL_RenderPresent(renderer_);
   markFirstFrame();
+  kept_.frameShown();
   ++framesDrawn_;
 }
 
