@@ -2,8 +2,6 @@
 #include "platform/sdl/painter.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +11,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/sdl/raster_libraries.h"
 #include "platform/sdl/rounded_fill.h"
 
 namespace platform::sdl {
@@ -40,16 +39,17 @@ std::string readFile(const std::string& path) {
   return text.str();
 }
 
-SDL_Surface* svgSurface(const std::string& svg, int w, int h) {
+SDL_Surface* svgSurface(const ImageFunctions* image, const std::string& svg, int w, int h) {
+  if (image == nullptr) return nullptr;
   SDL_RWops* source = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  SDL_Surface* surface = IMG_LoadSizedSVG_RW(source, w, h);
+  SDL_Surface* surface = image->loadSizedSvg(source, w, h);
   SDL_RWclose(source);
   return surface;
 }
 
 // The SVG rasterised at half of w x h, then stretched to w x h.
-SDL_Surface* stretchedSvg(const std::string& svg, int w, int h) {
-  SDL_Surface* half = svgSurface(svg, std::max(1, w / 2), std::max(1, h / 2));
+SDL_Surface* stretchedSvg(const ImageFunctions* image, const std::string& svg, int w, int h) {
+  SDL_Surface* half = svgSurface(image, svg, std::max(1, w / 2), std::max(1, h / 2));
   if (half == nullptr) return nullptr;
   SDL_Surface* full = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, half->format->format);
   if (full != nullptr && SDL_SoftStretchLinear(half, nullptr, full, nullptr) != 0) {
@@ -60,8 +60,9 @@ SDL_Surface* stretchedSvg(const std::string& svg, int w, int h) {
   return full;
 }
 
-std::string version(const SDL_version* v) {
-  return std::to_string(v->major) + '.' + std::to_string(v->minor) + '.' + std::to_string(v->patch);
+// The libraries' versions as built against: the libraries themselves are not loaded to ask.
+std::string version(int major, int minor, int patch) {
+  return std::to_string(major) + '.' + std::to_string(minor) + '.' + std::to_string(patch);
 }
 
 // A font file as far as its rasters go: where it is, how long, when last written.
@@ -95,7 +96,7 @@ std::optional<Raster32> argbOf(SDL_Surface* made) {
   return raster;
 }
 
-std::size_t widestWord(TTF_Font* font, std::string_view text) {
+std::size_t widestWord(const TextFunctions& ttf, TTF_Font* font, std::string_view text) {
   int widest = 0;
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -103,7 +104,7 @@ std::size_t widestWord(TTF_Font* font, std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     const std::string word(text.substr(start, end - start));
     int w = 0, h = 0;
-    if (!word.empty() && TTF_SizeUTF8(font, word.c_str(), &w, &h) == 0)
+    if (!word.empty() && ttf.sizeUtf8(font, word.c_str(), &w, &h) == 0)
       widest = std::max(widest, w);
     start = end + 1;
   }
@@ -112,11 +113,16 @@ std::size_t widestWord(TTF_Font* font, std::string_view text) {
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer, std::string assetsDir, KeptRasters& kept)
+Painter::Painter(SDL_Renderer* renderer, std::string assetsDir, KeptRasters& kept,
+                 RasterLibraries& libraries)
     : renderer_(renderer),
       assetsDir_(std::move(assetsDir)),
       kept_(kept),
-      spriteKeyPrefix_("sprite image " + version(IMG_Linked_Version()) + '\n') {
+      libraries_(libraries),
+      spriteKeyPrefix_("sprite image " +
+                       version(SDL_IMAGE_MAJOR_VERSION, SDL_IMAGE_MINOR_VERSION,
+                               SDL_IMAGE_PATCHLEVEL) +
+                       '\n') {
   // A build tree carries the fonts among its assets; an installed game reads the system's
   // font package, which the .deb depends on.
   for (const std::string& dir : {assetsDir_ + "/fonts", std::string(SOZ_SYSTEM_FONTS_DIR)}) {
@@ -125,8 +131,9 @@ Painter::Painter(SDL_Renderer* renderer, std::string assetsDir, KeptRasters& kep
     if (std::ifstream(regular).good() && std::ifstream(bold).good()) {
       fontFiles_[0] = regular;
       fontFiles_[1] = bold;
-      textKeyPrefix_ = "text ttf " + version(TTF_Linked_Version()) + '\n' + identity(regular) +
-                       '\n' + identity(bold) + '\n';
+      textKeyPrefix_ = "text ttf " +
+                       version(SDL_TTF_MAJOR_VERSION, SDL_TTF_MINOR_VERSION, SDL_TTF_PATCHLEVEL) +
+                       '\n' + identity(regular) + '\n' + identity(bold) + '\n';
       return;
     }
   }
@@ -136,7 +143,15 @@ Painter::Painter(SDL_Renderer* renderer, std::string assetsDir, KeptRasters& kep
 
 Painter::~Painter() {
   for (auto& [key, raster] : rasters_) SDL_DestroyTexture(raster.texture);
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  closeFonts();
+}
+
+void Painter::closeFonts() {
+  // Only a loaded SDL_ttf opens fonts.
+  for (auto& [key, font] : fonts_) {
+    if (font != nullptr) libraries_.text()->closeFont(font);
+  }
+  fonts_.clear();
 }
 
 void Painter::begin(const draw::Letterbox& box) {
@@ -145,8 +160,7 @@ void Painter::begin(const draw::Letterbox& box) {
   box_ = box;
   for (auto& [key, raster] : rasters_) SDL_DestroyTexture(raster.texture);
   rasters_.clear();
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
-  fonts_.clear();
+  closeFonts();
 }
 
 void Painter::pushGroup(float cx, float cy, float scale, float alpha) {
@@ -254,8 +268,9 @@ bool Painter::sprite(const std::string& path, const Rect& r) {
     const std::string diskKey = spriteKeyPrefix_ + contentHash + ' ' + std::to_string(w) + 'x' +
                                 std::to_string(h) + (backdrop ? " backdrop" : "");
     remember(key, kept(diskKey, [&] {
-               if (!backdrop) return argbOf(svgSurface(svg, w, h));
-               std::optional<Raster32> made = argbOf(stretchedSvg(svg, w, h));
+               const ImageFunctions* image = libraries_.image();
+               if (!backdrop) return argbOf(svgSurface(image, svg, w, h));
+               std::optional<Raster32> made = argbOf(stretchedSvg(image, svg, w, h));
                // A backdrop that covers its rectangle has edge pixels only part covered at a
                // fractional size, which let the bars' colour through as a dark seam. Made
                // opaque, it is copied instead of blended, at a fraction of the cost.
@@ -276,8 +291,10 @@ TTF_Font* Painter::font(bool bold, int pixelSize) {
   const auto key = std::make_pair(bold, pixelSize);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* opened = TTF_OpenFont(fontFiles_[bold ? 1 : 0].c_str(), pixelSize);
-  if (opened != nullptr) TTF_SetFontWrappedAlign(opened, TTF_WRAPPED_ALIGN_CENTER);
+  const TextFunctions* ttf = libraries_.text();
+  if (ttf == nullptr) return nullptr;
+  TTF_Font* opened = ttf->openFont(fontFiles_[bold ? 1 : 0].c_str(), pixelSize);
+  if (opened != nullptr) ttf->setWrappedAlign(opened, TTF_WRAPPED_ALIGN_CENTER);
   fonts_[key] = opened;
   return opened;
 }
@@ -292,21 +309,22 @@ SDL_Surface* Painter::layoutText(const std::string& text, int boxW, int boxH,
   for (int attempt = 0; attempt < 16 && surface == nullptr; ++attempt, size *= 0.9f) {
     TTF_Font* f = font(style.bold, roundPx(size));
     if (f == nullptr) return nullptr;
+    const TextFunctions& ttf = *libraries_.text();  // loaded: a font was opened
     int w = 0, h = 0;
-    TTF_SizeUTF8(f, text.c_str(), &w, &h);
+    ttf.sizeUtf8(f, text.c_str(), &w, &h);
     const bool last = attempt == 15;
     if (w <= boxW && (h <= boxH || last)) {
-      surface = TTF_RenderUTF8_Blended(f, text.c_str(), color);
-    } else if (breakable && (widestWord(f, text) <= static_cast<std::size_t>(boxW) || last)) {
+      surface = ttf.renderBlended(f, text.c_str(), color);
+    } else if (breakable && (widestWord(ttf, f, text) <= static_cast<std::size_t>(boxW) || last)) {
       SDL_Surface* wrapped =
-          TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), color, static_cast<Uint32>(boxW));
+          ttf.renderBlendedWrapped(f, text.c_str(), color, static_cast<Uint32>(boxW));
       if (wrapped != nullptr && (wrapped->h <= boxH || last)) {
         surface = wrapped;
       } else {
         SDL_FreeSurface(wrapped);
       }
     } else if (last) {
-      surface = TTF_RenderUTF8_Blended(f, text.c_str(), color);
+      surface = ttf.renderBlended(f, text.c_str(), color);
     }
   }
   return surface;

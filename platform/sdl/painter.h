@@ -29,11 +29,14 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace platform::sdl {
 
+class RasterLibraries;
+
 class Painter : public draw::Painter {
  public:
   // `assetsDir` holds Sprites/*.svg and fonts/DejaVuSans{,-Bold}.ttf; `kept` holds the
-  // rasters of earlier runs and takes this run's.
-  Painter(SDL_Renderer* renderer, std::string assetsDir, KeptRasters& kept);
+  // rasters of earlier runs and takes this run's; `libraries` rasterise what is not kept.
+  Painter(SDL_Renderer* renderer, std::string assetsDir, KeptRasters& kept,
+          RasterLibraries& libraries);
   ~Painter() override;
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -75,6 +78,7 @@ class Painter : public draw::Painter {
   // The raster kept under `diskKey`, or else the one `make` returns, handed on to be kept.
   Raster kept(const std::string& diskKey, const std::function<std::optional<Raster32>()>& make);
   TTF_Font* font(bool bold, int pixelSize);
+  void closeFonts();
   SDL_Surface* layoutText(const std::string& text, int boxW, int boxH,
                           const draw::TextStyle& style);
   void remember(const std::string& key, Raster raster);
@@ -83,6 +87,7 @@ class Painter : public draw::Painter {
   std::string assetsDir_;
   std::string fontFiles_[2];
   KeptRasters& kept_;
+  RasterLibraries& libraries_;
   // What every disk key starts with: the rasterising libraries' versions; for text, also
   // the font files' identities.
   std::string spriteKeyPrefix_;

@@ -1,8 +1,7 @@
 // The desktop main loop: events in, frames, drawing only when needed, sleeping otherwise.
 #include "platform/sdl/sdl_app.h"
 
-#include <SDL_image.h>
-#include <SDL_ttf.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 
 #include "platform/draw/ad_overlay.h"
 #include "platform/sdl/first_frame_mark.h"
+#include "platform/sdl/raster_libraries.h"
 #include "platform/sdl/window_title.h"
 #include "platform/text.h"
 
@@ -110,18 +110,9 @@ SdlApp::SdlLibraries::SdlLibraries() {
   // frame; shared memory presents it as well at a fraction of the cost.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw failure("SDL cannot start");
-  if (TTF_Init() != 0) {
-    SDL_Quit();
-    throw failure("SDL_ttf cannot start");
-  }
-  IMG_Init(0);  // SVG needs no optional library
 }
 
-SdlApp::SdlLibraries::~SdlLibraries() {
-  IMG_Quit();
-  TTF_Quit();
-  SDL_Quit();
-}
+SdlApp::SdlLibraries::~SdlLibraries() { SDL_Quit(); }
 
 std::filesystem::path SdlApp::rasterDir(const Options& options) {
   if (!options.keepRasters) return {};
@@ -151,7 +142,8 @@ SdlApp::SdlApp(SceneBuilder builder, Options options)
     SDL_DestroyWindow(window_);
     throw failure("cannot draw in the window");
   }
-  painter_ = std::make_unique<Painter>(renderer_, assets, kept_);
+  rasterLibraries_ = std::make_unique<RasterLibraries>();
+  painter_ = std::make_unique<Painter>(renderer_, assets, kept_, *rasterLibraries_);
   tree_ = std::make_unique<draw::TreeRenderer>(*painter_);
   // Pointer motion changes nothing on screen: it must not wake the loop.
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
@@ -342,9 +334,10 @@ SDL_Surface* SdlApp::capture() {
 }
 
 bool SdlApp::savePng(const std::string& path) {
-  SDL_Surface* surface = capture();
+  const ImageFunctions* image = rasterLibraries_->image();
+  SDL_Surface* surface = image != nullptr ? capture() : nullptr;
   if (surface == nullptr) return false;
-  const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+  const bool saved = image->savePng(surface, path.c_str()) == 0;
   SDL_FreeSurface(surface);
   return saved;
 }

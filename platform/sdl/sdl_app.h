@@ -43,6 +43,8 @@ union SDL_Event;
 
 namespace platform::sdl {
 
+class RasterLibraries;
+
 class SdlApp {
  public:
   struct Options {
@@ -121,6 +123,7 @@ class SdlApp {
   std::string dataDir_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<RasterLibraries> rasterLibraries_;  // before the painter, which uses them
   std::unique_ptr<Painter> painter_;
   std::unique_ptr<draw::TreeRenderer> tree_;
   draw::Letterbox box_;
