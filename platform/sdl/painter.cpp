@@ -18,7 +18,7 @@ namespace platform::sdl {
 namespace {
 
 // Rounded fills are drawn by roundedFill(); a change to how it draws changes this.
-constexpr const char* kFillKeyPrefix = "fill 1\n";
+constexpr const char* kFillKeyPrefix = "fill 2\n";
 
 // Rasters are small; past this many (after many levels or resizes) they are all made anew.
 constexpr std::size_t kRasterLimit = 600;

@@ -12,8 +12,8 @@ namespace {
 float coverage(float px, float py, float w, float h, float r) {
   const float qx = std::abs(px - w / 2) - (w / 2 - r);
   const float qy = std::abs(py - h / 2) - (h / 2 - r);
-  const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
-  const float distance = outside + std::min(std::max(qx, qy), 0.0f) - r;
+  // Beside a straight edge the distance is the nearer edge's; only a corner needs the root.
+  const float distance = qx <= 0 || qy <= 0 ? std::max(qx, qy) - r : std::sqrt(qx * qx + qy * qy) - r;
   return std::clamp(0.5f - distance, 0.0f, 1.0f);
 }
 
@@ -29,10 +29,11 @@ struct Paint {
   }
   std::uint32_t argb() const {
     if (a <= 0) return 0;
-    auto channel = [this](float premultiplied) {
-      return static_cast<std::uint32_t>(std::lround(std::clamp(premultiplied / a, 0.0f, 255.0f)));
+    const float unmultiply = 1 / a;
+    auto channel = [unmultiply](float premultiplied) {
+      return static_cast<std::uint32_t>(std::clamp(premultiplied * unmultiply, 0.0f, 255.0f) + 0.5f);
     };
-    const auto alpha = static_cast<std::uint32_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255));
+    const auto alpha = static_cast<std::uint32_t>(std::clamp(a, 0.0f, 1.0f) * 255 + 0.5f);
     return alpha << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
   }
 };
@@ -58,22 +59,27 @@ std::vector<std::uint32_t> roundedFill(int w, int h, Color color, float radius, 
   const float faceR = std::min(r, faceH / 2);
   const Color shadow = darker(color, 0.72f);
   constexpr Color kWhite{255, 255, 255, 255};
+  auto shade = [&](float px, float py, float highlight) {
+    Paint paint;
+    if (shaded) {
+      paint.over(shadow, coverage(px, py, fw, fh, r) * opacity);
+      const float face = coverage(px, py, fw, faceH, faceR);
+      paint.over(color, face * opacity);
+      paint.over(kWhite, face * highlight);
+    } else {
+      paint.over(color, coverage(px, py, fw, fh, r) * opacity);
+    }
+    return paint.argb();
+  };
   for (int y = 0; y < h; ++y) {
     const float py = static_cast<float>(y) + 0.5f;
     const float highlight = 0.28f * std::max(0.0f, 1 - py / (0.55f * fh));
+    // More than a pixel away from the rounded ends, a row is as it is in its middle.
+    const std::uint32_t middle = shade(fw / 2, py, highlight);
+    std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
     for (int x = 0; x < w; ++x) {
       const float px = static_cast<float>(x) + 0.5f;
-      Paint paint;
-      if (shaded) {
-        paint.over(shadow, coverage(px, py, fw, fh, r) * opacity);
-        const float face = coverage(px, py, fw, faceH, faceR);
-        paint.over(color, face * opacity);
-        paint.over(kWhite, face * highlight);
-      } else {
-        paint.over(color, coverage(px, py, fw, fh, r) * opacity);
-      }
-      pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-             static_cast<std::size_t>(x)] = paint.argb();
+      row[x] = px >= r + 1 && px <= fw - r - 1 ? middle : shade(px, py, highlight);
     }
   }
   return pixels;
