@@ -1,6 +1,8 @@
 // The first frame's rasters read ahead on a thread; everything else read and written as asked.
 #include "platform/sdl/kept_rasters.h"
 
+#include <tuple>
+
 namespace platform::sdl {
 
 KeptRasters::KeptRasters(std::filesystem::path dir) : cache_(std::move(dir)) {
@@ -21,8 +23,12 @@ KeptRasters::~KeptRasters() {
   if (loading_.valid()) loading_.wait();
 }
 
-std::optional<Raster32> KeptRasters::take(const std::string& key) {
+void KeptRasters::finishLoading() {
   if (loading_.valid()) std::tie(lastFirstFrame_, loaded_) = loading_.get();
+}
+
+std::optional<Raster32> KeptRasters::take(const std::string& key) {
+  finishLoading();
   if (!shown_) firstFrame_.push_back(key);
   if (auto it = loaded_.find(key); it != loaded_.end()) {
     Raster32 raster = std::move(it->second);
@@ -37,7 +43,7 @@ void KeptRasters::put(std::string key, Raster32 raster) {
 }
 
 void KeptRasters::frameShown() {
-  if (loading_.valid()) loading_.wait();  // nothing is written while the thread reads
+  finishLoading();  // nothing is written while the thread reads
   for (const auto& [key, raster] : unkept_) cache_.store(key, raster);
   unkept_.clear();
   if (shown_) return;

@@ -34,6 +34,8 @@ class KeptRasters {
 
  private:
   using Loaded = std::unordered_map<std::string, Raster32>;
+  // Waits for the thread and takes what it read.
+  void finishLoading();
   static constexpr const char* kFirstFrame = "first-frame";
 
   RasterCache cache_;

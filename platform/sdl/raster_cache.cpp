@@ -79,7 +79,11 @@ std::filesystem::path RasterCache::fileOf(std::string_view key) const {
 
 std::optional<Raster32> RasterCache::load(std::string_view key) const {
   if (dir_.empty()) return std::nullopt;
-  std::ifstream in(fileOf(key), std::ios::binary);
+  const std::filesystem::path file = fileOf(key);
+  std::error_code error;
+  const std::uintmax_t fileSize = std::filesystem::file_size(file, error);
+  if (error) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   unsigned char head[12];
   if (!in.read(reinterpret_cast<char*>(head), sizeof head) ||
@@ -94,7 +98,9 @@ std::optional<Raster32> RasterCache::load(std::string_view key) const {
   if (!in.read(reinterpret_cast<char*>(shape), sizeof shape)) return std::nullopt;
   const std::uint64_t w = getLe(shape, 4);
   const std::uint64_t h = getLe(shape + 4, 4);
-  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || w * h * 4 > kMaxPixelBytes) {
+  // The size the header claims is checked against the file before anything is allocated.
+  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || w * h * 4 > kMaxPixelBytes ||
+      fileSize != sizeof head + keySize + sizeof shape + w * h * 4) {
     return std::nullopt;
   }
   Raster32 raster;
@@ -103,7 +109,6 @@ std::optional<Raster32> RasterCache::load(std::string_view key) const {
   raster.pixels.resize(w * h);
   const auto bytes = static_cast<std::streamsize>(w * h * 4);
   if (!in.read(reinterpret_cast<char*>(raster.pixels.data()), bytes)) return std::nullopt;
-  if (in.peek() != std::ifstream::traits_type::eof()) return std::nullopt;  // longer than it says
   if (checksum(raster) != getLe(shape + 8, 8)) return std::nullopt;
   return raster;
 }
