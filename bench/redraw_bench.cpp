@@ -69,6 +69,7 @@ void BM_Redraw(benchmark::State& state, View view, int width, int height, Render
   options.seed = 1;
   options.width = width;
   options.height = height;
+  options.keepRasters = false;  // the first frame makes every raster, as on a cold start
   std::optional<platform::sdl::SdlApp> app;
   try {
     app.emplace(scenes::build, options);

@@ -38,6 +38,7 @@
 #include "app/persistence/save_system.h"
 #include "app/scene/scenes.h"
 #include "app/services/share.h"
+#include "temp_dir.h"
 #include "platform/disk_files.h"
 #include "platform/file_preferences.h"
 #include "platform/headless/headless.h"
@@ -59,28 +60,6 @@ inline std::string textOf(SceneObject& widget) {
 
 // The file the headless preferences live in, inside the data directory.
 inline constexpr const char* kPreferencesFile = "preferences";
-
-// A new directory under the system's temporary directory, removed with its contents.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "soz-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
-
- private:
-  std::string path_;
-};
 
 // ---- Files on disk, outside the game ---------------------------------------------------------
 

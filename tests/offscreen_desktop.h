@@ -1,6 +1,7 @@
 // The desktop game's options for tests: SDL's offscreen video driver and software renderer
 // (no display, no GPU, the same pixels on every run), the built assets, a data directory,
-// and a window of a given size.
+// a raster cache inside the data directory unless another is given, and a window of a
+// given size.
 #pragma once
 
 #include <cstdint>
@@ -13,14 +14,17 @@
 namespace offscreen_desktop {
 
 inline platform::sdl::SdlApp::Options options(const std::string& dataDir, int firstScene,
-                                              int width, int height, std::uint64_t seed) {
+                                              int width, int height, std::uint64_t seed,
+                                              const std::string& assetsDir = SOZ_ASSETS_DIR,
+                                              const std::string& cacheDir = "") {
   ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   ::setenv("SDL_RENDER_DRIVER", "software", 1);
   ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
   platform::sdl::SdlApp::Options options;
   options.dataDir = dataDir;
-  options.assetsDir = SOZ_ASSETS_DIR;
+  options.assetsDir = assetsDir;
+  options.cacheDir = cacheDir.empty() ? dataDir + "/rasters" : cacheDir;  // not the user's
   options.seed = seed;
   options.androidPlayerClass = kAndroidPlayerClass;
   options.firstScene = firstScene;

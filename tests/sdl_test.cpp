@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -41,9 +42,12 @@ struct Rgb {
 class Desktop {
  public:
   explicit Desktop(const std::string& dataDir, int firstScene = scenes::kTitle, int width = 360,
-                   int height = 640, std::uint64_t seed = 1) {
+                   int height = 640, std::uint64_t seed = 1,
+                   const std::string& assetsDir = SOZ_ASSETS_DIR,
+                   const std::string& cacheDir = "") {
     app = std::make_unique<SdlApp>(
-        scenes::build, offscreen_desktop::options(dataDir, firstScene, width, height, seed));
+        scenes::build, offscreen_desktop::options(dataDir, firstScene, width, height, seed,
+                                                  assetsDir, cacheDir));
   }
 
   void run(double seconds) {
@@ -154,6 +158,20 @@ class Desktop {
     }
     SDL_FreeSurface(frame);
     return count;
+  }
+
+  // The whole current frame, 0xAARRGGBB row by row.
+  std::vector<Uint32> frame() {
+    SDL_Surface* surface = app->capture();
+    if (surface == nullptr) throw std::runtime_error("no frame");
+    std::vector<Uint32> pixels;
+    for (int y = 0; y < surface->h; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                        y * surface->pitch);
+      pixels.insert(pixels.end(), row, row + surface->w);
+    }
+    SDL_FreeSurface(surface);
+    return pixels;
   }
 
   std::unique_ptr<SdlApp> app;
@@ -500,4 +518,76 @@ TEST(Desktop, SharingOpensTheClickToChatPageAndCopiesTheText) {
   ASSERT_TRUE(address.has_value()) << "xdg-open was not run";
   EXPECT_EQ(std::string(address->begin(), address->end()), platform::clickToChatUrl(body));
   ::setenv("PATH", path.c_str(), 1);
+}
+
+// The rasters kept on disk: a warm start draws what a cold one draws, a damaged cache is
+// drawn around and mended, and a sprite changed on disk is rasterised anew.
+std::vector<std::filesystem::path> keptFiles(const std::string& dir) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) files.push_back(entry.path());
+  return files;
+}
+
+// The first second of a first run of the game, with the rasters kept in `cacheDir`.
+std::vector<Uint32> firstSecondOfGame(const std::string& cacheDir,
+                                      const std::string& assetsDir = SOZ_ASSETS_DIR) {
+  TempDir data;
+  Desktop desktop(data.path(), scenes::kGame, 360, 640, 1, assetsDir, cacheDir);
+  desktop.run(1);
+  return desktop.frame();
+}
+
+TEST(DesktopRasters, AWarmStartAndAStartOnADamagedCacheDrawTheColdStartsFrame) {
+  TempDir dir;
+  const std::string cache = dir.path() + "/rasters";
+  const std::vector<Uint32> cold = firstSecondOfGame(cache);
+  const std::vector<std::filesystem::path> kept = keptFiles(cache);
+  ASSERT_GT(kept.size(), 10u) << "sprites, fills and text are kept";
+  EXPECT_EQ(firstSecondOfGame(cache), cold) << "warm";
+
+  auto bytesOf = [](const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  // Every kept file damaged one way or another, the list of the first frame's rasters too.
+  int n = 0;
+  for (const auto& file : kept) {
+    const auto size = std::filesystem::file_size(file);
+    switch (n++ % 3) {
+      case 0: std::filesystem::resize_file(file, size / 2); break;  // truncated
+      case 1: {                                                     // a byte flipped near the end
+        std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekg(static_cast<std::streamoff>(size - 3));
+        const char c = static_cast<char>(f.get() ^ 0x5a);
+        f.seekp(static_cast<std::streamoff>(size - 3));
+        f.put(c);
+        break;
+      }
+      default: std::ofstream(file, std::ios::binary) << "not a raster"; break;  // foreign
+    }
+  }
+  std::vector<std::string> damaged;
+  for (const auto& file : kept) damaged.push_back(bytesOf(file));
+  EXPECT_EQ(firstSecondOfGame(cache), cold) << "on a damaged cache";
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    EXPECT_NE(bytesOf(kept[i]), damaged[i]) << "rewritten: " << kept[i];
+  }
+  EXPECT_EQ(firstSecondOfGame(cache), cold) << "after mending";
+}
+
+TEST(DesktopRasters, ASpriteChangedOnDiskIsNotServedFromTheCache) {
+  TempDir dir;
+  const std::string assets = dir.path() + "/assets";
+  std::filesystem::copy(SOZ_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+  const std::string cache = dir.path() + "/rasters";
+  const std::vector<Uint32> before = firstSecondOfGame(cache, assets);
+  // The backdrop, a gradient, becomes a flat magenta.
+  std::ofstream(assets + "/Sprites/background.svg", std::ios::trunc)
+      << "<svg xmlns='http://www.w3.org/2000/svg' width='720' height='1280'>"
+         "<rect width='720' height='1280' fill='#ff00ff'/></svg>";
+  TempDir data;
+  Desktop desktop(data.path(), scenes::kGame, 360, 640, 1, assets, cache);
+  desktop.run(1);
+  EXPECT_NE(desktop.frame(), before);
+  EXPECT_TRUE(near(desktop.pixel(4, 640), {255, 0, 255}, 8)) << desktop.pixel(4, 640);
 }

@@ -2,16 +2,23 @@
 #include "platform/sdl/painter.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+
+#include "platform/sdl/raster_libraries.h"
+#include "platform/sdl/rounded_fill.h"
 
 namespace platform::sdl {
 namespace {
+
+// Rounded fills are drawn by roundedFill(); a change to how it draws changes this.
+constexpr const char* kFillKeyPrefix = "fill 2\n";
 
 // Rasters are small; past this many (after many levels or resizes) they are all made anew.
 constexpr std::size_t kRasterLimit = 600;
@@ -24,11 +31,6 @@ std::string hex(Color c) {
   return buffer;
 }
 
-Color darker(Color c, float f) {
-  auto d = [f](std::uint8_t v) { return static_cast<std::uint8_t>(static_cast<float>(v) * f); };
-  return {d(c.r), d(c.g), d(c.b), c.a};
-}
-
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
@@ -37,40 +39,64 @@ std::string readFile(const std::string& path) {
   return text.str();
 }
 
-SDL_Surface* svgSurface(const std::string& svg, int w, int h) {
+SDL_Surface* svgSurface(const ImageFunctions* image, const std::string& svg, int w, int h) {
+  if (image == nullptr) return nullptr;
   SDL_RWops* source = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  SDL_Surface* surface = IMG_LoadSizedSVG_RW(source, w, h);
+  SDL_Surface* surface = image->loadSizedSvg(source, w, h);
   SDL_RWclose(source);
   return surface;
 }
 
-// The SVG of a rounded fill of w x h pixels.
-std::string fillSvg(int w, int h, Color color, float radius, bool shaded) {
-  std::ostringstream svg;
-  const float opacity = static_cast<float>(color.a) / 255.0f;
-  const float r = std::min(radius, static_cast<float>(std::min(w, h)) / 2);
-  svg << "<svg xmlns='http://www.w3.org/2000/svg' width='" << w << "' height='" << h
-      << "' viewBox='0 0 " << w << ' ' << h << "'>";
-  if (shaded) {
-    const float edge = std::max(2.0f, static_cast<float>(h) * 0.07f);
-    svg << "<defs><linearGradient id='g' gradientUnits='userSpaceOnUse' x1='0' y1='0' x2='0' y2='"
-        << h << "'><stop offset='0' stop-color='#ffffff' stop-opacity='0.28'/>"
-        << "<stop offset='0.55' stop-color='#ffffff' stop-opacity='0'/></linearGradient></defs>"
-        << "<rect width='" << w << "' height='" << h << "' rx='" << r << "' fill='"
-        << hex(darker(color, 0.72f)) << "' fill-opacity='" << opacity << "'/>"
-        << "<rect width='" << w << "' height='" << (static_cast<float>(h) - edge) << "' rx='" << r
-        << "' fill='" << hex(color) << "' fill-opacity='" << opacity << "'/>"
-        << "<rect width='" << w << "' height='" << (static_cast<float>(h) - edge) << "' rx='" << r
-        << "' fill='url(#g)'/>";
-  } else {
-    svg << "<rect width='" << w << "' height='" << h << "' rx='" << r << "' fill='" << hex(color)
-        << "' fill-opacity='" << opacity << "'/>";
+// The SVG rasterised at half of w x h, then stretched to w x h.
+SDL_Surface* stretchedSvg(const ImageFunctions* image, const std::string& svg, int w, int h) {
+  SDL_Surface* half = svgSurface(image, svg, std::max(1, w / 2), std::max(1, h / 2));
+  if (half == nullptr) return nullptr;
+  SDL_Surface* full = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, half->format->format);
+  if (full != nullptr && SDL_SoftStretchLinear(half, nullptr, full, nullptr) != 0) {
+    SDL_FreeSurface(full);
+    full = nullptr;
   }
-  svg << "</svg>";
-  return svg.str();
+  SDL_FreeSurface(half);
+  return full;
 }
 
-std::size_t widestWord(TTF_Font* font, std::string_view text) {
+// The libraries' versions as built against: the libraries themselves are not loaded to ask.
+std::string version(int major, int minor, int patch) {
+  return std::to_string(major) + '.' + std::to_string(minor) + '.' + std::to_string(patch);
+}
+
+// A font file as far as its rasters go: where it is, how long, when last written.
+std::string identity(const std::string& file) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  const auto written = std::filesystem::last_write_time(file, error).time_since_epoch().count();
+  return file + ' ' + std::to_string(size) + ' ' + std::to_string(written);
+}
+
+// The surface's pixels as 0xAARRGGBB, row by row without padding. Frees the surface.
+std::optional<Raster32> argbOf(SDL_Surface* made) {
+  if (made == nullptr) return std::nullopt;
+  SDL_Surface* surface = made->format->format == SDL_PIXELFORMAT_ARGB8888
+                             ? made
+                             : SDL_ConvertSurfaceFormat(made, SDL_PIXELFORMAT_ARGB8888, 0);
+  std::optional<Raster32> raster;
+  if (surface != nullptr && !SDL_MUSTLOCK(surface)) {
+    raster = Raster32{surface->w, surface->h, {}};
+    const auto w = static_cast<std::size_t>(surface->w);
+    raster->pixels.resize(w * static_cast<std::size_t>(surface->h));
+    for (int y = 0; y < surface->h; ++y) {
+      std::memcpy(raster->pixels.data() + static_cast<std::size_t>(y) * w,
+                  static_cast<const char*>(surface->pixels) +
+                      static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                  w * 4);
+    }
+  }
+  if (surface != made) SDL_FreeSurface(surface);
+  SDL_FreeSurface(made);
+  return raster;
+}
+
+std::size_t widestWord(const TextFunctions& ttf, TTF_Font* font, std::string_view text) {
   int widest = 0;
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -78,7 +104,7 @@ std::size_t widestWord(TTF_Font* font, std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     const std::string word(text.substr(start, end - start));
     int w = 0, h = 0;
-    if (!word.empty() && TTF_SizeUTF8(font, word.c_str(), &w, &h) == 0)
+    if (!word.empty() && ttf.sizeUtf8(font, word.c_str(), &w, &h) == 0)
       widest = std::max(widest, w);
     start = end + 1;
   }
@@ -87,8 +113,16 @@ std::size_t widestWord(TTF_Font* font, std::string_view text) {
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer, std::string assetsDir)
-    : renderer_(renderer), assetsDir_(std::move(assetsDir)) {
+Painter::Painter(SDL_Renderer* renderer, std::string assetsDir, KeptRasters& kept,
+                 RasterLibraries& libraries)
+    : renderer_(renderer),
+      assetsDir_(std::move(assetsDir)),
+      kept_(kept),
+      libraries_(libraries),
+      spriteKeyPrefix_("sprite image " +
+                       version(SDL_IMAGE_MAJOR_VERSION, SDL_IMAGE_MINOR_VERSION,
+                               SDL_IMAGE_PATCHLEVEL) +
+                       '\n') {
   // A build tree carries the fonts among its assets; an installed game reads the system's
   // font package, which the .deb depends on.
   for (const std::string& dir : {assetsDir_ + "/fonts", std::string(SOZ_SYSTEM_FONTS_DIR)}) {
@@ -97,6 +131,9 @@ Painter::Painter(SDL_Renderer* renderer, std::string assetsDir)
     if (std::ifstream(regular).good() && std::ifstream(bold).good()) {
       fontFiles_[0] = regular;
       fontFiles_[1] = bold;
+      textKeyPrefix_ = "text ttf " +
+                       version(SDL_TTF_MAJOR_VERSION, SDL_TTF_MINOR_VERSION, SDL_TTF_PATCHLEVEL) +
+                       '\n' + identity(regular) + '\n' + identity(bold) + '\n';
       return;
     }
   }
@@ -106,7 +143,15 @@ Painter::Painter(SDL_Renderer* renderer, std::string assetsDir)
 
 Painter::~Painter() {
   for (auto& [key, raster] : rasters_) SDL_DestroyTexture(raster.texture);
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  closeFonts();
+}
+
+void Painter::closeFonts() {
+  // Only a loaded SDL_ttf opens fonts.
+  for (auto& [key, font] : fonts_) {
+    if (font != nullptr) libraries_.text()->closeFont(font);
+  }
+  fonts_.clear();
 }
 
 void Painter::begin(const draw::Letterbox& box) {
@@ -117,8 +162,7 @@ void Painter::begin(const draw::Letterbox& box) {
   box_ = box;
   for (auto& [key, raster] : rasters_) SDL_DestroyTexture(raster.texture);
   rasters_.clear();
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
-  fonts_.clear();
+  closeFonts();
 }
 
 void Painter::pushGroup(float cx, float cy, float scale, float alpha) {
@@ -134,15 +178,16 @@ SDL_FRect Painter::pixels(const Rect& r) const {
   return {box_.pixelX(m.x), box_.pixelY(m.y), m.w * box_.scale, m.h * box_.scale};
 }
 
-Painter::Raster Painter::fromSurface(SDL_Surface* surface) {
-  Raster raster;
-  if (surface == nullptr) return raster;
-  raster.w = surface->w;
-  raster.h = surface->h;
-  raster.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  SDL_FreeSurface(surface);
+Painter::Raster Painter::texture(const Raster32& pixels) {
+  const bool opaque = std::all_of(pixels.pixels.begin(), pixels.pixels.end(),
+                                  [](std::uint32_t argb) { return argb >> 24 == 0xff; });
+  Raster raster{nullptr, pixels.w, pixels.h, opaque};
+  // An opaque raster in the window's own format is copied to it as it is, row by row.
+  raster.texture = SDL_CreateTexture(renderer_,
+                                     opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STATIC, pixels.w, pixels.h);
   if (raster.texture != nullptr) {
-    SDL_SetTextureBlendMode(raster.texture, SDL_BLENDMODE_BLEND);
+    SDL_UpdateTexture(raster.texture, nullptr, pixels.pixels.data(), pixels.w * 4);
     SDL_SetTextureScaleMode(raster.texture, SDL_ScaleModeLinear);
   }
   return raster;
@@ -156,26 +201,23 @@ void Painter::remember(const std::string& key, Raster raster) {
   rasters_[key] = raster;
 }
 
-Painter::Raster Painter::rasterSvg(const std::string& svg, int w, int h) {
-  return fromSurface(svgSurface(svg, w, h));
-}
-
-Painter::Raster Painter::rasterStretched(const std::string& svg, int w, int h) {
-  SDL_Surface* half = svgSurface(svg, std::max(1, w / 2), std::max(1, h / 2));
-  if (half == nullptr) return {};
-  SDL_Surface* full = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, half->format->format);
-  if (full != nullptr && SDL_SoftStretchLinear(half, nullptr, full, nullptr) != 0) {
-    SDL_FreeSurface(full);
-    full = nullptr;
-  }
-  SDL_FreeSurface(half);
-  return fromSurface(full);
+Painter::Raster Painter::kept(const std::string& diskKey,
+                              const std::function<std::optional<Raster32>()>& make) {
+  if (std::optional<Raster32> stored = kept_.take(diskKey)) return texture(*stored);
+  std::optional<Raster32> made = make();
+  if (!made) return {};
+  Raster raster = texture(*made);
+  kept_.put(diskKey, std::move(*made));
+  return raster;
 }
 
 void Painter::blit(const Raster& raster, const SDL_FRect& dest) {
   const float alpha = transform().alpha;
   if (raster.texture == nullptr || alpha <= 0.004f) return;
-  SDL_SetTextureAlphaMod(raster.texture, static_cast<Uint8>(std::clamp(alpha, 0.0f, 1.0f) * 255));
+  const auto alphaMod = static_cast<Uint8>(std::clamp(alpha, 0.0f, 1.0f) * 255);
+  SDL_SetTextureBlendMode(raster.texture, raster.opaque && alphaMod == 255 ? SDL_BLENDMODE_NONE
+                                                                           : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(raster.texture, alphaMod);
   SDL_RenderCopyF(renderer_, raster.texture, nullptr, &dest);
 }
 
@@ -203,7 +245,9 @@ void Painter::fill(const Rect& r, Color color, float radius, bool shaded) {
       << shaded;
   auto it = rasters_.find(key.str());
   if (it == rasters_.end()) {
-    remember(key.str(), rasterSvg(fillSvg(w, h, color, radiusPx, shaded), w, h));
+    remember(key.str(), kept(kFillKeyPrefix + key.str(), [&] {
+               return Raster32{w, h, roundedFill(w, h, color, radiusPx, shaded)};
+             }));
     it = rasters_.find(key.str());
   }
   blit(it->second, dest);
@@ -226,7 +270,24 @@ bool Painter::sprite(const std::string& path, const Rect& r) {
     // quarter of the time that otherwise dominates the first frame.
     const bool backdrop = r.w * r.h >= kLogicalWidth * kLogicalHeight / 4;
     const std::string& svg = source->second;
-    remember(key, backdrop ? rasterStretched(svg, w, h) : rasterSvg(svg, w, h));
+    char contentHash[17];
+    std::snprintf(contentHash, sizeof contentHash, "%016llx",
+                  static_cast<unsigned long long>(RasterCache::hash(svg)));
+    const std::string diskKey = spriteKeyPrefix_ + contentHash + ' ' + std::to_string(w) + 'x' +
+                                std::to_string(h) + (backdrop ? " backdrop" : "");
+    remember(key, kept(diskKey, [&] {
+               const ImageFunctions* image = libraries_.image();
+               if (!backdrop) return argbOf(svgSurface(image, svg, w, h));
+               std::optional<Raster32> made = argbOf(stretchedSvg(image, svg, w, h));
+               // A backdrop that covers its rectangle has edge pixels only part covered at a
+               // fractional size, which let the bars' colour through as a dark seam. Made
+               // opaque, it is copied instead of blended, at a fraction of the cost.
+               auto covered = [](std::uint32_t argb) { return argb >> 24 >= 0x80; };
+               if (made && std::all_of(made->pixels.begin(), made->pixels.end(), covered)) {
+                 for (std::uint32_t& argb : made->pixels) argb |= 0xff000000u;
+               }
+               return made;
+             }));
     it = rasters_.find(key);
   }
   if (it->second.texture == nullptr) return false;
@@ -239,45 +300,44 @@ TTF_Font* Painter::font(bool bold, int pixelSize) {
   const auto key = std::make_pair(bold, pixelSize);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* opened = TTF_OpenFont(fontFiles_[bold ? 1 : 0].c_str(), pixelSize);
-  if (opened != nullptr) TTF_SetFontWrappedAlign(opened, TTF_WRAPPED_ALIGN_CENTER);
+  const TextFunctions* ttf = libraries_.text();
+  if (ttf == nullptr) return nullptr;
+  TTF_Font* opened = ttf->openFont(fontFiles_[bold ? 1 : 0].c_str(), pixelSize);
+  if (opened != nullptr) ttf->setWrappedAlign(opened, TTF_WRAPPED_ALIGN_CENTER);
   fonts_[key] = opened;
   return opened;
 }
 
-Painter::Raster Painter::layoutText(std::string_view utf8, int boxW, int boxH,
-                                    const draw::TextStyle& style) {
-  const std::string text(utf8);
+SDL_Surface* Painter::layoutText(const std::string& text, int boxW, int boxH,
+                                 const draw::TextStyle& style, int& fitted) {
   const SDL_Color color{style.color.r, style.color.g, style.color.b, style.color.a};
   const bool breakable = text.find(' ') != std::string::npos;
   float size = style.size * box_.scale;
   SDL_Surface* surface = nullptr;
-  int fitted = 0;
   // Shrink in steps of a tenth until the text fits its box, at most to a fifth of its size.
   for (int attempt = 0; attempt < 16 && surface == nullptr; ++attempt, size *= 0.9f) {
     fitted = roundPx(size);
     TTF_Font* f = font(style.bold, fitted);
-    if (f == nullptr) return {};
+    if (f == nullptr) return nullptr;
+    const TextFunctions& ttf = *libraries_.text();  // loaded: a font was opened
     int w = 0, h = 0;
-    TTF_SizeUTF8(f, text.c_str(), &w, &h);
+    ttf.sizeUtf8(f, text.c_str(), &w, &h);
     const bool last = attempt == 15;
     if (w <= boxW && (h <= boxH || last)) {
-      surface = TTF_RenderUTF8_Blended(f, text.c_str(), color);
-    } else if (breakable && (widestWord(f, text) <= static_cast<std::size_t>(boxW) || last)) {
+      surface = ttf.renderBlended(f, text.c_str(), color);
+    } else if (breakable && (widestWord(ttf, f, text) <= static_cast<std::size_t>(boxW) || last)) {
       SDL_Surface* wrapped =
-          TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), color, static_cast<Uint32>(boxW));
+          ttf.renderBlendedWrapped(f, text.c_str(), color, static_cast<Uint32>(boxW));
       if (wrapped != nullptr && (wrapped->h <= boxH || last)) {
         surface = wrapped;
       } else {
         SDL_FreeSurface(wrapped);
       }
     } else if (last) {
-      surface = TTF_RenderUTF8_Blended(f, text.c_str(), color);
+      surface = ttf.renderBlended(f, text.c_str(), color);
     }
   }
-  Raster raster = fromSurface(surface);
-  raster.fontPixels = fitted;
-  return raster;
+  return surface;
 }
 
 void Painter::text(std::string_view utf8, const Rect& r, const draw::TextStyle& style) {
@@ -289,7 +349,16 @@ void Painter::text(std::string_view utf8, const Rect& r, const draw::TextStyle& 
       << hex(style.color) << int{style.color.a} << ':' << utf8;
   auto it = rasters_.find(key.str());
   if (it == rasters_.end()) {
-    remember(key.str(), layoutText(utf8, boxW, boxH, style));
+    // The window's scale, exactly: the font's pixel size and every shrink step follow it.
+    char scale[32];
+    std::snprintf(scale, sizeof scale, "%a", static_cast<double>(box_.scale));
+    const std::string diskKey = textKeyPrefix_ + scale + ' ' + key.str();
+    const std::string text(utf8);
+    int fitted = 0;
+    Raster raster =
+        kept(diskKey, [&] { return argbOf(layoutText(text, boxW, boxH, style, fitted)); });
+    raster.fontPixels = fitted;
+    remember(key.str(), raster);
     it = rasters_.find(key.str());
   }
   const Raster& raster = it->second;

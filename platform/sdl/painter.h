@@ -1,12 +1,15 @@
 // The desktop's painter (draw/painter.h) on an SDL renderer: rounded fills, SVG sprites and
 // text rasterised at the window's real resolution. Every raster is cached by what it shows
-// and its pixel size, so an idle redraw only copies textures.
+// and its pixel size, so an idle redraw only copies textures. Sprites and text are also kept
+// on disk (raster_cache.h), so a warm start rasterises no SVG and lays out no text.
 //
 // A group's scale and opacity are applied when a raster is copied: textures are made at the
 // untransformed size and stretched, so an animation creates no new rasters.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,6 +17,7 @@
 
 #include "platform/draw/letterbox.h"
 #include "platform/draw/painter.h"
+#include "platform/sdl/kept_rasters.h"
 #include "platform/widget.h"
 
 // SDL's types, declared as SDL declares them, so that including this header brings in no SDL.
@@ -25,10 +29,14 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace platform::sdl {
 
+class RasterLibraries;
+
 class Painter : public draw::Painter {
  public:
-  // `assetsDir` holds Sprites/*.svg and fonts/DejaVuSans{,-Bold}.ttf.
-  Painter(SDL_Renderer* renderer, std::string assetsDir);
+  // `assetsDir` holds Sprites/*.svg and fonts/DejaVuSans{,-Bold}.ttf; `kept` holds the
+  // rasters of earlier runs and takes this run's; `libraries` rasterise what is not kept.
+  Painter(SDL_Renderer* renderer, std::string assetsDir, KeptRasters& kept,
+          RasterLibraries& libraries);
   ~Painter() override;
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -47,10 +55,10 @@ class Painter : public draw::Painter {
   bool hasFonts() const { return !fontFiles_[0].empty(); }
 
   // A text drawn in the current frame: where its pixels went (renderer pixels), the font's
-  // pixel size it fitted at, its weight, its colour with the opacity of its groups, and its
-  // layer: how many fills and sprites covering the whole screen (a background, a dialog's
-  // backdrop, an advert) were drawn before it. A text of a lower layer than the frame's top
-  // one lies under a full-screen cover.
+  // pixel size it fitted at (0 when its raster came from the disk), its weight, its colour
+  // with the opacity of its groups, and its layer: how many fills and sprites covering the
+  // whole screen (a background, a dialog's backdrop, an advert) were drawn before it. A text
+  // of a lower layer than the frame's top one lies under a full-screen cover.
   struct DrawnText {
     std::string text;
     Rect pixels;
@@ -78,24 +86,33 @@ class Painter : public draw::Painter {
   struct Raster {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
-    int fontPixels = 0;  // for text: the size it fitted at
+    bool opaque = false;  // every pixel fully covered: copied without blending when not faded
+    int fontPixels = 0;   // for text laid out in this run: the size it fitted at
   };
   const Transform& transform() const { return groups_.back(); }
   void blit(const Raster& raster, const SDL_FRect& dest);
   SDL_FRect pixels(const Rect& r) const;
   // Counts a fill or sprite over `r` that covers the whole screen as a new layer.
   void noteLayer(const Rect& r);
-  Raster fromSurface(SDL_Surface* surface);
-  Raster rasterSvg(const std::string& svg, int w, int h);
-  // The SVG rasterised at half of w x h, then stretched to w x h.
-  Raster rasterStretched(const std::string& svg, int w, int h);
+  Raster texture(const Raster32& pixels);
+  // The raster kept under `diskKey`, or else the one `make` returns, handed on to be kept.
+  Raster kept(const std::string& diskKey, const std::function<std::optional<Raster32>()>& make);
   TTF_Font* font(bool bold, int pixelSize);
-  Raster layoutText(std::string_view utf8, int boxW, int boxH, const draw::TextStyle& style);
+  void closeFonts();
+  // The text rasterised to fit its box; `fitted` receives the font's pixel size it fitted at.
+  SDL_Surface* layoutText(const std::string& text, int boxW, int boxH,
+                          const draw::TextStyle& style, int& fitted);
   void remember(const std::string& key, Raster raster);
 
   SDL_Renderer* renderer_;
   std::string assetsDir_;
   std::string fontFiles_[2];
+  KeptRasters& kept_;
+  RasterLibraries& libraries_;
+  // What every disk key starts with: the rasterising libraries' versions; for text, also
+  // the font files' identities.
+  std::string spriteKeyPrefix_;
+  std::string textKeyPrefix_;
   draw::Letterbox box_;
   std::vector<Transform> groups_{Transform{}};  // the frame's own, then one per open group
   std::map<std::pair<bool, int>, TTF_Font*> fonts_;

@@ -1,17 +1,18 @@
 // The desktop main loop: events in, frames, drawing only when needed, sleeping otherwise.
 #include "platform/sdl/sdl_app.h"
 
-#include <SDL_image.h>
-#include <SDL_ttf.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
 
 #include "platform/draw/ad_overlay.h"
 #include "platform/sdl/first_frame_mark.h"
+#include "platform/sdl/raster_libraries.h"
 #include "platform/sdl/window_title.h"
 #include "platform/text.h"
 
@@ -48,6 +49,18 @@ std::string prefPath(const std::string& organization, const std::string& applica
   SDL_free(pref);
   if (!path.empty() && path.back() == '/') path.pop_back();
   return path;
+}
+
+// The user's cache folder for the application, by the XDG base directory rules; empty when
+// neither the variable nor a home is set.
+std::filesystem::path userCacheDir(const std::string& application) {
+  const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+  if (cacheHome != nullptr && std::filesystem::path(cacheHome).is_absolute()) {
+    return std::filesystem::path(cacheHome) / application;
+  }
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') return {};
+  return std::filesystem::path(home) / ".cache" / application;
 }
 
 // The first window size: portrait 9:16, as tall as the usable screen allows (at most the
@@ -97,20 +110,19 @@ SdlApp::SdlLibraries::SdlLibraries() {
   // frame; shared memory presents it as well at a fraction of the cost.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw failure("SDL cannot start");
-  if (TTF_Init() != 0) {
-    SDL_Quit();
-    throw failure("SDL_ttf cannot start");
-  }
-  IMG_Init(0);  // SVG needs no optional library
 }
 
-SdlApp::SdlLibraries::~SdlLibraries() {
-  IMG_Quit();
-  TTF_Quit();
-  SDL_Quit();
+SdlApp::SdlLibraries::~SdlLibraries() { SDL_Quit(); }
+
+std::filesystem::path SdlApp::rasterDir(const Options& options) {
+  if (!options.keepRasters) return {};
+  if (!options.cacheDir.empty()) return options.cacheDir;
+  const std::filesystem::path cache = userCacheDir(options.dataApplication);
+  return cache.empty() ? cache : cache / "rasters";
 }
 
-SdlApp::SdlApp(SceneBuilder builder, Options options) : options_(std::move(options)) {
+SdlApp::SdlApp(SceneBuilder builder, Options options)
+    : kept_(rasterDir(options)), options_(std::move(options)) {
   const std::string assets = options_.assetsDir.empty() ? assetsPath() : options_.assetsDir;
   dataDir_ = options_.dataDir.empty()
                  ? prefPath(options_.dataOrganization, options_.dataApplication)
@@ -130,7 +142,8 @@ SdlApp::SdlApp(SceneBuilder builder, Options options) : options_(std::move(optio
     SDL_DestroyWindow(window_);
     throw failure("cannot draw in the window");
   }
-  painter_ = std::make_unique<Painter>(renderer_, assets);
+  rasterLibraries_ = std::make_unique<RasterLibraries>();
+  painter_ = std::make_unique<Painter>(renderer_, assets, kept_, *rasterLibraries_);
   tree_ = std::make_unique<draw::TreeRenderer>(*painter_);
   tree_->setReducedMotion(options_.reducedMotion);
   // Pointer motion changes nothing on screen: it must not wake the loop.
@@ -291,6 +304,7 @@ void SdlApp::draw() {
   render();
   SDL_RenderPresent(renderer_);
   markFirstFrame();
+  kept_.frameShown();
   ++framesDrawn_;
 }
 
@@ -341,9 +355,10 @@ SDL_Surface* SdlApp::capture() {
 }
 
 bool SdlApp::savePng(const std::string& path) {
-  SDL_Surface* surface = capture();
+  const ImageFunctions* image = rasterLibraries_->image();
+  SDL_Surface* surface = image != nullptr ? capture() : nullptr;
   if (surface == nullptr) return false;
-  const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+  const bool saved = image->savePng(surface, path.c_str()) == 0;
   SDL_FreeSurface(surface);
   return saved;
 }

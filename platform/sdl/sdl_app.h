@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "platform/house_ads.h"
 #include "platform/sdl/desktop_share.h"
 #include "platform/sdl/desktop_system.h"
+#include "platform/sdl/kept_rasters.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/seeded_random.h"
@@ -41,6 +43,8 @@ union SDL_Event;
 
 namespace platform::sdl {
 
+class RasterLibraries;
+
 class SdlApp {
  public:
   struct Options {
@@ -49,6 +53,10 @@ class SdlApp {
     std::string dataOrganization;
     std::string dataApplication;
     std::string dataDir;                // empty: the user's data folder
+    // Where rasters are kept between runs; empty: "rasters" in the user's cache folder
+    // ($XDG_CACHE_HOME or ~/.cache, then the data application's name).
+    std::string cacheDir;
+    bool keepRasters = true;  // false: nothing is kept on disk
     std::string assetsDir;              // empty: "assets" beside the executable, or ../share/soz
     std::optional<std::uint64_t> seed;  // none: seeded from the OS
     int firstScene = 0;
@@ -111,11 +119,16 @@ class SdlApp {
   bool busy() const;
   std::optional<double> nextWake() const;
 
+  static std::filesystem::path rasterDir(const Options& options);
+
+  // First: it reads the last first frame's rasters while SDL starts.
+  KeptRasters kept_;
   SdlLibraries libraries_;
   Options options_;
   std::string dataDir_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<RasterLibraries> rasterLibraries_;  // before the painter, which uses them
   std::unique_ptr<Painter> painter_;
   std::unique_ptr<draw::TreeRenderer> tree_;
   draw::Letterbox box_;

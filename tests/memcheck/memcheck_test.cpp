@@ -200,14 +200,16 @@ TEST(Memcheck, DriverPlaysLevelsWithoutInvalidAccessOrLeaks) {
 
 #if defined(SOZ_DESKTOP_PATH)
 // Runs `program` under memcheck on SDL's offscreen video and dummy audio drivers, with what
-// SDL's libraries keep on purpose suppressed, its output going to `output`; its exit status.
+// SDL's libraries keep on purpose suppressed, its output going to `output` and its rasters
+// kept under `cacheHome`; its exit status.
 int runDesktop(const std::string& log, const std::vector<std::string>& program,
-               const std::string& output) {
+               const std::string& output, const std::string& cacheHome) {
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
     ::dup2(::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644), 1);
     std::vector<std::string> argv = memcheck(log, program);
     argv.insert(argv.begin() + 1, "--suppressions=" SOZ_MEMCHECK_SUPPRESSIONS);
@@ -219,16 +221,18 @@ int runDesktop(const std::string& log, const std::vector<std::string>& program,
 }
 
 // Each scene for the frames of the desktop game's screenshot mode: its main, the renderer,
-// fonts, sprites and audio, with no window on screen.
+// fonts, sprites and audio, with no window on screen; the rasters made and kept on disk
+// (cold), then the first scene again from what was kept (warm).
 TEST(Memcheck, DesktopGameRendersBothScenesCleanly) {
-  for (const char* scene : {"0", "1"}) {
+  game_fixture::TempDir cache;
+  for (const char* scene : {"0 cold", "1 cold", "0 warm"}) {
     SCOPED_TRACE(std::string("scene ") + scene);
     game_fixture::TempDir dir;
     const std::string log = dir.file("memcheck.log");
     const int status = runDesktop(log,
                                   {SOZ_DESKTOP_PATH, "--data-dir", dir.file("data"), "--scene",
-                                   scene, "--screenshot", dir.file("shot.png")},
-                                  dir.file("output.txt"));
+                                   std::string(scene, 1), "--screenshot", dir.file("shot.png")},
+                                  dir.file("output.txt"), cache.path());
     expectClean(status, log, std::string("the desktop game, scene ") + scene);
   }
 }
@@ -241,7 +245,8 @@ TEST(Memcheck, DesktopGamePlayedByClicksAndKeysRunsCleanly) {
   const std::string log = dir.file("memcheck.log");
   const std::string output = dir.file("output.txt");
   const int status =
-      runDesktop(log, {SOZ_SDL_TEST_PATH, "--gtest_filter=Desktop.LevelOneIsWonByClicks*"}, output);
+      runDesktop(log, {SOZ_SDL_TEST_PATH, "--gtest_filter=Desktop.LevelOneIsWonByClicks*"}, output,
+                 dir.path());
   const std::string tests = readAll(output);
   ASSERT_NE(tests.find("[  PASSED  ] 1 test."), std::string::npos) << tests;
   expectClean(status, log, "the desktop game played by clicks and keys");
