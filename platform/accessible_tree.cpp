@@ -23,8 +23,8 @@ class Collector {
       return;
     }
     if (node.button) {
-      AccessibleNode& added = nodes_[static_cast<std::size_t>(
-          add(AccessibleNode::Role::Button, node, dialog))];
+      AccessibleNode& added =
+          nodes_[static_cast<std::size_t>(add(AccessibleNode::Role::Button, node, dialog))];
       added.enabled = node.button->interactable;
       return;
     }

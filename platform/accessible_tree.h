@@ -14,10 +14,10 @@ struct AccessibleNode {
   enum class Role { Dialog, Button, Text };
   Role role = Role::Text;
   SceneObject* object = nullptr;  // valid until the tree next changes
-  int parent = -1;                      // the enclosing dialog's index in the list, or -1
+  int parent = -1;                // the enclosing dialog's index in the list, or -1
   std::u16string name;
-  Rect rect;             // logical coordinates
-  bool enabled = true;   // a button that takes taps now
+  Rect rect;            // logical coordinates
+  bool enabled = true;  // a button that takes taps now
   bool operator==(const AccessibleNode&) const = default;
 };
 

@@ -22,9 +22,23 @@ namespace platform {
 
 // A key press in the game's own vocabulary; backends translate their keyboard events to it.
 struct KeyPress {
-  // Back: the phone's back gesture or key. Tab and BackTab (Shift+Tab) step through the controls in order; the arrows move to the
-  // nearest control in their direction; Space, like Enter, activates the focused control.
-  enum class Kind { Letter, Backspace, Enter, Escape, Back, Tab, BackTab, Left, Right, Up, Down, Space };
+  // Back: the phone's back gesture or key. Tab and BackTab (Shift+Tab) step through the controls in
+  // order; the arrows move to the nearest control in their direction; Space, like Enter, activates
+  // the focused control.
+  enum class Kind {
+    Letter,
+    Backspace,
+    Enter,
+    Escape,
+    Back,
+    Tab,
+    BackTab,
+    Left,
+    Right,
+    Up,
+    Down,
+    Space
+  };
   Kind kind = Kind::Letter;
   char16_t letter = 0;  // for Kind::Letter: the typed character, as typed
 };
@@ -197,7 +211,7 @@ class Engine : public SceneLoader {
   std::uint64_t screenGeneration_ = 0;
   std::vector<const SceneObject*> shownModals_;  // as the last screenGeneration() call saw them
   std::vector<const SceneObject*> modalsNow_;    // storage for the call's own look
-  bool blocked_ = false;                          // as the last call saw it
+  bool blocked_ = false;                         // as the last call saw it
 };
 
 }  // namespace platform

@@ -7,12 +7,12 @@
 // Pointers go through one press tracker: a press and a release on the same control is a
 // tap, resolved once per event and handed to the engine; one pointer is followed at a time,
 // from its press until it is lifted or cancelled; a key drops a held press, since the key
-// may take away the control under it; a press ends the keyboard focus; while a full-screen ad covers the game, a press and a
-// release on its close control close it and nothing beneath is reached. A press is aimed at
-// the screen last drawn: when the scene or its modal panels changed since that drawing, by
-// the time the press is released, it taps nothing. The second press of a double tap (begun
-// within kDoubleTapSeconds of a tap, on that tap's control's place, after the tap changed
-// the screen) belongs to the gesture the player began before the change: it taps nothing
+// may take away the control under it; a press ends the keyboard focus; while a full-screen ad
+// covers the game, a press and a release on its close control close it and nothing beneath is
+// reached. A press is aimed at the screen last drawn: when the scene or its modal panels changed
+// since that drawing, by the time the press is released, it taps nothing. The second press of a
+// double tap (begun within kDoubleTapSeconds of a tap, on that tap's control's place, after the tap
+// changed the screen) belongs to the gesture the player began before the change: it taps nothing
 // either, so it never lands on what replaced the control the player meant.
 //
 // A backend translates its events into Input, draws after each pass and sleeps while

@@ -26,7 +26,8 @@ struct Collector {
 
 // Steps from the candidate at `from` (or from before the first / after the last) through the
 // list, wrapping around, to the next reachable one.
-SceneObject* step(const std::vector<FocusCandidate>& candidates, std::ptrdiff_t from, bool forward) {
+SceneObject* step(const std::vector<FocusCandidate>& candidates, std::ptrdiff_t from,
+                  bool forward) {
   const auto count = static_cast<std::ptrdiff_t>(candidates.size());
   for (std::ptrdiff_t k = 1; k <= count; ++k) {
     const std::ptrdiff_t at = ((from + (forward ? k : -k)) % count + count) % count;

@@ -172,10 +172,11 @@ bool closing(const SceneObject& object);
 SceneObject* hitTest(SceneObject& root, float x, float y);
 
 // Puts into `out` (emptied first) the modal panels that are shown and not closing (nor inside
-// a closing one), lowest first. Taking the list from the caller lets a per-frame caller reuse its storage.
+// a closing one), lowest first. Taking the list from the caller lets a per-frame caller reuse its
+// storage.
 void shownModals(const SceneObject& root, std::vector<const SceneObject*>& out);
-// The modal panel on top: the last active one in drawing order that is not closing, or nullptr. Whatever is drawn
-// before it, outside it, lies beneath it.
+// The modal panel on top: the last active one in drawing order that is not closing, or nullptr.
+// Whatever is drawn before it, outside it, lies beneath it.
 SceneObject* topModal(SceneObject& root);
 
 // Text helpers for objects whose text part is set by the scene.

@@ -38,11 +38,11 @@
 #include "app/persistence/save_system.h"
 #include "app/scene/scenes.h"
 #include "app/services/share.h"
-#include "temp_dir.h"
 #include "platform/disk_files.h"
 #include "platform/file_preferences.h"
 #include "platform/headless/headless.h"
 #include "platform/text.h"
+#include "temp_dir.h"
 
 namespace game_fixture {
 

@@ -33,7 +33,8 @@ struct Board {
     SceneObject& root = built->root();
     const char* names[] = {"a", "b", "c", "d", "e", "f"};
     for (int k = 0; k < 6; ++k) {
-      add(root, names[k], {static_cast<float>(k % 3) * 200, static_cast<float>(k / 3) * 200, 100, 100});
+      add(root, names[k],
+          {static_cast<float>(k % 3) * 200, static_cast<float>(k / 3) * 200, 100, 100});
     }
     root.find("b")->button->interactable = false;
     SceneObject& dialog = root.addChild("dialog");
@@ -43,7 +44,8 @@ struct Board {
     add(dialog, "yes", {100, 600, 200, 90});
     add(dialog, "no", {400, 600, 200, 90});
     SceneObject* d = root.find("d");
-    built->onKey([d](const KeyPress& key) { return key.kind == KeyPress::Kind::Enter ? d : nullptr; });
+    built->onKey(
+        [d](const KeyPress& key) { return key.kind == KeyPress::Kind::Enter ? d : nullptr; });
     scene = built.get();
     return built;
   }
@@ -96,8 +98,8 @@ TEST(KeyboardFocus, TabAndArrowsMoveAmongReachableControlsAndStayInsideAnOpenDia
     Board board;
     auto scene = board.build(0, 0);
     board.find("dialog")->active = row.dialogOpen;
-    SceneObject* to =
-        platform::moveFocus(platform::focusCandidates(scene->root()), board.find(row.from), row.move);
+    SceneObject* to = platform::moveFocus(platform::focusCandidates(scene->root()),
+                                          board.find(row.from), row.move);
     EXPECT_EQ(board.nameOf(to), row.to);
   }
 }
@@ -108,7 +110,8 @@ TEST(KeyboardFocus, NothingReachableMeansNoFocus) {
   locked.rect = {0, 0, 100, 100};
   locked.button.emplace();
   locked.button->interactable = false;
-  EXPECT_EQ(platform::moveFocus(platform::focusCandidates(root), nullptr, FocusMove::Next), nullptr);
+  EXPECT_EQ(platform::moveFocus(platform::focusCandidates(root), nullptr, FocusMove::Next),
+            nullptr);
   EXPECT_EQ(platform::moveFocus({}, nullptr, FocusMove::Left), nullptr);
 }
 

@@ -103,7 +103,9 @@ TEST(Keys, EscapeAndBackCloseTheTopDialogAsItsWayOutDoes) {
       {"reward offer", {"rewardedVideoButton"}, "rewardedCanvas", nullptr},
       {"Instagram", {"Insta"}, "InstaCanvas", nullptr},
       {"pause", {"openPauseCanvas"}, "pauseCanvas", nullptr},
-      {"start over, over the pause panel", {"openPauseCanvas", "startOver"}, "startOverCanvas",
+      {"start over, over the pause panel",
+       {"openPauseCanvas", "startOver"},
+       "startOverCanvas",
        "pauseCanvas"},
   };
   for (Kind kind : {Kind::Escape, Kind::Back}) {

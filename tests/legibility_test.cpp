@@ -104,10 +104,9 @@ double measuredContrast(const Frame& frame, const platform::sdl::Painter::DrawnT
     }
   }
   if (background.empty()) return 0;
-  const auto commonest = std::max_element(background.begin(), background.end(),
-                                          [](const auto& a, const auto& b) {
-                                            return a.second.first < b.second.first;
-                                          });
+  const auto commonest = std::max_element(
+      background.begin(), background.end(),
+      [](const auto& a, const auto& b) { return a.second.first < b.second.first; });
   return contrast(core, commonest->second.second);
 }
 
@@ -152,13 +151,20 @@ const std::vector<Screen>& screens() {
       {"reward offer", scenes::kGame, nothing, [](Window& w) { w.tap("rewardedVideoButton"); }},
       {"Instagram", scenes::kGame, nothing, [](Window& w) { w.tap("Insta"); }},
       {"pause", scenes::kGame, nothing, [](Window& w) { w.tap("openPauseCanvas"); }},
+      {"start-over question", scenes::kGame, nothing,
+       [](Window& w) {
+         w.tap("openPauseCanvas");
+         w.tap("startOver");
+       }},
       {"rating prompt", scenes::kGame,
        [](const std::string& dir) {
          game_fixture::writePrefs(dir, {{"coins", 50}, {"ratedDays", 2}});
        },
        [](Window&) {}},
       {"reveal prompt", scenes::kGame,
-       [](const std::string& dir) { game_fixture::writeSave(dir, game_fixture::levelRecord(0, {})); },
+       [](const std::string& dir) {
+         game_fixture::writeSave(dir, game_fixture::levelRecord(0, {}));
+       },
        [](Window& w) { scenes::gameOf(w.app->engine().scene())->askImage->active = true; }},
       {"win", scenes::kGame, nothing,
        [](Window& w) {

@@ -13,8 +13,8 @@
 
 namespace offscreen_desktop {
 
-inline platform::sdl::SdlApp::Options options(const std::string& dataDir, int firstScene,
-                                              int width, int height, std::uint64_t seed,
+inline platform::sdl::SdlApp::Options options(const std::string& dataDir, int firstScene, int width,
+                                              int height, std::uint64_t seed,
                                               const std::string& assetsDir = SOZ_ASSETS_DIR,
                                               const std::string& cacheDir = "") {
   ::setenv("SDL_VIDEODRIVER", "offscreen", 1);

@@ -69,8 +69,8 @@ const char* const kControls[] = {
     "ShareText",
     "Close",
 };
-const double kControlWeights[] = {5, 5, 2, 4, 4, 1, 1, 1, 1, 0.5, 0.5,
-                                  2, 1, 1, 1, 1, 1, 0.5, 2, 1, 1, 1};
+const double kControlWeights[] = {5, 5, 2, 4, 4, 1, 1,   1, 1, 0.5, 0.5,
+                                  2, 1, 1, 1, 1, 1, 0.5, 2, 1, 1,   1};
 static_assert(std::size(kControls) == std::size(kControlWeights));
 const double kWaits[] = {1.0 / 60, 0.1, 0.3, 0.6, 1.0, 2.1};
 const char* const kAdEvents[] = {"interstitial loaded", "interstitial closed", "rewarded loaded",

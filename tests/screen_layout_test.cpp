@@ -34,9 +34,8 @@ constexpr Phone kPhones[] = {{"upright 360 x 740", 360, 740}, {"on its side 844 
 // The level with the longest answer: its slots are the widest row.
 int longestAnswerLevel() {
   const auto& answers = Words::answers;
-  const auto longest = std::max_element(answers.begin(), answers.end(), [](auto a, auto b) {
-    return a.size() < b.size();
-  });
+  const auto longest = std::max_element(answers.begin(), answers.end(),
+                                        [](auto a, auto b) { return a.size() < b.size(); });
   return static_cast<int>(longest - answers.begin());
 }
 
@@ -90,6 +89,11 @@ const std::vector<Screen>& screens() {
        [](GameRun& run) { ASSERT_TRUE(run.tap("rewardedVideoButton")); }},
       {"Instagram", [](auto&) {}, [](GameRun& run) { ASSERT_TRUE(run.tap("Insta")); }},
       {"pause", [](auto&) {}, [](GameRun& run) { ASSERT_TRUE(run.tap("openPauseCanvas")); }},
+      {"start-over question", [](auto&) {},
+       [](GameRun& run) {
+         ASSERT_TRUE(run.tap("openPauseCanvas"));
+         ASSERT_TRUE(run.tap("startOver"));
+       }},
       // The rating prompt opens on the third day's start; shown here directly.
       {"rating prompt", [](auto&) {}, [](GameRun& run) { run.widget("rateCanvas").active = true; }},
       {"win", [](auto&) {},
@@ -117,8 +121,8 @@ TEST(ScreenLayout, EveryReachableControlIsAFingertipWideAndApartFromItsNeighbour
       const platform::ScreenSize logical = run.headless().letterbox().screen;
       EXPECT_EQ(logical.landscape(), phone.width > phone.height);
       const Rect whole{0, 0, logical.w, logical.h};
-      const Rect banner = platform::draw::bannerRect(
-          platform::AdSize::banner(), platform::AdPosition::Bottom, logical);
+      const Rect banner = platform::draw::bannerRect(platform::AdSize::banner(),
+                                                     platform::AdPosition::Bottom, logical);
 
       const std::vector<SceneObject*> controls = reachable(run);
       ASSERT_FALSE(controls.empty());

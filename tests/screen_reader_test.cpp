@@ -47,16 +47,16 @@ TEST(ScreenReader, TheTitleScreenReadsAsItsNameItsCoinsAndItsTwoControls) {
   GameRun::Options options;
   options.firstScene = scenes::kTitle;
   GameRun run(options);
-  EXPECT_EQ(readOut(run), (std::vector<std::string>{"text СӨЗ ТАП", "text 4 сөз — 1 жооп",
-                                                    "text Тыйын", "text 50", "button Ойноо",
-                                                    "button Бөлүшүү"}));
+  EXPECT_EQ(readOut(run),
+            (std::vector<std::string>{"text СӨЗ ТАП", "text 4 сөз — 1 жооп", "text Тыйын",
+                                      "text 50", "button Ойноо", "button Бөлүшүү"}));
 }
 
 TEST(ScreenReader, TheGameScreenNamesEveryControlAndSlotsSayWhatTheyHold) {
   GameRun run;
   run.advance(2);
-  std::vector<std::string> expected = {"button Артка", "text Деңгээл", "text 1", "text Тыйын",
-                                       "text 50", "button Тыныгуу"};
+  std::vector<std::string> expected = {"button Артка", "text Деңгээл", "text 1",
+                                       "text Тыйын",   "text 50",      "button Тыныгуу"};
   for (int c = 0; c < 4; ++c) expected.push_back("text " + game_fixture::textOf(*run.game().t[c]));
   for (const char* slot : {"1-орун: бош", "2-орун: бош", "3-орун: бош"}) {
     expected.push_back(std::string("button ") + slot);
@@ -165,7 +165,6 @@ TEST(ScreenReader, ArrowsWalkTheLettersAndTabThenEnterPlaysOneWhoseButtonKeepsTh
   EXPECT_TRUE(run.headless().engine().key({Kind::Letter, u'ү'}))
       << "a letter key still types, whatever has the focus";
   EXPECT_EQ(run.slotText(2), "Ү");
-
 }
 
 TEST(ScreenReader, ADialogOpenedFromTheKeysKeepsTheFocusInsideUntilItCloses) {

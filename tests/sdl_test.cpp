@@ -46,8 +46,8 @@ class Desktop {
                    const std::string& assetsDir = SOZ_ASSETS_DIR,
                    const std::string& cacheDir = "") {
     app = std::make_unique<SdlApp>(
-        scenes::build, offscreen_desktop::options(dataDir, firstScene, width, height, seed,
-                                                  assetsDir, cacheDir));
+        scenes::build,
+        offscreen_desktop::options(dataDir, firstScene, width, height, seed, assetsDir, cacheDir));
   }
 
   void run(double seconds) {

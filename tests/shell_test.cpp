@@ -381,9 +381,13 @@ TEST(Shell, StartingOverAsksFirstAndNoKeepsTheProgress) {
     const char* beneath;               // the panel the question lies over
   };
   const Case cases[] = {
-      {"from the pause panel", play::answerFirstRecord(3), {"openPauseCanvas", "startOver"},
+      {"from the pause panel",
+       play::answerFirstRecord(3),
+       {"openPauseCanvas", "startOver"},
        "pauseCanvas"},
-      {"from the finish panel", game_fixture::levelRecord(107, {}), {"finishReset"},
+      {"from the finish panel",
+       game_fixture::levelRecord(107, {}),
+       {"finishReset"},
        "finishCanvas"},
   };
   for (const auto& c : cases) {

@@ -28,8 +28,8 @@ void placeTopBar(scene_kit::ScreenPlacement& placement) {
 
 // Two rows of two clue cards over the answer slots, all above the banner's top edge.
 void placeBoard(scene_kit::ScreenPlacement& placement) {
-  placement.landscape({{"clues", {0, 116, 640, 300}},
-                       {"newTextPanel", {0, 424, 640, 2 * kLetter + kGap}}});
+  placement.landscape(
+      {{"clues", {0, 116, 640, 300}}, {"newTextPanel", {0, 424, 640, 2 * kLetter + kGap}}});
   for (int c = 0; c < 4; ++c) {
     const float x = c % 2 == 0 ? 20 : 330;
     const float y = c < 2 ? 0 : 158;
@@ -48,10 +48,10 @@ void placeLetters(scene_kit::ScreenPlacement& placement, platform::SceneObject& 
     const int row = k / kLettersPerRow;
     const int inRow = row < 2 ? kLettersPerRow : 14 - 2 * kLettersPerRow;
     const float rowWidth = static_cast<float>(inRow) * (kLetter + kGap) - kGap;
-    const float x = (kSide - rowWidth) / 2 + static_cast<float>(k % kLettersPerRow) * (kLetter + kGap);
-    placement.landscape(
-        {{"btn" + std::to_string(k + 1),
-          {x, static_cast<float>(row) * (kLetter + kGap), kLetter, kLetter}}});
+    const float x =
+        (kSide - rowWidth) / 2 + static_cast<float>(k % kLettersPerRow) * (kLetter + kGap);
+    placement.landscape({{"btn" + std::to_string(k + 1),
+                          {x, static_cast<float>(row) * (kLetter + kGap), kLetter, kLetter}}});
   }
   // Three controls side by side, their captions filling them.
   const float width = (kSide - 2 * 24) / 3;

@@ -285,16 +285,15 @@ std::unique_ptr<platform::Scene> buildGameScene(double now, platform::Services& 
   const auto wayOut = [](SceneObject* panel, const char* control) {
     return scenes::WayOut{panel, panel->find(control)};
   };
-  scene->onKey(scenes::GameKeys{game,
-                                pauseButton,
-                                *root.find("arrowBack"),
-                                *root.find("finishBack"),
-                                {wayOut(game.helpCanvas, "helpNoButton"),
-                                 wayOut(game.rewardedCanvas, "RewardedNoButton"),
-                                 wayOut(game.rateCanvas, "rateNo"),
-                                 wayOut(game.InstaCanvas, "closeInsta"),
-                                 wayOut(game.pauseCanvas, "closePauseCanvas"),
-                                 wayOut(game.startOverCanvas, "closeStartOverCanvas")}});
+  scene->onKey(scenes::GameKeys{
+      game,
+      pauseButton,
+      *root.find("arrowBack"),
+      *root.find("finishBack"),
+      {wayOut(game.helpCanvas, "helpNoButton"), wayOut(game.rewardedCanvas, "RewardedNoButton"),
+       wayOut(game.rateCanvas, "rateNo"), wayOut(game.InstaCanvas, "closeInsta"),
+       wayOut(game.pauseCanvas, "closePauseCanvas"),
+       wayOut(game.startOverCanvas, "closeStartOverCanvas")}});
   scenes::speakForGame(*scene, game, services.system);
   return scene;
 }

@@ -28,7 +28,8 @@ class GameAnnouncer {
     }
     coins_ = game_.coins;
     const bool won = game_.winCanvas->active;
-    if (won && !won_) add(std::string(ui::kWinTitle) + " " + platform::toUtf8(game_.board().answer));
+    if (won && !won_)
+      add(std::string(ui::kWinTitle) + " " + platform::toUtf8(game_.board().answer));
     won_ = won;
     if (game_.level != level_ && !game_.finishCanvas->active) {
       add(std::string(ui::kLevel) + " " + std::to_string(game_.level));
@@ -65,8 +66,7 @@ void speakForGame(platform::Scene& scene, Game& game, platform::System& system) 
   }
   GameAnnouncer& announcer = scene.own<GameAnnouncer>(game, system);
   scene.onFrame([&game, &announcer] {
-    nameIfChanged(*game.soundImageButton,
-                  game.soundEnabled ? ui::kSoundOnName : ui::kSoundOffName);
+    nameIfChanged(*game.soundImageButton, game.soundEnabled ? ui::kSoundOnName : ui::kSoundOffName);
     announcer.frame();
   });
 }

@@ -2,11 +2,11 @@
 //
 // What it fakes: there is no window and nothing is drawn; time is virtual and passes only in
 // advance(); random numbers come from a fixed seed; audio, URLs, the multi-touch switch, the
-// debug log and what a screen reader is told are recorded; ads are scripted by the caller; Android is the simulated device
-// (platform/simulated_android.h) with a share target the caller scripts. What is real: the
-// save file and the preference file, in a data directory (a fresh temporary one unless one is
-// given).
-// It cannot show what a player sees; the sdl backend fills in the same services for that.
+// debug log and what a screen reader is told are recorded; ads are scripted by the caller; Android
+// is the simulated device (platform/simulated_android.h) with a share target the caller scripts.
+// What is real: the save file and the preference file, in a data directory (a fresh temporary one
+// unless one is given). It cannot show what a player sees; the sdl backend fills in the same
+// services for that.
 #pragma once
 
 #include <cstdint>

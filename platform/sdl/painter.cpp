@@ -119,10 +119,9 @@ Painter::Painter(SDL_Renderer* renderer, std::string assetsDir, KeptRasters& kep
       assetsDir_(std::move(assetsDir)),
       kept_(kept),
       libraries_(libraries),
-      spriteKeyPrefix_("sprite image " +
-                       version(SDL_IMAGE_MAJOR_VERSION, SDL_IMAGE_MINOR_VERSION,
-                               SDL_IMAGE_PATCHLEVEL) +
-                       '\n') {
+      spriteKeyPrefix_(
+          "sprite image " +
+          version(SDL_IMAGE_MAJOR_VERSION, SDL_IMAGE_MINOR_VERSION, SDL_IMAGE_PATCHLEVEL) + '\n') {
   // A build tree carries the fonts among its assets; an installed game reads the system's
   // font package, which the .deb depends on.
   for (const std::string& dir : {assetsDir_ + "/fonts", std::string(SOZ_SYSTEM_FONTS_DIR)}) {
@@ -183,9 +182,9 @@ Painter::Raster Painter::texture(const Raster32& pixels) {
                                   [](std::uint32_t argb) { return argb >> 24 == 0xff; });
   Raster raster{nullptr, pixels.w, pixels.h, opaque};
   // An opaque raster in the window's own format is copied to it as it is, row by row.
-  raster.texture = SDL_CreateTexture(renderer_,
-                                     opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STATIC, pixels.w, pixels.h);
+  raster.texture =
+      SDL_CreateTexture(renderer_, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                        SDL_TEXTUREACCESS_STATIC, pixels.w, pixels.h);
   if (raster.texture != nullptr) {
     SDL_UpdateTexture(raster.texture, nullptr, pixels.pixels.data(), pixels.w * 4);
     SDL_SetTextureScaleMode(raster.texture, SDL_ScaleModeLinear);
@@ -215,8 +214,8 @@ void Painter::blit(const Raster& raster, const SDL_FRect& dest) {
   const float alpha = transform().alpha;
   if (raster.texture == nullptr || alpha <= 0.004f) return;
   const auto alphaMod = static_cast<Uint8>(std::clamp(alpha, 0.0f, 1.0f) * 255);
-  SDL_SetTextureBlendMode(raster.texture, raster.opaque && alphaMod == 255 ? SDL_BLENDMODE_NONE
-                                                                           : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(
+      raster.texture, raster.opaque && alphaMod == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureAlphaMod(raster.texture, alphaMod);
   SDL_RenderCopyF(renderer_, raster.texture, nullptr, &dest);
 }
@@ -369,9 +368,12 @@ void Painter::text(std::string_view utf8, const Rect& r, const draw::TextStyle& 
   blit(raster, dest);
   Color shown = style.color;
   shown.a = static_cast<std::uint8_t>(static_cast<float>(shown.a) * transform().alpha);
-  textsDrawn_.push_back(
-      {std::string(utf8), {dest.x, dest.y, dest.w, dest.h}, raster.fontPixels, style.bold, shown,
-       layers_});
+  textsDrawn_.push_back({std::string(utf8),
+                         {dest.x, dest.y, dest.w, dest.h},
+                         raster.fontPixels,
+                         style.bold,
+                         shown,
+                         layers_});
 }
 
 }  // namespace platform::sdl

@@ -100,8 +100,8 @@ class Painter : public draw::Painter {
   TTF_Font* font(bool bold, int pixelSize);
   void closeFonts();
   // The text rasterised to fit its box; `fitted` receives the font's pixel size it fitted at.
-  SDL_Surface* layoutText(const std::string& text, int boxW, int boxH,
-                          const draw::TextStyle& style, int& fitted);
+  SDL_Surface* layoutText(const std::string& text, int boxW, int boxH, const draw::TextStyle& style,
+                          int& fitted);
   void remember(const std::string& key, Raster raster);
 
   SDL_Renderer* renderer_;

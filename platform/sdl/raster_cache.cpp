@@ -115,7 +115,8 @@ std::optional<Raster32> RasterCache::load(std::string_view key) const {
 
 void RasterCache::store(std::string_view key, const Raster32& raster) {
   if (dir_.empty() || raster.w <= 0 || raster.h <= 0 ||
-      raster.pixels.size() != static_cast<std::size_t>(raster.w) * static_cast<std::size_t>(raster.h)) {
+      raster.pixels.size() !=
+          static_cast<std::size_t>(raster.w) * static_cast<std::size_t>(raster.h)) {
     return;
   }
   std::error_code error;
@@ -183,7 +184,8 @@ void RasterCache::replace(const std::filesystem::path& file, const std::string& 
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out.write(head.data(), static_cast<std::streamsize>(head.size()));
-    if (bodySize > 0) out.write(static_cast<const char*>(body), static_cast<std::streamsize>(bodySize));
+    if (bodySize > 0)
+      out.write(static_cast<const char*>(body), static_cast<std::streamsize>(bodySize));
     if (!out.flush()) {
       out.close();
       std::filesystem::remove(temp, error);

@@ -47,15 +47,15 @@ const TextFunctions* RasterLibraries::text() {
     textTried_ = true;
     textObject_ = open("libSDL2_ttf-2.0.so.0");
     decltype(&TTF_Init) init = nullptr;
-    const bool bound = textObject_ != nullptr && bind(textObject_, "TTF_Init", init) &&
-                       bind(textObject_, "TTF_Quit", textQuit_) &&
-                       bind(textObject_, "TTF_OpenFont", text_.openFont) &&
-                       bind(textObject_, "TTF_CloseFont", text_.closeFont) &&
-                       bind(textObject_, "TTF_SetFontWrappedAlign", text_.setWrappedAlign) &&
-                       bind(textObject_, "TTF_SizeUTF8", text_.sizeUtf8) &&
-                       bind(textObject_, "TTF_RenderUTF8_Blended", text_.renderBlended) &&
-                       bind(textObject_, "TTF_RenderUTF8_Blended_Wrapped",
-                            text_.renderBlendedWrapped);
+    const bool bound =
+        textObject_ != nullptr && bind(textObject_, "TTF_Init", init) &&
+        bind(textObject_, "TTF_Quit", textQuit_) &&
+        bind(textObject_, "TTF_OpenFont", text_.openFont) &&
+        bind(textObject_, "TTF_CloseFont", text_.closeFont) &&
+        bind(textObject_, "TTF_SetFontWrappedAlign", text_.setWrappedAlign) &&
+        bind(textObject_, "TTF_SizeUTF8", text_.sizeUtf8) &&
+        bind(textObject_, "TTF_RenderUTF8_Blended", text_.renderBlended) &&
+        bind(textObject_, "TTF_RenderUTF8_Blended_Wrapped", text_.renderBlendedWrapped);
     if (!bound || init() != 0) {
       if (textObject_ != nullptr) SDL_Log("SDL_ttf cannot start: %s", SDL_GetError());
       textQuit_ = nullptr;

@@ -13,7 +13,8 @@ float coverage(float px, float py, float w, float h, float r) {
   const float qx = std::abs(px - w / 2) - (w / 2 - r);
   const float qy = std::abs(py - h / 2) - (h / 2 - r);
   // Beside a straight edge the distance is the nearer edge's; only a corner needs the root.
-  const float distance = qx <= 0 || qy <= 0 ? std::max(qx, qy) - r : std::sqrt(qx * qx + qy * qy) - r;
+  const float distance =
+      qx <= 0 || qy <= 0 ? std::max(qx, qy) - r : std::sqrt(qx * qx + qy * qy) - r;
   return std::clamp(0.5f - distance, 0.0f, 1.0f);
 }
 
@@ -31,7 +32,8 @@ struct Paint {
     if (a <= 0) return 0;
     const float unmultiply = 1 / a;
     auto channel = [unmultiply](float premultiplied) {
-      return static_cast<std::uint32_t>(std::clamp(premultiplied * unmultiply, 0.0f, 255.0f) + 0.5f);
+      return static_cast<std::uint32_t>(std::clamp(premultiplied * unmultiply, 0.0f, 255.0f) +
+                                        0.5f);
     };
     const auto alpha = static_cast<std::uint32_t>(std::clamp(a, 0.0f, 1.0f) * 255 + 0.5f);
     return alpha << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);

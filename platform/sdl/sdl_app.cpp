@@ -279,9 +279,9 @@ void SdlApp::translate(const SDL_Event& event, std::vector<Input>& inputs) {
         case SDLK_ESCAPE: inputs.push_back(Input::keyPress({KeyPress::Kind::Escape})); break;
         case SDLK_AC_BACK: inputs.push_back(Input::keyPress({KeyPress::Kind::Back})); break;
         case SDLK_TAB:
-          inputs.push_back(Input::keyPress(
-              {(event.key.keysym.mod & KMOD_SHIFT) != 0 ? KeyPress::Kind::BackTab
-                                                         : KeyPress::Kind::Tab}));
+          inputs.push_back(
+              Input::keyPress({(event.key.keysym.mod & KMOD_SHIFT) != 0 ? KeyPress::Kind::BackTab
+                                                                        : KeyPress::Kind::Tab}));
           break;
         case SDLK_LEFT: inputs.push_back(Input::keyPress({KeyPress::Kind::Left})); break;
         case SDLK_RIGHT: inputs.push_back(Input::keyPress({KeyPress::Kind::Right})); break;

@@ -56,7 +56,7 @@ class SdlApp {
     // Where rasters are kept between runs; empty: "rasters" in the user's cache folder
     // ($XDG_CACHE_HOME or ~/.cache, then the data application's name).
     std::string cacheDir;
-    bool keepRasters = true;  // false: nothing is kept on disk
+    bool keepRasters = true;            // false: nothing is kept on disk
     std::string assetsDir;              // empty: "assets" beside the executable, or ../share/soz
     std::optional<std::uint64_t> seed;  // none: seeded from the OS
     int firstScene = 0;

@@ -1,6 +1,6 @@
 // The host system as the page sees it: URLs open in a new tab, the debug log goes to the
-// browser console and announcements to the page's live region. Never the development editor; the page follows one pointer at a time, so
-// the multi-touch switch changes nothing.
+// browser console and announcements to the page's live region. Never the development editor; the
+// page follows one pointer at a time, so the multi-touch switch changes nothing.
 #pragma once
 
 #include <string>

@@ -4,7 +4,7 @@
 // does.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { gameReady, launch, letters, open, phone, slots, tap, tapAt, widget } from './phone.mjs';
+import { gameReady, launch, letters, open, phone, slots, tap, tapLetters, widget } from './phone.mjs';
 
 let run;
 before(async () => { run = await launch(); });
@@ -35,15 +35,7 @@ describe('a double tap', () => {
     const page = await open(context, `${run.url}?seed=7`);
     await tap(page, 'play');
     await gameReady(page);
-    for (const letter of ['К', 'Ү', 'Н']) {
-      const button = (await letters(page)).find((b) => b.letter === letter && b.interactable);
-      await tapAt(page, button);
-      await page.waitForFunction((n) => {
-        const all = window.sozWidgets().widgets;
-        const at = all.findIndex((w) => w.name === n);
-        return !all.some((w) => w.parent === at && w.name === 'Text' && w.text);
-      }, button.name);
-    }
+    await tapLetters(page, ['К', 'Ү', 'Н']);
     await waitShown(page, 'NextButton');
     // A point on Кийинки with a letter button of the next level under it.
     const next = await widget(page, 'NextButton');

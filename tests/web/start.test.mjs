@@ -4,8 +4,7 @@
 // played with no violation.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { firstFrame, gameReady, launch, letters, open, phone, tap, tapAt,
-         widgets } from './phone.mjs';
+import { firstFrame, gameReady, launch, open, phone, tap, tapLetters, widgets } from './phone.mjs';
 
 let run;
 before(async () => { run = await launch(); });
@@ -170,15 +169,7 @@ describe('the content security policy', () => {
     await tap(page, 'play');
     await gameReady(page);
     await page.waitForFunction(() => Object.keys(window.sozAudio.buffers).length > 0);
-    for (const letter of ['К', 'Ү', 'Н']) {
-      const button = (await letters(page)).find((b) => b.letter === letter && b.interactable);
-      await tapAt(page, button);
-      await page.waitForFunction((n) => {
-        const all = window.sozWidgets().widgets;
-        const at = all.findIndex((w) => w.name === n);
-        return !(all.find((w) => w.parent === at && w.name === 'Text') || {}).text;
-      }, button.name);
-    }
+    await tapLetters(page, ['К', 'Ү', 'Н']);
     await page.waitForFunction(() => window.sozWidgets().widgets.some((w) => w.name === 'NextButton'));
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
