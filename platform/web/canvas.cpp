@@ -15,6 +15,11 @@ int soz_canvas_take_stale();
 // logical screen.
 void soz_canvas_open(const int* rects, int count, float left, float top, float width, float height);
 void soz_canvas_close();
+// The copy of the canvas under a dim: taken of the whole canvas, put back within the frame's
+// clip, let go.
+void soz_canvas_keep_under();
+void soz_canvas_put_under();
+void soz_canvas_drop_under();
 void soz_canvas_fill(float x, float y, float w, float h, int restW, int restH, float logicalW,
                      float logicalH, float radius, int shaded, int r, int g, int b, int a,
                      float alpha);
@@ -63,11 +68,26 @@ void Canvas::end() {
       return;
     }
   }
+  // What lies under a dim is painted from the kept copy when it is what the copy holds, and
+  // otherwise painted and copied when the whole screen is painted.
+  const std::size_t dim = dimAt(frame_);
+  const bool hasDim = dim < frame_.size();
+  const bool fromCopy = !stale_ && underKept_ && hasDim && under_.size() == dim &&
+                        std::equal(under_.begin(), under_.end(), frame_.begin());
+  const bool whole = stale_ || (regions.size() == 1 && regions.front() == screen_);
+  const bool copy = !fromCopy && hasDim && whole;
+  if (underKept_ && !fromCopy && !copy) soz_canvas_drop_under();
+  underKept_ = fromCopy || copy;
+  if (copy) under_.assign(frame_.begin(), frame_.begin() + static_cast<std::ptrdiff_t>(dim));
+
   std::vector<int> corners;
   for (const draw::PixelRect& r : regions) corners.insert(corners.end(), {r.x0, r.y0, r.x1, r.y1});
   soz_canvas_open(corners.data(), static_cast<int>(regions.size()), box_.offsetX, box_.offsetY,
                   box_.screen.w * box_.scale, box_.screen.h * box_.scale);
-  for (const Command& command : frame_) {
+  if (fromCopy) soz_canvas_put_under();
+  for (std::size_t i = fromCopy ? dim : 0; i < frame_.size(); ++i) {
+    if (copy && i == dim) soz_canvas_keep_under();
+    const Command& command = frame_[i];
     const bool touches =
         stale_ || std::any_of(regions.begin(), regions.end(), [&](const draw::PixelRect& r) {
           return r.intersects(command.bounds);
@@ -142,6 +162,17 @@ void Canvas::text(std::string_view utf8, const Rect& r, const draw::TextStyle& s
   c.bold = style.bold;
   c.color = style.color;
   frame_.push_back(std::move(c));
+}
+
+std::size_t Canvas::dimAt(const std::vector<Command>& frame) const {
+  for (std::size_t i = frame.size(); i-- > 0;) {
+    const Command& c = frame[i];
+    if (c.kind == Command::Kind::Fill && c.radius <= 0 && !c.shaded &&
+        (c.color.a < 255 || c.alpha < 1) && c.bounds.intersected(screen_) == screen_) {
+      return i;
+    }
+  }
+  return frame.size();
 }
 
 void Canvas::paint(const Command& c) const {

@@ -116,6 +116,33 @@ mergeInto(LibraryManager.library, {
   soz_canvas_close__deps: ['$sozCanvas'],
   soz_canvas_close: function () { sozCanvas().ctx.restore(); },
 
+  // A copy of the whole canvas with what lies under a dialog's dim, put back while that stands
+  // still instead of painting it again.
+  soz_canvas_keep_under__deps: ['$sozCanvas'],
+  soz_canvas_keep_under: function () {
+    const state = sozCanvas();
+    const canvas = state.ctx.canvas;
+    if (!state.under) {
+      state.under = document.createElement('canvas').getContext('2d', { alpha: false });
+    }
+    const under = state.under;
+    if (under.canvas.width !== canvas.width || under.canvas.height !== canvas.height) {
+      under.canvas.width = canvas.width;
+      under.canvas.height = canvas.height;
+    }
+    under.drawImage(canvas, 0, 0);
+  },
+
+  soz_canvas_put_under__deps: ['$sozCanvas'],
+  soz_canvas_put_under: function () {
+    const state = sozCanvas();
+    state.ctx.globalAlpha = 1;
+    state.ctx.drawImage(state.under.canvas, 0, 0);
+  },
+
+  soz_canvas_drop_under__deps: ['$sozCanvas'],
+  soz_canvas_drop_under: function () { sozCanvas().under = null; },
+
   soz_canvas_fill__deps: ['$sozCanvas', '$sozShape', '$sozRgba'],
   soz_canvas_fill: function (x, y, w, h, restW, restH, logicalW, logicalH, radius, shaded,
                              r, g, b, a, alpha) {
