@@ -16,9 +16,9 @@ int soz_canvas_take_stale();
 void soz_canvas_open(const int* rects, int count, float left, float top, float width, float height);
 void soz_canvas_close();
 // The copy of the canvas under a dim: taken of the whole canvas, put back within the frame's
-// clip, let go.
+// clip (0 while it is still being made: nothing was drawn), let go.
 void soz_canvas_keep_under();
-void soz_canvas_put_under();
+int soz_canvas_put_under();
 void soz_canvas_drop_under();
 void soz_canvas_fill(float x, float y, float w, float h, int restW, int restH, float logicalW,
                      float logicalH, float radius, int shaded, int r, int g, int b, int a,
@@ -68,25 +68,33 @@ void Canvas::end() {
       return;
     }
   }
-  // What lies under a dim is painted from the kept copy when it is what the copy holds, and
-  // otherwise painted and copied when the whole screen is painted.
+  // What lies under a dim is put back from the kept copy when it is what the copy holds. A dim
+  // that has just appeared over the frame on the canvas copies the canvas first; otherwise
+  // what lies under it is copied once painted, when the whole screen is painted.
   const std::size_t dim = dimAt(frame_);
   const bool hasDim = dim < frame_.size();
-  const bool fromCopy = !stale_ && underKept_ && hasDim && under_.size() == dim &&
-                        std::equal(under_.begin(), under_.end(), frame_.begin());
+  const auto isUnder = [&](const std::vector<Command>& commands) {
+    return !stale_ && hasDim && commands.size() == dim &&
+           std::equal(commands.begin(), commands.end(), frame_.begin());
+  };
+  const bool kept = underKept_ && isUnder(under_);
+  const bool copyFirst = !kept && isUnder(shown_);
   const bool whole = stale_ || (regions.size() == 1 && regions.front() == screen_);
-  const bool copy = !fromCopy && hasDim && whole;
-  if (underKept_ && !fromCopy && !copy) soz_canvas_drop_under();
-  underKept_ = fromCopy || copy;
-  if (copy) under_.assign(frame_.begin(), frame_.begin() + static_cast<std::ptrdiff_t>(dim));
+  const bool copyLater = !kept && !copyFirst && hasDim && whole;
+  if (underKept_ && !kept && !copyFirst && !copyLater) soz_canvas_drop_under();
+  if (copyFirst) soz_canvas_keep_under();
+  underKept_ = kept || copyFirst || copyLater;
+  if (!kept && underKept_) {
+    under_.assign(frame_.begin(), frame_.begin() + static_cast<std::ptrdiff_t>(dim));
+  }
 
   std::vector<int> corners;
   for (const draw::PixelRect& r : regions) corners.insert(corners.end(), {r.x0, r.y0, r.x1, r.y1});
   soz_canvas_open(corners.data(), static_cast<int>(regions.size()), box_.offsetX, box_.offsetY,
                   box_.screen.w * box_.scale, box_.screen.h * box_.scale);
-  if (fromCopy) soz_canvas_put_under();
+  const bool fromCopy = (kept || copyFirst) && soz_canvas_put_under() != 0;
   for (std::size_t i = fromCopy ? dim : 0; i < frame_.size(); ++i) {
-    if (copy && i == dim) soz_canvas_keep_under();
+    if (copyLater && i == dim) soz_canvas_keep_under();
     const Command& command = frame_[i];
     const bool touches =
         stale_ || std::any_of(regions.begin(), regions.end(), [&](const draw::PixelRect& r) {
