@@ -73,6 +73,22 @@ test('what changed is repainted with nothing left behind', async () => {
     await page.waitForFunction(() => !window.sozWidgets().widgets.some((w) => w.name === 'helpCanvas'));
     await assertNoTrace(page, 'the help dialog closed');
 
+    // A dialog over a dialog, and the one beneath left alone: what lies under each dim is
+    // put back from a copy of the canvas while it stands still.
+    await tap(page, 'openPauseCanvas');
+    await tap(page, 'startOver');
+    await page.waitForFunction(() =>
+      window.sozWidgets().widgets.some((w) => w.name === 'closeStartOverCanvas'));
+    await assertNoTrace(page, 'the start-over question over the pause panel');
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() =>
+      !window.sozWidgets().widgets.some((w) => w.name === 'startOverCanvas'));
+    await assertNoTrace(page, 'the pause panel after the question closed');
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() =>
+      !window.sozWidgets().widgets.some((w) => w.name === 'pauseCanvas'));
+    await assertNoTrace(page, 'the pause panel closed');
+
     for (const letter of ['Ү', 'Н']) {
       await tapAt(page, (await letters(page)).find((b) => b.letter === letter && b.interactable));
       await settled(page);

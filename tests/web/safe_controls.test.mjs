@@ -4,7 +4,8 @@
 // does.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { gameReady, launch, letters, open, phone, slots, tap, tapLetters, widget } from './phone.mjs';
+import { firstFrame, gameReady, launch, letters, open, phone, slots, tap, tapLetters,
+         widget } from './phone.mjs';
 
 let run;
 before(async () => { run = await launch(); });
@@ -84,6 +85,28 @@ describe('the back gesture', () => {
     await goBack(page);
     await waitShown(page, 'play');
     assert.equal(await page.evaluate(() => window.sozSameDocument), true);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('after a reload on the game screen, the entry kept before is reused, not doubled',
+       async () => {
+    const { context, page } = await gamePage();
+    await page.waitForFunction(() => history.state && history.state.sozBack);
+    const entries = await page.evaluate(() => history.length);
+    await page.reload();
+    await firstFrame(page);
+    await waitShown(page, 'play');
+    // The title screen answers no back: it is on the first entry, so back leaves the page.
+    await page.waitForFunction(() => history.state === null);
+    assert.equal(await page.evaluate(() => navigation.currentEntry.index), 0);
+    await tap(page, 'play');
+    await gameReady(page);
+    await page.waitForFunction(() => history.state && history.state.sozBack);
+    assert.equal(await page.evaluate(() => history.length), entries, 'no entry added');
+    await goBack(page);
+    await waitShown(page, 'play');
+    assert.equal(await page.evaluate(() => navigation.currentEntry.index), 0);
     assert.deepEqual(page.errors, []);
     await context.close();
   });

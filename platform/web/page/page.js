@@ -74,8 +74,11 @@
   // The phone's back gesture: while the screen on show answers it (the game screen, an open
   // dialog), the page keeps one history entry of its own, and going back from that entry is
   // the game's back key instead of leaving the page.
+  // A reload keeps the current history entry and its state: when that is the entry pushed
+  // before the reload, it is taken as ours again, so the first frame either keeps it or drops
+  // it, and never pushes a second one behind it.
   const backKey = 4;
-  let backEntry = false;
+  let backEntry = Boolean(history.state && history.state.sozBack);
   window.sozBackWanted = function (wanted) {
     if (wanted === backEntry) return;
     backEntry = wanted;
