@@ -227,14 +227,18 @@ void Painter::remember(const std::string& key, Raster raster) {
   rasters_[key] = raster;
 }
 
+std::optional<Raster32> Painter::keptPixels(
+    const std::string& diskKey, const std::function<std::optional<Raster32>()>& make) {
+  if (std::optional<Raster32> stored = kept_.take(diskKey)) return stored;
+  std::optional<Raster32> made = make();
+  if (made) kept_.put(diskKey, *made);
+  return made;
+}
+
 Painter::Raster Painter::kept(const std::string& diskKey,
                               const std::function<std::optional<Raster32>()>& make) {
-  if (std::optional<Raster32> stored = kept_.take(diskKey)) return texture(*stored);
-  std::optional<Raster32> made = make();
-  if (!made) return {};
-  Raster raster = texture(*made);
-  kept_.put(diskKey, std::move(*made));
-  return raster;
+  const std::optional<Raster32> pixels = keptPixels(diskKey, make);
+  return pixels ? texture(*pixels) : Raster{};
 }
 
 void Painter::blit(const Raster& raster, const SDL_FRect& dest) {
@@ -301,10 +305,11 @@ bool Painter::sprite(const std::string& path, const Rect& r) {
                   static_cast<unsigned long long>(RasterCache::hash(svg)));
     const std::string diskKey = spriteKeyPrefix_ + contentHash + ' ' + std::to_string(w) + 'x' +
                                 std::to_string(h) + (backdrop ? " backdrop half" : "");
-    if (!backdrop) {
-      remember(key, kept(diskKey, [&] { return argbOf(svgSurface(libraries_.image(), svg, w, h)); }));
-    } else {
+    if (backdrop) {
       rememberBackdrop(key, diskKey, svg, w, h);
+    } else {
+      remember(key,
+               kept(diskKey, [&] { return argbOf(svgSurface(libraries_.image(), svg, w, h)); }));
     }
     it = rasters_.find(key);
   }
@@ -318,21 +323,21 @@ void Painter::rememberBackdrop(const std::string& key, const std::string& diskKe
                                const std::string& svg, int w, int h) {
   // Kept at half size: the first frame stretches it as it copies it, which costs less than
   // making a full-size texture; frameShown() makes that texture for the frames after it.
-  std::optional<Raster32> half = kept_.take(diskKey);
-  if (!half) {
-    half = argbOf(svgSurface(libraries_.image(), svg, std::max(1, w / 2), std::max(1, h / 2)));
-    if (!half) {
-      remember(key, {});
-      return;
-    }
+  std::optional<Raster32> half = keptPixels(diskKey, [&] {
+    std::optional<Raster32> made =
+        argbOf(svgSurface(libraries_.image(), svg, std::max(1, w / 2), std::max(1, h / 2)));
     // A backdrop that covers its rectangle has edge pixels only part covered at a fractional
     // size, which let the bars' colour through as a dark seam. Made opaque, it is copied
     // instead of blended, at a fraction of the cost.
     auto covered = [](std::uint32_t argb) { return argb >> 24 >= 0x80; };
-    if (std::all_of(half->pixels.begin(), half->pixels.end(), covered)) {
-      for (std::uint32_t& argb : half->pixels) argb |= 0xff000000u;
+    if (made && std::all_of(made->pixels.begin(), made->pixels.end(), covered)) {
+      for (std::uint32_t& argb : made->pixels) argb |= 0xff000000u;
     }
-    kept_.put(diskKey, *half);
+    return made;
+  });
+  if (!half) {
+    remember(key, {});
+    return;
   }
   Raster raster = texture(*half);
   raster.w = w;

@@ -89,7 +89,7 @@ class Painter : public draw::Painter {
   };
   struct Raster {
     SDL_Texture* texture = nullptr;
-    int w = 0, h = 0;
+    int w = 0, h = 0;  // drawn 1:1 at this size (a half-size backdrop's texture is smaller)
     bool opaque = false;  // every pixel fully covered: copied without blending when not faded
     int fontPixels = 0;   // for text laid out in this run: the size it fitted at
   };
@@ -101,6 +101,9 @@ class Painter : public draw::Painter {
   Raster texture(const Raster32& pixels);
   // The raster kept under `diskKey`, or else the one `make` returns, handed on to be kept.
   Raster kept(const std::string& diskKey, const std::function<std::optional<Raster32>()>& make);
+  // The same pixels, before any texture is made of them.
+  std::optional<Raster32> keptPixels(const std::string& diskKey,
+                                     const std::function<std::optional<Raster32>()>& make);
   // A backdrop of w x h pixels, drawn from its half-size raster until frameShown().
   void rememberBackdrop(const std::string& key, const std::string& diskKey,
                         const std::string& svg, int w, int h);
