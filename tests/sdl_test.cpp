@@ -575,6 +575,21 @@ TEST(DesktopRasters, AWarmStartAndAStartOnADamagedCacheDrawTheColdStartsFrame) {
   EXPECT_EQ(firstSecondOfGame(cache), cold) << "after mending";
 }
 
+// The first frame copies the backdrop stretched from its half-size raster; once it is shown
+// the backdrop gets its full-size texture. Both draw the same pixels, cold and warm.
+TEST(DesktopRasters, TheFirstFrameDrawsTheBackdropAsTheFramesAfterIt) {
+  TempDir dir;
+  for (const char* start : {"cold", "warm"}) {
+    for (const int scene : {scenes::kTitle, scenes::kGame}) {
+      TempDir data;
+      Desktop desktop(data.path(), scene, 360, 640, 1, SOZ_ASSETS_DIR, dir.path() + "/rasters");
+      const std::vector<Uint32> first = desktop.frame();
+      desktop.app->step(0);
+      EXPECT_EQ(desktop.frame(), first) << start << " start, scene " << scene;
+    }
+  }
+}
+
 TEST(DesktopRasters, ASpriteChangedOnDiskIsNotServedFromTheCache) {
   TempDir dir;
   const std::string assets = dir.path() + "/assets";

@@ -47,19 +47,6 @@ SDL_Surface* svgSurface(const ImageFunctions* image, const std::string& svg, int
   return surface;
 }
 
-// The SVG rasterised at half of w x h, then stretched to w x h.
-SDL_Surface* stretchedSvg(const ImageFunctions* image, const std::string& svg, int w, int h) {
-  SDL_Surface* half = svgSurface(image, svg, std::max(1, w / 2), std::max(1, h / 2));
-  if (half == nullptr) return nullptr;
-  SDL_Surface* full = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, half->format->format);
-  if (full != nullptr && SDL_SoftStretchLinear(half, nullptr, full, nullptr) != 0) {
-    SDL_FreeSurface(full);
-    full = nullptr;
-  }
-  SDL_FreeSurface(half);
-  return full;
-}
-
 // The libraries' versions as built against: the libraries themselves are not loaded to ask.
 std::string version(int major, int minor, int patch) {
   return std::to_string(major) + '.' + std::to_string(minor) + '.' + std::to_string(patch);
@@ -159,9 +146,49 @@ void Painter::begin(const draw::Letterbox& box) {
   layers_ = 0;
   if (box == box_) return;
   box_ = box;
+  halfBackdrops_.clear();
   for (auto& [key, raster] : rasters_) SDL_DestroyTexture(raster.texture);
   rasters_.clear();
   closeFonts();
+}
+
+void Painter::frameShown() {
+  for (auto& [key, half] : halfBackdrops_) {
+    auto it = rasters_.find(key);
+    if (it != rasters_.end()) it->second = stretched(it->second, half);
+  }
+  halfBackdrops_.clear();
+}
+
+Painter::Raster Painter::stretched(const Raster& shown, Raster32& half) {
+  // Stretched straight into the texture's own pixels: a static texture would be cleared,
+  // then written from a copy.
+  const Uint32 format = shown.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+  SDL_Texture* full =
+      SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, shown.w, shown.h);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (full == nullptr || SDL_LockTexture(full, nullptr, &pixels, &pitch) != 0) {
+    SDL_DestroyTexture(full);
+    return shown;
+  }
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(half.pixels.data(), half.w, half.h, 32,
+                                                         half.w * 4, format);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(pixels, shown.w, shown.h, 32, pitch, format);
+  const bool done =
+      from != nullptr && to != nullptr && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+  SDL_FreeSurface(to);
+  SDL_FreeSurface(from);
+  SDL_UnlockTexture(full);
+  if (!done) {
+    SDL_DestroyTexture(full);
+    return shown;
+  }
+  SDL_SetTextureScaleMode(full, SDL_ScaleModeLinear);
+  SDL_DestroyTexture(shown.texture);
+  Raster raster = shown;
+  raster.texture = full;
+  return raster;
 }
 
 void Painter::pushGroup(float cx, float cy, float scale, float alpha) {
@@ -200,14 +227,18 @@ void Painter::remember(const std::string& key, Raster raster) {
   rasters_[key] = raster;
 }
 
+std::optional<Raster32> Painter::keptPixels(
+    const std::string& diskKey, const std::function<std::optional<Raster32>()>& make) {
+  if (std::optional<Raster32> stored = kept_.take(diskKey)) return stored;
+  std::optional<Raster32> made = make();
+  if (made) kept_.put(diskKey, *made);
+  return made;
+}
+
 Painter::Raster Painter::kept(const std::string& diskKey,
                               const std::function<std::optional<Raster32>()>& make) {
-  if (std::optional<Raster32> stored = kept_.take(diskKey)) return texture(*stored);
-  std::optional<Raster32> made = make();
-  if (!made) return {};
-  Raster raster = texture(*made);
-  kept_.put(diskKey, std::move(*made));
-  return raster;
+  const std::optional<Raster32> pixels = keptPixels(diskKey, make);
+  return pixels ? texture(*pixels) : Raster{};
 }
 
 void Painter::blit(const Raster& raster, const SDL_FRect& dest) {
@@ -273,26 +304,46 @@ bool Painter::sprite(const std::string& path, const Rect& r) {
     std::snprintf(contentHash, sizeof contentHash, "%016llx",
                   static_cast<unsigned long long>(RasterCache::hash(svg)));
     const std::string diskKey = spriteKeyPrefix_ + contentHash + ' ' + std::to_string(w) + 'x' +
-                                std::to_string(h) + (backdrop ? " backdrop" : "");
-    remember(key, kept(diskKey, [&] {
-               const ImageFunctions* image = libraries_.image();
-               if (!backdrop) return argbOf(svgSurface(image, svg, w, h));
-               std::optional<Raster32> made = argbOf(stretchedSvg(image, svg, w, h));
-               // A backdrop that covers its rectangle has edge pixels only part covered at a
-               // fractional size, which let the bars' colour through as a dark seam. Made
-               // opaque, it is copied instead of blended, at a fraction of the cost.
-               auto covered = [](std::uint32_t argb) { return argb >> 24 >= 0x80; };
-               if (made && std::all_of(made->pixels.begin(), made->pixels.end(), covered)) {
-                 for (std::uint32_t& argb : made->pixels) argb |= 0xff000000u;
-               }
-               return made;
-             }));
+                                std::to_string(h) + (backdrop ? " backdrop half" : "");
+    if (backdrop) {
+      rememberBackdrop(key, diskKey, svg, w, h);
+    } else {
+      remember(key,
+               kept(diskKey, [&] { return argbOf(svgSurface(libraries_.image(), svg, w, h)); }));
+    }
     it = rasters_.find(key);
   }
   if (it->second.texture == nullptr) return false;
   noteLayer(r);
   blit(it->second, pixels(r));
   return true;
+}
+
+void Painter::rememberBackdrop(const std::string& key, const std::string& diskKey,
+                               const std::string& svg, int w, int h) {
+  // Kept at half size: the first frame stretches it as it copies it, which costs less than
+  // making a full-size texture; frameShown() makes that texture for the frames after it.
+  std::optional<Raster32> half = keptPixels(diskKey, [&] {
+    std::optional<Raster32> made =
+        argbOf(svgSurface(libraries_.image(), svg, std::max(1, w / 2), std::max(1, h / 2)));
+    // A backdrop that covers its rectangle has edge pixels only part covered at a fractional
+    // size, which let the bars' colour through as a dark seam. Made opaque, it is copied
+    // instead of blended, at a fraction of the cost.
+    auto covered = [](std::uint32_t argb) { return argb >> 24 >= 0x80; };
+    if (made && std::all_of(made->pixels.begin(), made->pixels.end(), covered)) {
+      for (std::uint32_t& argb : made->pixels) argb |= 0xff000000u;
+    }
+    return made;
+  });
+  if (!half) {
+    remember(key, {});
+    return;
+  }
+  Raster raster = texture(*half);
+  raster.w = w;
+  raster.h = h;
+  remember(key, raster);
+  halfBackdrops_.emplace_back(key, std::move(*half));
 }
 
 TTF_Font* Painter::font(bool bold, int pixelSize) {

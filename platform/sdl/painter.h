@@ -44,6 +44,10 @@ class Painter : public draw::Painter {
   // Called at the start of every frame, with no group open: a new window size drops the
   // rasters made for the old.
   void begin(const draw::Letterbox& box);
+  // Called after a present, while the loop would wait for the next frame: a backdrop drawn
+  // stretched from its half-size raster gets its full-size texture, which later frames copy
+  // as it is.
+  void frameShown();
 
   void pushGroup(float cx, float cy, float scale, float alpha) override;
   void popGroup() override;
@@ -85,7 +89,7 @@ class Painter : public draw::Painter {
   };
   struct Raster {
     SDL_Texture* texture = nullptr;
-    int w = 0, h = 0;
+    int w = 0, h = 0;  // drawn 1:1 at this size (a half-size backdrop's texture is smaller)
     bool opaque = false;  // every pixel fully covered: copied without blending when not faded
     int fontPixels = 0;   // for text laid out in this run: the size it fitted at
   };
@@ -97,6 +101,14 @@ class Painter : public draw::Painter {
   Raster texture(const Raster32& pixels);
   // The raster kept under `diskKey`, or else the one `make` returns, handed on to be kept.
   Raster kept(const std::string& diskKey, const std::function<std::optional<Raster32>()>& make);
+  // The same pixels, before any texture is made of them.
+  std::optional<Raster32> keptPixels(const std::string& diskKey,
+                                     const std::function<std::optional<Raster32>()>& make);
+  // A backdrop of w x h pixels, drawn from its half-size raster until frameShown().
+  void rememberBackdrop(const std::string& key, const std::string& diskKey,
+                        const std::string& svg, int w, int h);
+  // `shown`, drawn from `half`, with a texture of its full size; `shown` when none is made.
+  Raster stretched(const Raster& shown, Raster32& half);
   TTF_Font* font(bool bold, int pixelSize);
   void closeFonts();
   // The text rasterised to fit its box; `fitted` receives the font's pixel size it fitted at.
@@ -118,6 +130,8 @@ class Painter : public draw::Painter {
   std::map<std::pair<bool, int>, TTF_Font*> fonts_;
   std::unordered_map<std::string, std::string> svgSources_;  // path -> file text ("" missing)
   std::unordered_map<std::string, Raster> rasters_;
+  // Backdrops drawn so far from a half-size texture: their key and half-size pixels.
+  std::vector<std::pair<std::string, Raster32>> halfBackdrops_;
   std::vector<DrawnText> textsDrawn_;
   int layers_ = 0;
 };

@@ -305,6 +305,7 @@ void SdlApp::draw() {
   SDL_RenderPresent(renderer_);
   markFirstFrame();
   kept_.frameShown();
+  painter_->frameShown();
   ++framesDrawn_;
 }
 
