@@ -133,6 +133,14 @@
     }],
   };
   resize();
+  // The canvas makes its pixel store on its first drawing, a large one at a phone's resolution:
+  // made now, in a task of its own while the game's files are still on their way, rather than
+  // inside the game's first frame; never over a frame of the game. The colour is the bars'.
+  setTimeout(() => {
+    if (ready) return;
+    window.sozCtx.fillStyle = '#1c182c';
+    window.sozCtx.fillRect(0, 0, canvas.width, canvas.height);
+  }, 0);
 
   // Calls `then` once the game has drawn its first frame (which it marks) and the page has
   // been painted at least once: the game may draw before the browser's first paint.
