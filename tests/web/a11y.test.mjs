@@ -115,9 +115,10 @@ describe('the page read aloud', () => {
     for (let i = 0; i < 30; ++i) {
       const label = await page.evaluate(() => document.activeElement.getAttribute('aria-label'));
       if (label === 'К') break;
+      // Compared by element, not by name: two letter buttons in a row may show one letter.
+      await page.evaluate(() => { window.focusedBefore = document.activeElement; });
       await page.keyboard.press('Tab');
-      await page.waitForFunction((was) =>
-        document.activeElement.getAttribute('aria-label') !== was, label);
+      await page.waitForFunction(() => document.activeElement !== window.focusedBefore);
     }
     await page.keyboard.press('Enter');
     await waitForRead(page, 'button 1-орун: К');
