@@ -117,6 +117,7 @@ class Window {
     SdlApp::Options options = offscreen_desktop::options(dataDir, firstScene, width, height, 1);
     options.ads.content = scenes::appSettings().ads;
     options.keepRasters = false;  // every text laid out here, so its fitted size is known
+    options.recordTexts = true;
     app = std::make_unique<SdlApp>(scenes::build, options);
   }
   void run(double seconds) {

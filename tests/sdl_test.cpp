@@ -10,9 +10,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -545,10 +545,6 @@ TEST(DesktopRasters, AWarmStartAndAStartOnADamagedCacheDrawTheColdStartsFrame) {
   ASSERT_GT(kept.size(), 10u) << "sprites, fills and text are kept";
   EXPECT_EQ(firstSecondOfGame(cache), cold) << "warm";
 
-  auto bytesOf = [](const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
   // Every kept file damaged one way or another, the list of the first frame's rasters too.
   int n = 0;
   for (const auto& file : kept) {
@@ -566,11 +562,11 @@ TEST(DesktopRasters, AWarmStartAndAStartOnADamagedCacheDrawTheColdStartsFrame) {
       default: std::ofstream(file, std::ios::binary) << "not a raster"; break;  // foreign
     }
   }
-  std::vector<std::string> damaged;
-  for (const auto& file : kept) damaged.push_back(bytesOf(file));
+  std::vector<std::optional<game_fixture::Bytes>> damaged;
+  for (const auto& file : kept) damaged.push_back(game_fixture::readFile(file));
   EXPECT_EQ(firstSecondOfGame(cache), cold) << "on a damaged cache";
   for (std::size_t i = 0; i < kept.size(); ++i) {
-    EXPECT_NE(bytesOf(kept[i]), damaged[i]) << "rewritten: " << kept[i];
+    EXPECT_NE(game_fixture::readFile(kept[i]), damaged[i]) << "rewritten: " << kept[i];
   }
   EXPECT_EQ(firstSecondOfGame(cache), cold) << "after mending";
 }

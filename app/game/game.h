@@ -5,7 +5,7 @@
 //
 // Handlers are defined in topic files: startup.cpp, level_setup.cpp, letter_moves.cpp,
 // completion.cpp, hints.cpp, resume.cpp, board_view.cpp (app/game), shell.cpp (app/shell), ads.cpp
-// (app/services).
+// and reward_offer.cpp (app/services).
 #pragma once
 
 #include <array>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/game/board.h"
+#include "app/game/coins.h"
 #include "app/persistence/data.h"
 #include "platform/ads.h"
 #include "platform/engine.h"
@@ -68,7 +69,7 @@ class Game {
   bool instaFirstTime = false;
   int levelIndex = 0;
   int imagePosition = 0;
-  int coins = 50;
+  int coins = kStartingCoins;
   int level = 1;
 
   // ---- Rating prompt ------------------------------------------------------------------------

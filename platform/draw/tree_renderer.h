@@ -3,7 +3,7 @@
 // stays hidden until then), the close parameter shrinks and fades a dialog away, a shake
 // shakes an object and flashes its texts in the warning colour, a pulse makes it breathe a
 // few times. Modal panels also grow in when they appear, a pressed button sinks a little,
-// and a button that takes no taps is drawn faded. With reduced motion (the player's system
+// and a button that takes no taps is drawn faded (unless it asks not to be). With reduced motion (the player's system
 // setting) nothing grows, shrinks, shakes or breathes: what would pop in or out fades, and a
 // shake only flashes its colour. The same code draws the desktop's window and the page's
 // canvas.
@@ -25,13 +25,13 @@ class TreeRenderer {
   // ringed above everything, or nullptr.
   void draw(const SceneObject& root, double now, const SceneObject* pressed,
             const SceneObject* focused = nullptr);
-  // True while an animation of the renderer's own (a panel growing in) is still playing.
+  // True while an animation of the renderer's own (a panel growing in, a shake, a pulse) is
+  // still playing.
   bool animating() const { return animating_; }
   // A new scene: panels seen before are forgotten.
   void reset() { shownAt_.clear(); }
   // Takes effect from the next draw.
   void setReducedMotion(bool reduced) { reducedMotion_ = reduced; }
-  bool reducedMotion() const { return reducedMotion_; }
 
  private:
   void drawNode(const SceneObject& node);

@@ -417,6 +417,7 @@ void Painter::text(std::string_view utf8, const Rect& r, const draw::TextStyle& 
   const float h = static_cast<float>(raster.h) * transform().k;
   const SDL_FRect dest{box.x + (box.w - w) / 2, box.y + (box.h - h) / 2, w, h};
   blit(raster, dest);
+  if (!recordTexts_) return;
   Color shown = style.color;
   shown.a = static_cast<std::uint8_t>(static_cast<float>(shown.a) * transform().alpha);
   textsDrawn_.push_back({std::string(utf8),

@@ -1,7 +1,7 @@
 // The desktop's painter (draw/painter.h) on an SDL renderer: rounded fills, SVG sprites and
 // text rasterised at the window's real resolution. Every raster is cached by what it shows
-// and its pixel size, so an idle redraw only copies textures. Sprites and text are also kept
-// on disk (raster_cache.h), so a warm start rasterises no SVG and lays out no text.
+// and its pixel size, so an idle redraw only copies textures. Fills, sprites and text are
+// also kept on disk (raster_cache.h), so a warm start rasterises no SVG and lays out no text.
 //
 // A group's scale and opacity are applied when a raster is copied: textures are made at the
 // untransformed size and stretched, so an animation creates no new rasters.
@@ -71,7 +71,9 @@ class Painter : public draw::Painter {
     Color color;
     int layer;
   };
-  // The texts of the frame begun last, in drawing order: what a test of legibility reads.
+  // The texts of the frame begun last, in drawing order, while recording is on: what a test of
+  // legibility reads. Off by default, so that a frame copies no text for it.
+  void recordTexts(bool on) { recordTexts_ = on; }
   const std::vector<DrawnText>& textsDrawn() const { return textsDrawn_; }
   int layersDrawn() const { return layers_; }
 
@@ -132,6 +134,7 @@ class Painter : public draw::Painter {
   std::unordered_map<std::string, Raster> rasters_;
   // Backdrops drawn so far from a half-size texture: their key and half-size pixels.
   std::vector<std::pair<std::string, Raster32>> halfBackdrops_;
+  bool recordTexts_ = false;
   std::vector<DrawnText> textsDrawn_;
   int layers_ = 0;
 };

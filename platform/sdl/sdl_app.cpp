@@ -144,6 +144,7 @@ SdlApp::SdlApp(SceneBuilder builder, Options options)
   }
   rasterLibraries_ = std::make_unique<RasterLibraries>();
   painter_ = std::make_unique<Painter>(renderer_, assets, kept_, *rasterLibraries_);
+  painter_->recordTexts(options.recordTexts);
   tree_ = std::make_unique<draw::TreeRenderer>(*painter_);
   tree_->setReducedMotion(options_.reducedMotion);
   // Pointer motion changes nothing on screen: it must not wake the loop.
@@ -317,7 +318,6 @@ void SdlApp::fitWindow() {
 }
 
 void SdlApp::render() {
-  fitWindow();
   painter_->begin(box_);
   if (stack_.engine->hasScene() && &stack_.engine->scene() != drawnScene_) {
     drawnScene_ = &stack_.engine->scene();
@@ -342,6 +342,7 @@ void SdlApp::render() {
 
 SDL_Surface* SdlApp::capture() {
   // What a presented frame leaves in the renderer is undefined: draw the same frame again.
+  fitWindow();
   render();
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);

@@ -57,6 +57,7 @@ class SdlApp {
     // ($XDG_CACHE_HOME or ~/.cache, then the data application's name).
     std::string cacheDir;
     bool keepRasters = true;            // false: nothing is kept on disk
+    bool recordTexts = false;           // true: the painter keeps each frame's texts (tests)
     std::string assetsDir;              // empty: "assets" beside the executable, or ../share/soz
     std::optional<std::uint64_t> seed;  // none: seeded from the OS
     int firstScene = 0;

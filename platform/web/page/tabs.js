@@ -25,7 +25,7 @@
     if (playing) return;
     playing = true;
     played = true;
-    if (screen) screen.style.visibility = '';
+    screen.style.visibility = '';
     Module._soz_start();
   }
 
@@ -34,7 +34,7 @@
       playing = false;
       Module._soz_stop();
     }
-    if (screen && !played) screen.style.visibility = 'hidden';
+    if (!played) screen.style.visibility = 'hidden';
     window.sozNotice.show('elsewhere', game.openElsewhere,
                           { action: { label: game.playHere, run: takeOver } });
   }
