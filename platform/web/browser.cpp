@@ -163,11 +163,8 @@ void Browser::iterate() {
   auto inputs = std::move(inputs_);
   inputs_.clear();
   loop_->pass(dt, inputs);
-  const bool backWanted = stack_.engine->answers({KeyPress::Kind::Back});
-  if (backWanted != backWanted_) {
-    backWanted_ = backWanted;
-    soz_back_wanted(backWanted ? 1 : 0);
-  }
+  // Told every pass: the page also drops its history entry by itself when the gesture uses it.
+  soz_back_wanted(stack_.engine->answers({KeyPress::Kind::Back}) ? 1 : 0);
   draw();
   soz_frame_drawn(emscripten_get_now() - started, firstFrame_ ? 1 : 0);
   firstFrame_ = false;

@@ -119,8 +119,6 @@ class Browser {
   std::optional<bool> focus_;  // the page's last focus report, for a game that starts later
   double lastTime_ = 0;
   bool playing_ = false;  // this tab has the game
-  // What the page was last told of the back gesture: it is told only of a change.
-  std::optional<bool> backWanted_;
   bool looping_ = false;  // the main loop is set
   bool running_ = false;  // the main loop is resumed
   bool woken_ = true;     // something asked for a frame since the last one
