@@ -2,7 +2,6 @@
 #include "platform/web/storage_files.h"
 
 #include <emscripten/emscripten.h>
-#include <emscripten/val.h>
 
 #include <charconv>
 #include <limits>
@@ -12,55 +11,60 @@
 namespace platform::web {
 namespace {
 
-using emscripten::val;
-
 // Every use of localStorage can throw: reading the property where site data is blocked,
-// setItem when the quota is exhausted. val cannot catch a JS exception, so each call goes
-// through a guarded function: a read that throws finds nothing, a write that throws fails.
+// setItem when the quota is exhausted. Each call catches: a read that throws finds nothing,
+// a write that throws fails.
 // clang-format off
-EM_JS(void, soz_storage_install, (), {
-  Module.sozStorage = {
-    usable: () => {
-      try {
-        window.localStorage.getItem("");
-        return true;
-      } catch (e) {
-        return false;
-      }
-    },
-    get: (key) => {
-      try {
-        return localStorage.getItem(key);
-      } catch (e) {
-        return null;
-      }
-    },
-    set: (key, value) => {
-      try {
-        localStorage.setItem(key, value);
-        return true;
-      } catch (e) {
-        return false;
-      }
-    },
-    remove: (key) => {
-      try {
-        localStorage.removeItem(key);
-      } catch (e) {
-      }
-    },
-  };
+EM_JS(int, soz_storage_usable, (), {
+  try {
+    window.localStorage.getItem("");
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
+// The item's length in UTF-8 bytes, or -1 when there is none.
+EM_JS(int, soz_storage_length, (const char* key), {
+  try {
+    const text = localStorage.getItem(UTF8ToString(key));
+    return text === null ? -1 : lengthBytesUTF8(text);
+  } catch (e) {
+    return -1;
+  }
+});
+
+// Copies the item, and a terminating zero, into the `size` bytes at `out`.
+EM_JS(void, soz_storage_copy, (const char* key, char* out, int size), {
+  try {
+    stringToUTF8(localStorage.getItem(UTF8ToString(key)) || "", out, size);
+  } catch (e) {
+    stringToUTF8("", out, size);
+  }
+});
+
+EM_JS(int, soz_storage_set, (const char* key, const char* text), {
+  try {
+    localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
+EM_JS(void, soz_storage_remove, (const char* key), {
+  try {
+    localStorage.removeItem(UTF8ToString(key));
+  } catch (e) {
+  }
 });
 // clang-format on
-
-val storage() { return val::module_property("sozStorage"); }
 
 }  // namespace
 
 StorageFiles::StorageFiles(std::string name, Events events)
     : name_(std::move(name)), events_(std::move(events)) {
-  soz_storage_install();
-  persistent_ = storage().call<bool>("usable");
+  persistent_ = soz_storage_usable() != 0;
 }
 
 void StorageFiles::claim() {
@@ -101,9 +105,12 @@ std::optional<std::string> StorageFiles::item(const std::string& key) const {
     if (it == memory_.end()) return std::nullopt;
     return it->second;
   }
-  val value = storage().call<val>("get", key);
-  if (value.isNull() || value.isUndefined()) return std::nullopt;
-  return value.as<std::string>();
+  // Both calls run in one task of the page, in which no other tab's write lands.
+  const int length = soz_storage_length(key.c_str());
+  if (length < 0) return std::nullopt;
+  std::string text(static_cast<std::size_t>(length), '\0');
+  soz_storage_copy(key.c_str(), text.data(), length + 1);
+  return text;
 }
 
 bool StorageFiles::setItem(const std::string& key, const std::string& text) {
@@ -111,7 +118,7 @@ bool StorageFiles::setItem(const std::string& key, const std::string& text) {
     memory_[key] = text;
     return true;
   }
-  return storage().call<bool>("set", key, text);
+  return soz_storage_set(key.c_str(), text.c_str()) != 0;
 }
 
 void StorageFiles::removeItem(const std::string& key) {
@@ -119,7 +126,7 @@ void StorageFiles::removeItem(const std::string& key) {
     memory_.erase(key);
     return;
   }
-  storage().call<void>("remove", key);
+  soz_storage_remove(key.c_str());
 }
 
 long long StorageFiles::storedClaim() const {
