@@ -1,6 +1,6 @@
 # The browser build's code comes over the network on every first visit: outside Debug it is
 # compiled for size and optimised across all its files at link time, which makes the wasm a
-# sixth smaller than -O3 for a millisecond more of the game's code in a frame at CPU x4. The
+# sixth smaller than -O3 for under a millisecond more of the game's code a frame at CPU x4. The
 # options ride on an INTERFACE target that soz_options carries to every target; they come
 # after the build type's -O3 on each command line, and the last -O wins. LTO is the full one:
 # the toolchain's library cache holds no ThinLTO builds of its system libraries.
