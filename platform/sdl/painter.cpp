@@ -183,8 +183,8 @@ std::optional<Raster32> Painter::landedPixels(Raster32& half, const Backdrop& b)
   Raster32 landed{b.landedW, b.landedH,
                   std::vector<std::uint32_t>(static_cast<std::size_t>(b.landedW) * b.landedH)};
   auto stretch = [](Raster32& from, Raster32& to) {
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-        from.pixels.data(), from.w, from.h, 32, from.w * 4, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(from.pixels.data(), from.w, from.h, 32,
+                                                             from.w * 4, SDL_PIXELFORMAT_RGB888);
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(to.pixels.data(), to.w, to.h, 32,
                                                              to.w * 4, SDL_PIXELFORMAT_RGB888);
     const bool done = source != nullptr && target != nullptr &&
@@ -369,13 +369,8 @@ Painter::Backdrop& Painter::backdrop(const std::string& key, const std::string& 
   for (Backdrop& b : backdrops_) {
     if (b.key == key) return b;
   }
-  Backdrop& b = backdrops_.emplace_back();
-  b.key = key;
-  b.diskKey = diskKey;
-  b.svg = svg;
-  b.w = w;
-  b.h = h;
-  return b;
+  return backdrops_.emplace_back(
+      Backdrop{key, diskKey, svg, w, h, std::nullopt, {}, 0, 0, std::nullopt});
 }
 
 bool Painter::putIntoWindow(Backdrop& b, const Rect& r) {
@@ -390,8 +385,7 @@ bool Painter::putIntoWindow(Backdrop& b, const Rect& r) {
   if (b.landedKey.empty()) {
     b.landedW = at.w;
     b.landedH = at.h;
-    b.landedKey =
-        b.diskKey + " landed " + std::to_string(at.w) + 'x' + std::to_string(at.h);
+    b.landedKey = b.diskKey + " landed " + std::to_string(at.w) + 'x' + std::to_string(at.h);
     b.landed = kept_.take(b.landedKey);
   }
   return b.landed && window_->put(*b.landed, at);
@@ -399,8 +393,9 @@ bool Painter::putIntoWindow(Backdrop& b, const Rect& r) {
 
 std::optional<Raster32> Painter::halfBackdrop(const std::string& diskKey, const std::string& svg,
                                               int w, int h) {
-  // Kept at half size: the first frame stretches it as it copies it, which costs less than
-  // making a full-size texture; frameShown() makes that texture for the frames after it.
+  // Kept at half size: a first frame with no pixels of it kept as they land stretches it as
+  // it copies it, which costs less than making a full-size texture; frameShown() makes that
+  // texture for the frames after it.
   return keptPixels(diskKey, [&] {
     std::optional<Raster32> made =
         argbOf(svgSurface(libraries_.image(), svg, std::max(1, w / 2), std::max(1, h / 2)));

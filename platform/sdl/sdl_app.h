@@ -130,7 +130,7 @@ class SdlApp {
   std::string dataDir_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<WindowPixels> windowPixels_;  // before the painter, which writes into them
+  std::unique_ptr<WindowPixels> windowPixels_;        // before the painter, which writes into them
   std::unique_ptr<RasterLibraries> rasterLibraries_;  // before the painter, which uses them
   std::unique_ptr<Painter> painter_;
   std::unique_ptr<draw::TreeRenderer> tree_;

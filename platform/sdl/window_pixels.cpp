@@ -23,9 +23,9 @@ WindowPixels::WindowPixels(SDL_Window* window, SDL_Renderer* renderer)
   const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
   const auto start = reinterpret_cast<std::uintptr_t>(surface->pixels);
   const std::uintptr_t first = (start + page - 1) / page * page;
-  const std::uintptr_t end =
-      (start + static_cast<std::uintptr_t>(surface->pitch) * static_cast<std::uintptr_t>(surface->h)) /
-      page * page;
+  const std::uintptr_t end = (start + static_cast<std::uintptr_t>(surface->pitch) *
+                                          static_cast<std::uintptr_t>(surface->h)) /
+                             page * page;
   if (end <= first) return;
   // The pages' contents are not touched: the renderer may draw into them meanwhile.
   populating_ = std::thread([first, end] {
