@@ -157,6 +157,10 @@ void Painter::begin(const draw::Letterbox& box) {
 void Painter::frameShown() {
   firstFrameShown_ = true;
   for (Backdrop& b : backdrops_) {
+    // The pixels written into the window are not needed again: let them go before the
+    // full-size texture is made, so that the two are never held at once.
+    const bool landedKept = b.landed.has_value();
+    b.landed.reset();
     if (!b.half) b.half = halfBackdrop(b.diskKey, b.svg, b.w, b.h);
     if (!b.half) continue;
     if (auto it = rasters_.find(b.key); it != rasters_.end()) {
@@ -165,7 +169,7 @@ void Painter::frameShown() {
       remember(b.key, stretched(halfTexture(*b.half, b.w, b.h), *b.half));
     }
     // Not kept yet (a first start, a new window size): kept for the next start's first frame.
-    if (!b.landedKey.empty() && !b.landed) {
+    if (!b.landedKey.empty() && !landedKept) {
       if (std::optional<Raster32> landed = landedPixels(*b.half, b)) {
         kept_.put(b.landedKey, std::move(*landed));
       }
