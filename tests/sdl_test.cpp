@@ -571,17 +571,45 @@ TEST(DesktopRasters, AWarmStartAndAStartOnADamagedCacheDrawTheColdStartsFrame) {
   EXPECT_EQ(firstSecondOfGame(cache), cold) << "after mending";
 }
 
-// The first frame copies the backdrop stretched from its half-size raster; once it is shown
-// the backdrop gets its full-size texture. Both draw the same pixels, cold and warm.
+// The largest difference of one colour channel between two frames of the same size.
+int largestDifference(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+  int largest = 0;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    for (int shift : {0, 8, 16}) {
+      const int ca = static_cast<int>(a[i] >> shift & 0xff);
+      const int cb = static_cast<int>(b[i] >> shift & 0xff);
+      largest = std::max(largest, std::abs(ca - cb));
+    }
+  }
+  return largest;
+}
+
+// A first start's first frame copies the backdrop stretched from its half-size raster; a warm
+// start's writes the pixels the frames after it put there, kept by the start before, straight
+// into the window. Once the first frame is shown the backdrop gets its full-size texture,
+// which later frames copy to where it lands. Where the letterbox falls between whole pixels
+// (546 x 972) that copy stretches it once more, by a row, so a first start's first frame,
+// stretched once, differs from the next by a level or two; every other first frame is the
+// frame after it, pixel for pixel.
 TEST(DesktopRasters, TheFirstFrameDrawsTheBackdropAsTheFramesAfterIt) {
-  TempDir dir;
-  for (const char* start : {"cold", "warm"}) {
-    for (const int scene : {scenes::kTitle, scenes::kGame}) {
-      TempDir data;
-      Desktop desktop(data.path(), scene, 360, 640, 1, SOZ_ASSETS_DIR, dir.path() + "/rasters");
-      const std::vector<Uint32> first = desktop.frame();
-      desktop.app->step(0);
-      EXPECT_EQ(desktop.frame(), first) << start << " start, scene " << scene;
+  for (const auto& [w, h] : {std::pair{360, 640}, std::pair{546, 972}}) {
+    TempDir dir;
+    for (const bool warm : {false, true}) {
+      for (const int scene : {scenes::kTitle, scenes::kGame}) {
+        SCOPED_TRACE(std::string(warm ? "warm" : "cold") + " start, scene " +
+                     std::to_string(scene) + ", " + std::to_string(w) + 'x' + std::to_string(h));
+        TempDir data;
+        Desktop desktop(data.path(), scene, w, h, 1, SOZ_ASSETS_DIR, dir.path() + "/rasters");
+        const std::vector<Uint32> first = desktop.frame();
+        desktop.app->step(0);
+        const std::vector<Uint32> next = desktop.frame();
+        ASSERT_EQ(next.size(), first.size());
+        if (warm || w == 360) {
+          EXPECT_TRUE(next == first);
+        } else {
+          EXPECT_LE(largestDifference(next, first), 2);
+        }
+      }
     }
   }
 }

@@ -13,6 +13,7 @@
 
 #include "platform/sdl/raster_libraries.h"
 #include "platform/sdl/rounded_fill.h"
+#include "platform/sdl/window_pixels.h"
 
 namespace platform::sdl {
 namespace {
@@ -101,11 +102,12 @@ std::size_t widestWord(const TextFunctions& ttf, TTF_Font* font, std::string_vie
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer, std::string assetsDir, KeptRasters& kept,
-                 RasterLibraries& libraries)
+                 RasterLibraries& libraries, WindowPixels* window)
     : renderer_(renderer),
       assetsDir_(std::move(assetsDir)),
       kept_(kept),
       libraries_(libraries),
+      window_(window),
       spriteKeyPrefix_(
           "sprite image " +
           version(SDL_IMAGE_MAJOR_VERSION, SDL_IMAGE_MINOR_VERSION, SDL_IMAGE_PATCHLEVEL) + '\n') {
@@ -146,18 +148,59 @@ void Painter::begin(const draw::Letterbox& box) {
   layers_ = 0;
   if (box == box_) return;
   box_ = box;
-  halfBackdrops_.clear();
+  backdrops_.clear();
   for (auto& [key, raster] : rasters_) SDL_DestroyTexture(raster.texture);
   rasters_.clear();
   closeFonts();
 }
 
 void Painter::frameShown() {
-  for (auto& [key, half] : halfBackdrops_) {
-    auto it = rasters_.find(key);
-    if (it != rasters_.end()) it->second = stretched(it->second, half);
+  firstFrameShown_ = true;
+  for (Backdrop& b : backdrops_) {
+    // The pixels written into the window are not needed again: let them go before the
+    // full-size texture is made, so that the two are never held at once.
+    const bool landedKept = b.landed.has_value();
+    b.landed.reset();
+    if (!b.half) b.half = halfBackdrop(b.diskKey, b.svg, b.w, b.h);
+    if (!b.half) continue;
+    if (auto it = rasters_.find(b.key); it != rasters_.end()) {
+      it->second = stretched(it->second, *b.half);
+    } else {
+      remember(b.key, stretched(halfTexture(*b.half, b.w, b.h), *b.half));
+    }
+    // Not kept yet (a first start, a new window size): kept for the next start's first frame.
+    if (!b.landedKey.empty() && !landedKept) {
+      if (std::optional<Raster32> landed = landedPixels(*b.half, b)) {
+        kept_.put(b.landedKey, std::move(*landed));
+      }
+    }
   }
-  halfBackdrops_.clear();
+  backdrops_.clear();
+}
+
+std::optional<Raster32> Painter::landedPixels(Raster32& half, const Backdrop& b) {
+  const bool opaque = std::all_of(half.pixels.begin(), half.pixels.end(),
+                                  [](std::uint32_t argb) { return argb >> 24 == 0xff; });
+  if (!opaque) return std::nullopt;  // blended, not copied: it depends on what lies under it
+  // The same two linear stretches as stretched() and then the renderer's copy.
+  Raster32 full{b.w, b.h, std::vector<std::uint32_t>(static_cast<std::size_t>(b.w) * b.h)};
+  Raster32 landed{b.landedW, b.landedH,
+                  std::vector<std::uint32_t>(static_cast<std::size_t>(b.landedW) * b.landedH)};
+  auto stretch = [](Raster32& from, Raster32& to) {
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(from.pixels.data(), from.w, from.h, 32,
+                                                             from.w * 4, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(to.pixels.data(), to.w, to.h, 32,
+                                                             to.w * 4, SDL_PIXELFORMAT_RGB888);
+    const bool done = source != nullptr && target != nullptr &&
+                      SDL_SoftStretchLinear(source, nullptr, target, nullptr) == 0;
+    SDL_FreeSurface(target);
+    SDL_FreeSurface(source);
+    return done;
+  };
+  if (!stretch(half, full)) return std::nullopt;
+  if (b.landedW == b.w && b.landedH == b.h) return full;
+  if (!stretch(full, landed)) return std::nullopt;
+  return landed;
 }
 
 Painter::Raster Painter::stretched(const Raster& shown, Raster32& half) {
@@ -306,7 +349,13 @@ bool Painter::sprite(const std::string& path, const Rect& r) {
     const std::string diskKey = spriteKeyPrefix_ + contentHash + ' ' + std::to_string(w) + 'x' +
                                 std::to_string(h) + (backdrop ? " backdrop half" : "");
     if (backdrop) {
-      rememberBackdrop(key, diskKey, svg, w, h);
+      Backdrop& b = this->backdrop(key, diskKey, svg, w, h);
+      if (putIntoWindow(b, r)) {
+        noteLayer(r);
+        return true;
+      }
+      b.half = halfBackdrop(diskKey, svg, w, h);
+      remember(key, b.half ? halfTexture(*b.half, w, h) : Raster{});
     } else {
       remember(key,
                kept(diskKey, [&] { return argbOf(svgSurface(libraries_.image(), svg, w, h)); }));
@@ -319,11 +368,39 @@ bool Painter::sprite(const std::string& path, const Rect& r) {
   return true;
 }
 
-void Painter::rememberBackdrop(const std::string& key, const std::string& diskKey,
-                               const std::string& svg, int w, int h) {
-  // Kept at half size: the first frame stretches it as it copies it, which costs less than
-  // making a full-size texture; frameShown() makes that texture for the frames after it.
-  std::optional<Raster32> half = keptPixels(diskKey, [&] {
+Painter::Backdrop& Painter::backdrop(const std::string& key, const std::string& diskKey,
+                                     const std::string& svg, int w, int h) {
+  for (Backdrop& b : backdrops_) {
+    if (b.key == key) return b;
+  }
+  return backdrops_.emplace_back(
+      Backdrop{key, diskKey, svg, w, h, std::nullopt, {}, 0, 0, std::nullopt});
+}
+
+bool Painter::putIntoWindow(Backdrop& b, const Rect& r) {
+  // Only the first frame: later ones copy the full-size texture that frameShown() makes.
+  if (window_ == nullptr || firstFrameShown_ || transform().k != 1 || transform().alpha < 1) {
+    return false;
+  }
+  // The renderer copies to whole pixels, truncating the rectangle it is given.
+  const SDL_FRect dest = pixels(r);
+  const SDL_Rect at{static_cast<int>(dest.x), static_cast<int>(dest.y), static_cast<int>(dest.w),
+                    static_cast<int>(dest.h)};
+  if (b.landedKey.empty()) {
+    b.landedW = at.w;
+    b.landedH = at.h;
+    b.landedKey = b.diskKey + " landed " + std::to_string(at.w) + 'x' + std::to_string(at.h);
+    b.landed = kept_.take(b.landedKey);
+  }
+  return b.landed && window_->put(*b.landed, at);
+}
+
+std::optional<Raster32> Painter::halfBackdrop(const std::string& diskKey, const std::string& svg,
+                                              int w, int h) {
+  // Kept at half size: a first frame with no pixels of it kept as they land stretches it as
+  // it copies it, which costs less than making a full-size texture; frameShown() makes that
+  // texture for the frames after it.
+  return keptPixels(diskKey, [&] {
     std::optional<Raster32> made =
         argbOf(svgSurface(libraries_.image(), svg, std::max(1, w / 2), std::max(1, h / 2)));
     // A backdrop that covers its rectangle has edge pixels only part covered at a fractional
@@ -335,15 +412,13 @@ void Painter::rememberBackdrop(const std::string& key, const std::string& diskKe
     }
     return made;
   });
-  if (!half) {
-    remember(key, {});
-    return;
-  }
-  Raster raster = texture(*half);
+}
+
+Painter::Raster Painter::halfTexture(const Raster32& half, int w, int h) {
+  Raster raster = texture(half);
   raster.w = w;
   raster.h = h;
-  remember(key, raster);
-  halfBackdrops_.emplace_back(key, std::move(*half));
+  return raster;
 }
 
 TTF_Font* Painter::font(bool bold, int pixelSize) {

@@ -30,13 +30,15 @@ typedef struct _TTF_Font TTF_Font;
 namespace platform::sdl {
 
 class RasterLibraries;
+class WindowPixels;
 
 class Painter : public draw::Painter {
  public:
   // `assetsDir` holds Sprites/*.svg and fonts/DejaVuSans{,-Bold}.ttf; `kept` holds the
-  // rasters of earlier runs and takes this run's; `libraries` rasterise what is not kept.
+  // rasters of earlier runs and takes this run's; `libraries` rasterise what is not kept;
+  // `window`, when not null, takes the first frame's backdrop straight into its pixels.
   Painter(SDL_Renderer* renderer, std::string assetsDir, KeptRasters& kept,
-          RasterLibraries& libraries);
+          RasterLibraries& libraries, WindowPixels* window = nullptr);
   ~Painter() override;
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -45,8 +47,8 @@ class Painter : public draw::Painter {
   // rasters made for the old.
   void begin(const draw::Letterbox& box);
   // Called after a present, while the loop would wait for the next frame: a backdrop drawn
-  // stretched from its half-size raster gets its full-size texture, which later frames copy
-  // as it is.
+  // stretched from its half-size raster, or written straight into the window, gets its
+  // full-size texture, which later frames copy as it is.
   void frameShown();
 
   void pushGroup(float cx, float cy, float scale, float alpha) override;
@@ -106,11 +108,32 @@ class Painter : public draw::Painter {
   // The same pixels, before any texture is made of them.
   std::optional<Raster32> keptPixels(const std::string& diskKey,
                                      const std::function<std::optional<Raster32>()>& make);
-  // A backdrop of w x h pixels, drawn from its half-size raster until frameShown().
-  void rememberBackdrop(const std::string& key, const std::string& diskKey,
-                        const std::string& svg, int w, int h);
+  // A backdrop drawn without its full-size texture, which frameShown() makes: from its
+  // half-size raster, or, in the first frame, written straight into the window from its
+  // pixels as they land there (`landed`, kept under `landedKey`, landedW x landedH).
+  struct Backdrop {
+    std::string key, diskKey, svg;
+    int w = 0, h = 0;
+    std::optional<Raster32> half;
+    std::string landedKey;  // empty: it cannot be written into the window
+    int landedW = 0, landedH = 0;
+    std::optional<Raster32> landed;
+  };
+  Backdrop& backdrop(const std::string& key, const std::string& diskKey, const std::string& svg,
+                     int w, int h);
+  // The first frame's backdrop written into the window from its kept pixels; false when it
+  // must be drawn through a texture.
+  bool putIntoWindow(Backdrop& backdrop, const Rect& r);
+  // The backdrop's half-size raster, rasterised when it is not kept.
+  std::optional<Raster32> halfBackdrop(const std::string& diskKey, const std::string& svg, int w,
+                                       int h);
+  // A texture of the half-size pixels, drawn at the backdrop's full size.
+  Raster halfTexture(const Raster32& half, int w, int h);
   // `shown`, drawn from `half`, with a texture of its full size; `shown` when none is made.
   Raster stretched(const Raster& shown, Raster32& half);
+  // The pixels a copy of the backdrop's full-size texture puts into the window at
+  // landedW x landedH: the renderer stretches the full size linearly when the two differ.
+  static std::optional<Raster32> landedPixels(Raster32& half, const Backdrop& backdrop);
   TTF_Font* font(bool bold, int pixelSize);
   void closeFonts();
   // The text rasterised to fit its box; `fitted` receives the font's pixel size it fitted at.
@@ -123,6 +146,8 @@ class Painter : public draw::Painter {
   std::string fontFiles_[2];
   KeptRasters& kept_;
   RasterLibraries& libraries_;
+  WindowPixels* window_;
+  bool firstFrameShown_ = false;
   // What every disk key starts with: the rasterising libraries' versions; for text, also
   // the font files' identities.
   std::string spriteKeyPrefix_;
@@ -132,8 +157,7 @@ class Painter : public draw::Painter {
   std::map<std::pair<bool, int>, TTF_Font*> fonts_;
   std::unordered_map<std::string, std::string> svgSources_;  // path -> file text ("" missing)
   std::unordered_map<std::string, Raster> rasters_;
-  // Backdrops drawn so far from a half-size texture: their key and half-size pixels.
-  std::vector<std::pair<std::string, Raster32>> halfBackdrops_;
+  std::vector<Backdrop> backdrops_;  // drawn since the last present without a full-size texture
   bool recordTexts_ = false;
   std::vector<DrawnText> textsDrawn_;
   int layers_ = 0;

@@ -135,15 +135,15 @@ SdlApp::SdlApp(SceneBuilder builder, Options options)
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              w, h, flags);
   if (window_ == nullptr) throw failure("cannot open a window");
-  setWindowTitle(window_, options_.title);
-  SDL_SetWindowMinimumSize(window_, 270, 270);
   renderer_ = createRenderer(window_);
   if (renderer_ == nullptr) {
     SDL_DestroyWindow(window_);
     throw failure("cannot draw in the window");
   }
+  windowPixels_ = std::make_unique<WindowPixels>(window_, renderer_);
   rasterLibraries_ = std::make_unique<RasterLibraries>();
-  painter_ = std::make_unique<Painter>(renderer_, assets, kept_, *rasterLibraries_);
+  painter_ =
+      std::make_unique<Painter>(renderer_, assets, kept_, *rasterLibraries_, windowPixels_.get());
   painter_->recordTexts(options.recordTexts);
   tree_ = std::make_unique<draw::TreeRenderer>(*painter_);
   tree_->setReducedMotion(options_.reducedMotion);
@@ -168,11 +168,15 @@ SdlApp::~SdlApp() {
   stack_.engine.reset();
   tree_.reset();
   painter_.reset();
+  windowPixels_.reset();
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
 }
 
 void SdlApp::run() {
+  // The first frame is drawn before any event is taken: the events of a window just mapped
+  // (focus, the keyboard's state) cost round trips to the X server, and change nothing on it.
+  if (framesDrawn_ == 0) iterate(0, {});
   Uint64 last = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   double frameStarted = 0;  // seconds since `last` at which the previous frame began
@@ -305,8 +309,16 @@ void SdlApp::draw() {
   render();
   SDL_RenderPresent(renderer_);
   markFirstFrame();
-  kept_.frameShown();
+  if (framesDrawn_ == 0) {
+    windowPixels_->frameShown();
+    // Round trips to the X server that the first frame need not wait for.
+    setWindowTitle(window_, options_.title);
+    SDL_SetWindowMinimumSize(window_, 270, 270);
+  }
+  // The painter first: what it makes now is kept at once, and what it takes from the kept
+  // rasters is read ahead on the next start.
   painter_->frameShown();
+  kept_.frameShown();
   ++framesDrawn_;
 }
 

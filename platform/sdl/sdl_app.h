@@ -30,6 +30,7 @@
 #include "platform/sdl/kept_rasters.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/window_pixels.h"
 #include "platform/seeded_random.h"
 #include "platform/service_stack.h"
 #include "platform/simulated_android.h"
@@ -129,6 +130,7 @@ class SdlApp {
   std::string dataDir_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<WindowPixels> windowPixels_;        // before the painter, which writes into them
   std::unique_ptr<RasterLibraries> rasterLibraries_;  // before the painter, which uses them
   std::unique_ptr<Painter> painter_;
   std::unique_ptr<draw::TreeRenderer> tree_;
