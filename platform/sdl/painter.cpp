@@ -99,6 +99,20 @@ std::size_t widestWord(const TextFunctions& ttf, TTF_Font* font, std::string_vie
   return static_cast<std::size_t>(widest);
 }
 
+// Stretches the pixels at `from` linearly into those at `to`, both in `format`, as the
+// renderer's linear scaling does; false when SDL cannot.
+bool stretchLinear(void* from, int fromW, int fromH, int fromPitch, void* to, int toW, int toH,
+                   int toPitch, Uint32 format) {
+  SDL_Surface* source =
+      SDL_CreateRGBSurfaceWithFormatFrom(from, fromW, fromH, 32, fromPitch, format);
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(to, toW, toH, 32, toPitch, format);
+  const bool done = source != nullptr && target != nullptr &&
+                    SDL_SoftStretchLinear(source, nullptr, target, nullptr) == 0;
+  SDL_FreeSurface(target);
+  SDL_FreeSurface(source);
+  return done;
+}
+
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer, std::string assetsDir, KeptRasters& kept,
@@ -187,15 +201,8 @@ std::optional<Raster32> Painter::landedPixels(Raster32& half, const Backdrop& b)
   Raster32 landed{b.landedW, b.landedH,
                   std::vector<std::uint32_t>(static_cast<std::size_t>(b.landedW) * b.landedH)};
   auto stretch = [](Raster32& from, Raster32& to) {
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(from.pixels.data(), from.w, from.h, 32,
-                                                             from.w * 4, SDL_PIXELFORMAT_RGB888);
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(to.pixels.data(), to.w, to.h, 32,
-                                                             to.w * 4, SDL_PIXELFORMAT_RGB888);
-    const bool done = source != nullptr && target != nullptr &&
-                      SDL_SoftStretchLinear(source, nullptr, target, nullptr) == 0;
-    SDL_FreeSurface(target);
-    SDL_FreeSurface(source);
-    return done;
+    return stretchLinear(from.pixels.data(), from.w, from.h, from.w * 4, to.pixels.data(), to.w,
+                         to.h, to.w * 4, SDL_PIXELFORMAT_RGB888);
   };
   if (!stretch(half, full)) return std::nullopt;
   if (b.landedW == b.w && b.landedH == b.h) return full;
@@ -215,13 +222,8 @@ Painter::Raster Painter::stretched(const Raster& shown, Raster32& half) {
     SDL_DestroyTexture(full);
     return shown;
   }
-  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(half.pixels.data(), half.w, half.h, 32,
-                                                         half.w * 4, format);
-  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(pixels, shown.w, shown.h, 32, pitch, format);
-  const bool done =
-      from != nullptr && to != nullptr && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
-  SDL_FreeSurface(to);
-  SDL_FreeSurface(from);
+  const bool done = stretchLinear(half.pixels.data(), half.w, half.h, half.w * 4, pixels, shown.w,
+                                  shown.h, pitch, format);
   SDL_UnlockTexture(full);
   if (!done) {
     SDL_DestroyTexture(full);
