@@ -142,7 +142,7 @@ TEST(Completion, TheWinRunsOncePerLevelAndTheBoardTakesNoTapsUnderTheWinPanel) {
 
 // ---- The next-level step ------------------------------------------------------------------------
 
-TEST(Completion, TheNextButtonPaysFiveCoinsSavesAndSetsUpTheNextLevel) {
+TEST(Completion, TheNextButtonPaysTheLevelBonusSavesAndSetsUpTheNextLevel) {
   GameRun run(withSave(answerFirstRecord(2), {{"coins", 70}}));  // level 3, КАГАЗ
   const std::vector<std::string> level3Deal = run.letters();
   winAndWait(run);
@@ -151,9 +151,9 @@ TEST(Completion, TheNextButtonPaysFiveCoinsSavesAndSetsUpTheNextLevel) {
 
   ASSERT_TRUE(run.tap("NextButton"));
   EXPECT_EQ(clicks(run), clicksBefore + 1);
-  EXPECT_EQ(run.game().coins, 75);
-  EXPECT_EQ(prefCoins(run), 75);
-  EXPECT_EQ(coinLabel(run), "75");
+  EXPECT_EQ(run.game().coins, 70 + rules::kLevelBonus);
+  EXPECT_EQ(prefCoins(run), 70 + rules::kLevelBonus);
+  EXPECT_EQ(coinLabel(run), std::to_string(70 + rules::kLevelBonus));
   EXPECT_EQ(levelLabel(run), "4");
   EXPECT_EQ(clues(run), cluesOf(3));
   EXPECT_FALSE(shown(run, "winCanvas"));
@@ -271,7 +271,7 @@ TEST(Completion, TheLastLevelLeadsToTheFinishPanelAndNoLevelIsBuilt) {
   EXPECT_FALSE(shown(run, "winCanvas"));
   EXPECT_TRUE(slotsOnScreen(run).empty());
   expectNoLevelWidgetsLeft(run);
-  EXPECT_EQ(prefCoins(run), 105);
+  EXPECT_EQ(prefCoins(run), 100 + rules::kLevelBonus);
   EXPECT_EQ(coinLabel(run), "100");  // no level setup refreshes the labels
   EXPECT_EQ(levelLabel(run), "107");
   // The letters stay as they were at the win, every button available.
@@ -364,7 +364,7 @@ TEST(Completion, ALevelWhoseSlotsWereAllRevealedIsWonByOneTapAndStillPays) {
   EXPECT_TRUE(shown(run, "winCanvas"));
   run.advance(2.0);
   ASSERT_TRUE(run.tap("NextButton"));
-  EXPECT_EQ(prefCoins(run), 25);
+  EXPECT_EQ(prefCoins(run), 20 + rules::kLevelBonus);
   EXPECT_EQ(levelLabel(run), "2");
 }
 

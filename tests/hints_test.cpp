@@ -76,9 +76,9 @@ TEST(Hints, DialogPanelsCloseWithTheirAnimationAndHideAfterHalfASecond) {
     Since since(run);
     EXPECT_EQ(clicks(run), clicksBefore + 1);
     EXPECT_TRUE(animatorStarted(run.widget(c.panel), "exit"));
-    since.justBefore(0.55);
+    since.justBefore(rules::kCloseDelay);
     EXPECT_TRUE(shown(run, c.panel));
-    since.at(0.55);
+    since.at(rules::kCloseDelay);
     EXPECT_FALSE(shown(run, c.panel));
     EXPECT_TRUE(run.tapLetter(1));  // the board takes taps again
 
@@ -108,8 +108,8 @@ TEST(Hints, TheAdvertControlClicksOnlyWithSoundOn) {
 
 // ---- The coin hint ------------------------------------------------------------------------------
 
-TEST(Hints, TheCoinHintNeedsFiftyCoins) {
-  for (const int coins : {50, 49}) {
+TEST(Hints, TheCoinHintNeedsTheHintPrice) {
+  for (const int coins : {rules::kHintPrice, rules::kHintPrice - 1}) {
     SCOPED_TRACE(coins);
     GameRun run(withSave(kagazBoard(), {{"coins", coins}}));
     const int savesBefore = savesWritten(run);
@@ -119,10 +119,10 @@ TEST(Hints, TheCoinHintNeedsFiftyCoins) {
     EXPECT_EQ(clicks(run), 2);
     EXPECT_FALSE(shown(run, "helpCanvas"));  // hidden at once, without the closing animation
     EXPECT_FALSE(animatorStarted(run.widget("helpCanvas"), "exit"));
-    if (coins == 49) {
+    if (coins < rules::kHintPrice) {
       EXPECT_TRUE(shown(run, "rewardedCanvas"));
-      EXPECT_EQ(run.game().coins, 49);
-      EXPECT_EQ(prefCoins(run), 49);
+      EXPECT_EQ(run.game().coins, coins);
+      EXPECT_EQ(prefCoins(run), coins);
       EXPECT_EQ(boardOf(run), before);
       EXPECT_EQ(savesWritten(run), savesBefore);
       continue;
@@ -216,7 +216,7 @@ TEST(Hints, ACoinHintThatCompletesTheRowStartsTheWinAndHidesTheHelpPanel) {
 
   run.advance(2.0);
   ASSERT_TRUE(run.tap("NextButton"));
-  EXPECT_EQ(prefCoins(run), 5);  // a level finished by a hint pays like any other
+  EXPECT_EQ(prefCoins(run), rules::kLevelBonus);  // a level finished by a hint pays like any other
 }
 
 TEST(Hints, WithEverySlotRevealedNeitherHintLocksOrChargesAndOneTapStillWins) {
@@ -265,8 +265,8 @@ TEST(Hints, ACoinHintWhoseLetterIsOnNoButtonIsFreeAndNotSaved) {
   const int a = locked[0];
   EXPECT_EQ(game_fixture::textOf(run.slot(a + 1)),
             lettersOf(u"КАГАЗ")[static_cast<std::size_t>(a)]);
-  EXPECT_EQ(run.game().coins, 50);
-  EXPECT_EQ(prefCoins(run), 50);
+  EXPECT_EQ(run.game().coins, rules::kHintPrice);
+  EXPECT_EQ(prefCoins(run), rules::kHintPrice);
   EXPECT_EQ(savesWritten(run), savesBefore);
   EXPECT_FALSE(shown(run, "helpCanvas"));
   EXPECT_FALSE(shown(run, "winCanvas"));

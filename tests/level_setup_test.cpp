@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game/rules.h"
 #include "app/levels/words.h"
 #include "game_fixture.h"
 
@@ -198,7 +199,7 @@ TEST(LevelSetup, NoLetterOfThePreviousLevelSurvivesTheNextDeal) {
   const auto letters = boardLetters(run);
   EXPECT_EQ(std::count(letters.begin(), letters.end(), u'Я'), 0);
   EXPECT_EQ(fillersOf(letters, u"НАН").size(), 11u);
-  EXPECT_EQ(game.coins, 55);
+  EXPECT_EQ(game.coins, rules::kStartingCoins + rules::kLevelBonus);
   expectSavedDeal(run);
 
   // The appear animation starts over for every button, 0.08 s apart.

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/game/rules.h"
 #include "app/levels/words.h"
 #include "game_fixture.h"
 
@@ -234,8 +235,9 @@ inline Data answerFirstRecord(int levelIndex, std::string_view fillers = "ФФФ
   return game_fixture::levelRecord(levelIndex, letters);
 }
 
-inline GameRun::Options withSave(const Data& record,
-                                 std::map<std::string, int> prefs = {{"coins", 50}}) {
+// A launch on `record` with these preferences: by default the coins of one coin hint.
+inline GameRun::Options withSave(const Data& record, std::map<std::string, int> prefs = {
+                                                         {"coins", rules::kHintPrice}}) {
   GameRun::Options options;
   options.save = record;
   options.prefs = std::move(prefs);

@@ -1,11 +1,15 @@
 // The screens as a screen reader meets them: the accessible tree of the title and game scenes
 // (roles, names, what a dialog hides), the announcements of play, and keyboard play through
 // the focus on the game's own scenes.
+#include "app/scene/screen_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/game/rules.h"
+#include "app/scene/ui_strings.h"
 #include "game_fixture.h"
 #include "platform/accessible_tree.h"
 
@@ -87,9 +91,9 @@ TEST(ScreenReader, AnOpenDialogIsAllThereIsToRead) {
       EXPECT_EQ(node.parent, 0) << describe(node);
     }
   }
-  EXPECT_EQ(read, (std::vector<std::string>{"dialog Жардам", "text Жардам",
-                                            "text 50 тыйынга бир тамга ачасызбы?", "button Ооба",
-                                            "button Жок"}));
+  EXPECT_EQ(read,
+            (std::vector<std::string>{"dialog Жардам", "text Жардам", "text " + ui::helpBody(),
+                                      "button Ооба", "button Жок"}));
 
   // The sound control in the pause panel says the state of the switch.
   ASSERT_TRUE(run.tap("helpNoButton"));
@@ -112,7 +116,8 @@ TEST(ScreenReader, PlayIsAnnouncedTheLevelARightAnswerAndCoinsGained) {
   run.advance(2.1);
   ASSERT_TRUE(run.tap("NextButton"));
   run.frame();
-  EXPECT_EQ(announcements(run).back(), "+5 тыйын. Деңгээл 2");
+  EXPECT_EQ(announcements(run).back(),
+            scenes::coinsGainedAnnouncement(rules::kLevelBonus) + ". Деңгээл 2");
 
   ASSERT_TRUE(run.tap("Insta"));
   ASSERT_TRUE(run.tap("followInsta"));

@@ -120,7 +120,7 @@ TEST(Shell, SoundIsOnAgainInANewGameScreen) {
 
 // ---- The closing animation -------------------------------------------------------------------
 
-TEST(Shell, ClosingAnimationHidesThePanelOnce0_55SecondsAfterTheFirstClose) {
+TEST(Shell, ClosingAnimationHidesThePanelOnceTheCloseDelayAfterTheFirstClose) {
   for (const bool closedTwice : {false, true}) {
     SCOPED_TRACE(closedTwice ? "closed twice within the delay" : "one close");
     GameRun run;
@@ -135,9 +135,9 @@ TEST(Shell, ClosingAnimationHidesThePanelOnce0_55SecondsAfterTheFirstClose) {
       // The closing panel takes no taps, so the handler is called as its binding would.
       run.game().closePauseCanvas();
     }
-    since.justBefore(0.55);
+    since.justBefore(rules::kCloseDelay);
     EXPECT_TRUE(shown(run, "pauseCanvas"));
-    since.at(0.55);
+    since.at(rules::kCloseDelay);
     EXPECT_FALSE(shown(run, "pauseCanvas"));
     since.at(1.5);
     EXPECT_FALSE(shown(run, "pauseCanvas"));
@@ -363,12 +363,12 @@ TEST(Shell, ProgressResetDealsLevelOneAfreshAndSavesIt) {
   run.relaunch();
   EXPECT_EQ(run.game().level, 1);
   EXPECT_EQ(run.letters(), letters);
-  EXPECT_EQ(run.game().coins, 50);
+  EXPECT_EQ(run.game().coins, rules::kStartingCoins);
 
   // Solving it leads on to level 2 with the level bonus on the reset coins.
   ASSERT_TRUE(play::solveAndAdvance(run));
   EXPECT_EQ(run.game().level, 2);
-  EXPECT_EQ(run.game().coins, 55);
+  EXPECT_EQ(run.game().coins, rules::kStartingCoins + rules::kLevelBonus);
 }
 
 // The start-over control of the pause panel and of the finish panel asks first. "No" changes

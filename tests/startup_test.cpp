@@ -64,14 +64,14 @@ TEST(Startup, FirstRunStartsLevelOneWithDefaults) {
   expectEveryButtonHoldsOneLetter(run);
 }
 
-TEST(Startup, CoinsComeFromThePreferenceStoreOrDefaultToFifty) {
+TEST(Startup, CoinsComeFromThePreferenceStoreOrDefaultToTheStartingCoins) {
   struct Case {
     const char* name;
     std::optional<int> stored;
     int expected;
   };
   const Case cases[] = {
-      {"absent", std::nullopt, 50},
+      {"absent", std::nullopt, rules::kStartingCoins},
       {"stored without a save file", 120, 120},
       {"stored as zero", 0, 0},
       {"stored negative", -7, -7},

@@ -1,5 +1,6 @@
 // Level completion: the win sequence with its timeline, and the step to the next level.
 #include "app/game/game.h"
+#include "app/game/rules.h"
 #include "app/game/saturating.h"
 #include "app/game/widgets.h"
 #include "app/levels/words.h"
@@ -7,12 +8,7 @@
 
 using namespace game_widgets;
 
-namespace {
-constexpr double kPopStep = 0.1;
-constexpr double kStarsDelay = 0.8;
-constexpr double kNextButtonDelay = 2.0;
-constexpr int kLevelBonus = 5;
-}  // namespace
+using namespace rules;
 
 void Game::winDialog() {
   // One win per level: a second run would make a second row and second stars, of which the

@@ -69,7 +69,7 @@ class Game {
   bool instaFirstTime = false;
   int levelIndex = 0;
   int imagePosition = 0;
-  int coins = kStartingCoins;
+  int coins = rules::kStartingCoins;
   int level = 1;
 
   // ---- Rating prompt ------------------------------------------------------------------------

@@ -1,14 +1,13 @@
 // Hints: the help and reward offer panels, the coin hint, and reveal mode.
 #include "app/game/game.h"
+#include "app/game/rules.h"
 #include "app/game/widgets.h"
 #include "platform/animation_names.h"
 #include "platform/text.h"
 
 using namespace game_widgets;
 
-namespace {
-constexpr int kHintPrice = 50;
-}  // namespace
+using rules::kHintPrice;
 
 void Game::helpButton() {
   playClick();

@@ -1,11 +1,13 @@
 // Level setup: home tags, the answer slots, the clue words, the deal of the letter buttons.
 #include "app/game/game.h"
+#include "app/game/rules.h"
 #include "app/game/widgets.h"
 #include "app/levels/words.h"
 #include "platform/animation_names.h"
 #include "platform/text.h"
 
 using namespace game_widgets;
+using rules::kButtonAppearStep;
 
 namespace {
 constexpr std::u16string_view kFillerAlphabet = u"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЭЮЯ";
@@ -26,7 +28,7 @@ void Game::buildSlots() {
   board_.startLevel(Words::answers[levelIndex]);
   const std::size_t n = board_.answer.size();
   correctWordBtns.assign(n, nullptr);
-  stars.assign(kStars, nullptr);
+  stars.assign(rules::kStars, nullptr);
   newBtns.assign(n, nullptr);
   for (std::size_t j = 0; j < n; ++j) {
     Widget& slot = platform::instantiate(*newTextPrefab, *newTextPanel);

@@ -1,6 +1,7 @@
 // Construction, the creation hook and the start-up sequence of the game screen.
 #include "app/game/coins.h"
 #include "app/game/game.h"
+#include "app/game/rules.h"
 #include "app/game/saturating.h"
 #include "app/game/widgets.h"
 #include "app/levels/words.h"
@@ -59,13 +60,13 @@ void Game::start() {
   isRated = prefs.getInt("isRated", 0);
   rateDays = saturatingAdd(rateDays, 1);
   prefs.setInt("ratedDays", rateDays);
-  if (rateDays == 3 && isRated == 0) rateCanvas->active = true;
+  if (rateDays == rules::kRatingPromptStart && isRated == 0) rateCanvas->active = true;
 
   coins = storedCoins(prefs);
 
   // The letter buttons' appear animations.
   for (std::size_t i = 0; i < btn.size(); ++i) {
-    startBoardStep(startBtnAnim(static_cast<double>(i) * game_widgets::kButtonAppearStep, btn[i]));
+    startBoardStep(startBtnAnim(static_cast<double>(i) * rules::kButtonAppearStep, btn[i]));
   }
 
   // The level: resumed from the save, or set up afresh.

@@ -7,11 +7,6 @@
 
 namespace game_widgets {
 
-// The letter buttons pop in one after another, this far apart (seconds).
-inline constexpr double kButtonAppearStep = 0.08;
-// The stars of the win sequence.
-inline constexpr int kStars = 5;
-
 // The text label of a button: the button itself if it has one, else the first in its children.
 inline platform::SceneObject& labelOf(platform::SceneObject& button) { return *button.findText(); }
 

@@ -112,7 +112,7 @@ void buildControls(SceneObject& root, Game& game) {
   button(
       controls, "Insta", {480, 0, 200, 90}, ui::kInstagram, pal::kAccentDark,
       [&game] {
-        const char* body = game.instaFirstTime ? ui::kInstaBody : ui::kInstaBodyPaid;
+        const std::string body = game.instaFirstTime ? ui::instaBody() : ui::kInstaBodyPaid;
         platform::setText(*game.InstaCanvas->find("body"), platform::u16(body));
         game.Insta();
       },
@@ -136,7 +136,7 @@ void buildOfferFeedback(SceneObject& offer, Game& game) {
 
 void buildDialogs(SceneObject& root, Game& game) {
   game.helpCanvas =
-      &questionDialog(root, "helpCanvas", ui::kHelpTitle, ui::kHelpBody,
+      &questionDialog(root, "helpCanvas", ui::kHelpTitle, ui::helpBody().c_str(),
                       {"helpYesButton", ui::kYes, pal::kTeal, [&game] { game.helpYesButton(); }},
                       {"helpNoButton", ui::kNo, pal::kMuted, [&game] { game.helpNoButton(); }});
   game.helpCanvasAnimator = &*game.helpCanvas->animator;
@@ -156,7 +156,7 @@ void buildDialogs(SceneObject& root, Game& game) {
 
   // Closing without following is the scene's own control.
   game.InstaCanvas = &questionDialog(
-      root, "InstaCanvas", ui::kInstaTitle, ui::kInstaBody,
+      root, "InstaCanvas", ui::kInstaTitle, ui::instaBody().c_str(),
       {"followInsta", ui::kFollow, pal::kAccentDark, [&game] { game.followInsta(); }},
       {"closeInsta", ui::kClose, pal::kMuted, [&game] { game.InstaCanvas->active = false; }});
 
@@ -238,7 +238,7 @@ void buildFinish(SceneObject& root, Game& game) {
 // so it lies above both. Its yes is the reset itself.
 void buildStartOver(SceneObject& root, Game& game) {
   game.startOverCanvas = &questionDialog(
-      root, "startOverCanvas", ui::kStartOverTitle, ui::kStartOverBody,
+      root, "startOverCanvas", ui::kStartOverTitle, ui::startOverBody().c_str(),
       {"closeApp", ui::kYes, pal::kAccentDark, [&game] { game.closeApp(); }},
       {"closeStartOverCanvas", ui::kNo, pal::kMuted, [&game] { game.closeStartOverCanvas(); }});
   game.startOverAnimator = &*game.startOverCanvas->animator;

@@ -2,6 +2,7 @@
 // and Instagram panels, the back control, the progress reset, and the closing animation.
 #include "app/game/coins.h"
 #include "app/game/game.h"
+#include "app/game/rules.h"
 #include "app/game/saturating.h"
 #include "app/game/widgets.h"
 #include "build_settings.h"
@@ -11,8 +12,6 @@
 using namespace game_widgets;
 
 namespace {
-constexpr double kCloseDelay = 0.55;
-constexpr int kInstagramBonus = 200;
 constexpr int kTitleScene = 0;
 }  // namespace
 
@@ -54,7 +53,7 @@ void Game::Insta() { InstaCanvas->active = true; }
 void Game::followInsta() {
   services_.system.openUrl(settings::kProfileUrl);
   if (instaFirstTime) {
-    coins = saturatingAdd(coins, kInstagramBonus);
+    coins = saturatingAdd(coins, rules::kInstagramBonus);
     services_.prefs.setInt("coins", coins);
     setText(*coinsText, platform::decimal(coins));
     instaFirstTime = false;
@@ -81,9 +80,9 @@ void Game::closeStartOverCanvas() {
 void Game::closeApp() {
   levelIndex = 0;
   imagePosition = 0;
-  coins = kStartingCoins;
+  coins = rules::kStartingCoins;
   level = 1;
-  services_.prefs.setInt("coins", kStartingCoins);
+  services_.prefs.setInt("coins", rules::kStartingCoins);
   save();
 
   // The board follows the reset progress: level 1 is dealt afresh on screen, so what the
@@ -112,6 +111,6 @@ void Game::closeWithAnimation(Widget* canvas, platform::Animator* animator) {
 }
 
 platform::Step Game::deactiveSettingCanvas(Widget* canvas) {
-  co_await platform::WaitSeconds{kCloseDelay};
+  co_await platform::WaitSeconds{rules::kCloseDelay};
   canvas->active = false;
 }
