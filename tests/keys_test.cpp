@@ -50,7 +50,7 @@ TEST(Keys, TypedLettersSpellTheAnswerAndBackspaceTakesTheLastOneBack) {
   // A letter that no available button shows taps nothing.
   EXPECT_FALSE(press(run, Kind::Letter, u'Ё'));
   for (int i = 0; i < 3; ++i) press(run, Kind::Letter, u"КҮН"[i]);
-  EXPECT_TRUE(run.game().winCanvas->active);
+  EXPECT_TRUE(run.widget("winCanvas").active);
 }
 
 TEST(Keys, ALetterUsedUpOnEveryButtonShowingItTapsNothing) {
@@ -71,22 +71,22 @@ TEST(Keys, EnterTapsTheNextButtonOnlyOnceItIsShown) {
   EXPECT_FALSE(press(run, Kind::Enter)) << "the next button comes at 2 s";
   run.advance(0.2);
   EXPECT_TRUE(press(run, Kind::Enter));
-  EXPECT_EQ(run.game().level, 2);
+  EXPECT_EQ(run.game().progress().level(), 2);
 }
 
 TEST(Keys, EscapeOpensAndClosesThePausePanel) {
   GameRun run;
   run.advance(2);
   EXPECT_TRUE(press(run, Kind::Escape));
-  EXPECT_TRUE(run.game().pauseCanvas->active);
+  EXPECT_TRUE(run.widget("pauseCanvas").active);
   EXPECT_TRUE(press(run, Kind::Escape));
   // While it closes, Escape opens it again, as its opener takes taps again at once.
   EXPECT_TRUE(press(run, Kind::Escape));
   run.advance(0.6);
-  EXPECT_TRUE(run.game().pauseCanvas->active);
+  EXPECT_TRUE(run.widget("pauseCanvas").active);
   EXPECT_TRUE(press(run, Kind::Escape));
   run.advance(0.6);
-  EXPECT_FALSE(run.game().pauseCanvas->active);
+  EXPECT_FALSE(run.widget("pauseCanvas").active);
 }
 
 // Escape and the back gesture close the top dialog as its "no" or close control does; with
@@ -121,7 +121,7 @@ TEST(Keys, EscapeAndBackCloseTheTopDialogAsItsWayOutDoes) {
       if (c.stillOpen) {
         EXPECT_TRUE(play::shown(run, c.stillOpen));
       }
-      EXPECT_EQ(run.game().level, 1);
+      EXPECT_EQ(run.game().progress().level(), 1);
       EXPECT_EQ(play::savesWritten(run), saves) << "a way out changes no progress";
       EXPECT_EQ(run.headless().scene().buildIndex(), scenes::kGame);
     }

@@ -166,12 +166,13 @@ const std::vector<Screen>& screens() {
        [](const std::string& dir) {
          game_fixture::writeSave(dir, game_fixture::levelRecord(0, {}));
        },
-       [](Window& w) { scenes::gameOf(w.app->engine().scene())->askImage->active = true; }},
+       [](Window& w) { w.app->engine().scene().root().find("askImage")->active = true; }},
       {"win", scenes::kGame, nothing,
        [](Window& w) {
          Game& game = *scenes::gameOf(w.app->engine().scene());
          for (char16_t letter : game.board().answer) {
-           for (SceneObject* b : game.btn) {
+           for (int k = 1; k <= 14; ++k) {
+             SceneObject* b = w.app->engine().scene().root().find("btn" + std::to_string(k));
              if (platform::textOf(*b->findText()) == std::u16string(1, letter) &&
                  b->button->interactable) {
                w.tap(b->name);

@@ -131,7 +131,7 @@ inline std::ostream& operator<<(std::ostream& out, const DrawnBoard& board) {
 
 inline DrawnBoard boardOf(GameRun& run) {
   DrawnBoard board;
-  for (SceneObject* slot : run.game().newBtns) board.slots.push_back(stateOf(*slot));
+  for (SceneObject* slot : slotsOnScreen(run)) board.slots.push_back(stateOf(*slot));
   for (int k = 1; k <= 14; ++k) board.letters.push_back(stateOf(run.letterButton(k)));
   return board;
 }
@@ -139,7 +139,7 @@ inline DrawnBoard boardOf(GameRun& run) {
 // The slot texts joined, empty slots as "_".
 inline std::string row(GameRun& run) {
   std::string out;
-  for (SceneObject* slot : run.game().newBtns) {
+  for (SceneObject* slot : slotsOnScreen(run)) {
     const std::string text = game_fixture::textOf(*slot);
     out += text.empty() ? "_" : text;
   }
