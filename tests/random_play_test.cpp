@@ -24,6 +24,7 @@
 #include "app/game/game.h"
 #include "app/game/widgets.h"
 #include "app/levels/words.h"
+#include "app/scene/dialogs.h"
 #include "app/scene/scenes.h"
 #include "child_process.h"
 #include "game_fixture.h"
@@ -72,6 +73,32 @@ const char* const kControls[] = {
 const double kControlWeights[] = {5, 5, 2, 4, 4, 1, 1,   1, 1, 0.5, 0.5,
                                   2, 1, 1, 1, 1, 1, 0.5, 2, 1, 1,   1};
 static_assert(std::size(kControls) == std::size(kControlWeights));
+
+struct Control {
+  std::string name;
+  double weight;
+};
+
+// The controls above, then the opener and the closer of every dialog of the table that they
+// do not name yet, at weight 1: a new dialog is played without a line here.
+const std::vector<Control>& controls() {
+  static const std::vector<Control> all = [] {
+    std::vector<Control> out;
+    for (std::size_t i = 0; i < std::size(kControls); ++i) {
+      out.push_back({kControls[i], kControlWeights[i]});
+    }
+    for (const scenes::Dialog& dialog : scenes::gameDialogs()) {
+      for (const char* name : {dialog.opener, dialog.closer}) {
+        if (name == nullptr) continue;  // a dialog the game opens by itself
+        const bool listed = std::any_of(out.begin(), out.end(),
+                                        [name](const Control& c) { return c.name == name; });
+        if (!listed) out.push_back({name, 1});
+      }
+    }
+    return out;
+  }();
+  return all;
+}
 const double kWaits[] = {1.0 / 60, 0.1, 0.3, 0.6, 1.0, 2.1};
 const char* const kAdEvents[] = {"interstitial loaded", "interstitial closed", "rewarded loaded",
                                  "rewarded closed",     "rewarded earned",     "initialised"};
@@ -90,7 +117,7 @@ std::string describe(const Action& a) {
     case Kind::Slot: return "tap slot #" + std::to_string(a.value) + " (modulo the slot count)";
     case Kind::Solve: return "spell the answer (take back placed letters, tap the right ones)";
     case Kind::Next: return "tap control NextButton";
-    case Kind::Control: return std::string("tap control ") + kControls[a.value];
+    case Kind::Control: return "tap control " + controls()[static_cast<std::size_t>(a.value)].name;
     case Kind::Wait: return "wait " + std::to_string(kWaits[a.value]);
     case Kind::Ad: return std::string("ad ") + kAdEvents[a.value];
     case Kind::Focus: return a.value ? "focus true" : "focus false";
@@ -106,7 +133,9 @@ std::string describe(const Action& a) {
 std::vector<Action> randomActions(std::mt19937_64& random, int count) {
   // Weights of the kinds, in the order of Kind.
   std::discrete_distribution<int> kind({28, 12, 6, 10, 10, 16, 8, 3, 2, 5});
-  std::discrete_distribution<int> control(std::begin(kControlWeights), std::end(kControlWeights));
+  std::vector<double> weights;
+  for (const Control& c : controls()) weights.push_back(c.weight);
+  std::discrete_distribution<int> control(weights.begin(), weights.end());
   std::vector<Action> actions;
   for (int i = 0; i < count; ++i) {
     const auto k = static_cast<Kind>(kind(random));
@@ -159,7 +188,7 @@ void perform(GameRun& run, const Action& a) {
       if (game) solve(run, *game);
       break;
     case Kind::Next: run.tap("NextButton"); break;
-    case Kind::Control: run.tap(kControls[a.value]); break;
+    case Kind::Control: run.tap(controls()[static_cast<std::size_t>(a.value)].name); break;
     case Kind::Wait: run.advance(kWaits[a.value]); break;
     case Kind::Ad: {
       auto* interstitial = ads.latestInterstitial();

@@ -14,6 +14,7 @@
 #include "app/game/game.h"
 #include "app/game/widgets.h"
 #include "app/levels/words.h"
+#include "app/scene/dialogs.h"
 #include "app/scene/scenes.h"
 #include "app/services/share.h"
 #include "platform/text.h"
@@ -55,14 +56,27 @@ Json arraySince(const std::vector<T>& items, std::size_t from, F item) {
   return out;
 }
 
-// Panels of the scene on screen, shown or not, by the name the state gives them and the name
-// of their widget.
-Json panels(platform::SceneObject& root,
-            std::initializer_list<std::pair<const char*, const char*>> named) {
+// Whether the widget of that name is shown on the scene.
+bool shown(platform::SceneObject& root, const char* name) {
+  const platform::SceneObject* panel = root.find(name);
+  return panel != nullptr && panel->activeInHierarchy();
+}
+
+// The game scene's panels, shown or not: the win and finish panels and the pieces of the
+// board and the offer that come and go, by the name the state gives them and the name of their
+// widget, then every dialog.
+Json panels(platform::SceneObject& root) {
   Json out = Json::object();
-  for (const auto& [key, name] : named) {
-    const platform::SceneObject* panel = root.find(name);
-    out[key] = panel != nullptr && panel->activeInHierarchy();
+  for (const auto& [key, name] : {std::pair{"winCanvas", "winCanvas"},
+                                  {"nextButton", "NextButton"},
+                                  {"finishCanvas", "finishCanvas"},
+                                  {"askImage", "askImage"},
+                                  {"watchLoading", "loading"},
+                                  {"rewardNotice", "rewardNotice"}}) {
+    out[key] = shown(root, name);
+  }
+  for (const scenes::Dialog& dialog : scenes::gameDialogs()) {
+    out[dialog.panel] = shown(root, dialog.panel);
   }
   return out;
 }
@@ -109,18 +123,7 @@ void addGame(Json& out, const Game& game, platform::SceneObject& root) {
         widgetJson(board.buttons[k].letter, board.tag[k],
                    game_widgets::letterLook(board.buttons[k], game.modes().isHelpStarted)));
   }
-  out["panels"] = panels(root, {{"winCanvas", "winCanvas"},
-                                {"nextButton", "NextButton"},
-                                {"finishCanvas", "finishCanvas"},
-                                {"helpCanvas", "helpCanvas"},
-                                {"rewardedCanvas", "rewardedCanvas"},
-                                {"askImage", "askImage"},
-                                {"rateCanvas", "rateCanvas"},
-                                {"pauseCanvas", "pauseCanvas"},
-                                {"startOverCanvas", "startOverCanvas"},
-                                {"InstaCanvas", "InstaCanvas"},
-                                {"watchLoading", "loading"},
-                                {"rewardNotice", "rewardNotice"}});
+  out["panels"] = panels(root);
 }
 
 void addTitle(Json& out, const Share& share) {

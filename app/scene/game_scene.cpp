@@ -7,10 +7,13 @@
 // and the finish panel lie above everything and are modal. Every control is at least 88
 // units square with 16 between neighbours: a fingertip's 44 x 44 and 8 pixels apart on a
 // phone 360 pixels wide. Wide screens move the same widgets (app/scene/game_layout.h).
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/game/game.h"
 #include "app/game/widgets.h"
+#include "app/scene/dialogs.h"
 #include "app/scene/game_layout.h"
 #include "app/scene/keys.h"
 #include "app/scene/scene_kit.h"
@@ -43,9 +46,8 @@ SceneObject& buildTopBar(SceneObject& root, Game& game, GameWidgets& w) {
   w.levelText = &label(bar, "levelText", {250, 54, 220, 56}, "1", 46, pal::kInk, true);
   image(bar, "coinIcon", {470, 48, 40, 40}, pal::kGold, "Sprites/coin", 20);
   w.coinsText = &label(bar, "coinsText", {512, 40, 100, 56}, "0", 36, pal::kInk, true);
-  return button(
-      bar, "openPauseCanvas", {612, 24, 88, 88}, "II", pal::kTeal,
-      [&game] { game.openPauseCanvas(); }, 34);
+  // It opens the pause dialog, whose row gives its tap.
+  return button(bar, "openPauseCanvas", {612, 24, 88, 88}, "II", pal::kTeal, {}, 34);
 }
 
 void buildClues(SceneObject& root, GameWidgets& w) {
@@ -99,68 +101,46 @@ void buildLetters(SceneObject& root, Game& game, GameWidgets& w) {
   }
 }
 
-void buildControls(SceneObject& root, Game& game, GameWidgets& w) {
+void buildControls(SceneObject& root, GameWidgets& w) {
   SceneObject& controls = node(root, "controls", {0, 990, 720, 100});
-  w.helpB = &button(
-      controls, "helpButton", {40, 0, 200, 90}, ui::kHelp, pal::kTeal,
-      [&game] { game.helpButton(); }, 30);
-  w.adB = &button(
-      controls, "rewardedVideoButton", {260, 0, 200, 90}, ui::kFreeHint, pal::kGold,
-      [&game] { game.rewardedVideoButton(); }, 30, pal::kInk);
-  button(
-      controls, "Insta", {480, 0, 200, 90}, ui::kInstagram, pal::kAccentDark,
-      [&game] { game.Insta(); }, 28);
+  // The three open dialogs: their taps come from the dialog table.
+  w.helpB = &button(controls, "helpButton", {40, 0, 200, 90}, ui::kHelp, pal::kTeal, {}, 30);
+  w.adB = &button(controls, "rewardedVideoButton", {260, 0, 200, 90}, ui::kFreeHint, pal::kGold, {},
+                  30, pal::kInk);
+  button(controls, "Insta", {480, 0, 200, 90}, ui::kInstagram, pal::kAccentDark, {}, 28);
 }
 
-// The reward offer's watch control gets a cover that says the next ad is loading (it lies
-// over the control and takes no taps), and the card a notice for an ad closed early.
-void buildOfferFeedback(SceneObject& offer, GameWidgets& w) {
-  SceneObject& card = *offer.find("card");
-  SceneObject& watch = *card.find("RewardedYYerButton");
-  w.watchLoading =
-      &image(watch, "loading", {0, 0, watch.rect.w, watch.rect.h}, pal::kLoadingCover, {}, 18);
-  label(*w.watchLoading, "Text", {0, 0, watch.rect.w, watch.rect.h}, ui::kLoading, 24, pal::kInk,
-        true);
-  w.watchLoading->active = false;
-  w.rewardNotice =
-      &label(card, "rewardNotice", {30, 222, 480, 56}, ui::kWatchToTheEnd, 24, pal::kNotice, true);
-  w.rewardNotice->active = false;
-}
-
-void buildDialogs(SceneObject& root, Game& game, GameWidgets& w) {
-  w.helpCanvas =
-      &questionDialog(root, "helpCanvas", ui::kHelpTitle, ui::helpBody().c_str(),
-                      {"helpYesButton", ui::kYes, pal::kTeal, [&game] { game.helpYesButton(); }},
-                      {"helpNoButton", ui::kNo, pal::kMuted, [&game] { game.helpNoButton(); }});
-
-  w.rewardedCanvas = &questionDialog(
-      root, "rewardedCanvas", ui::kRewardTitle, ui::kRewardBody,
-      {"RewardedYYerButton", ui::kWatch, pal::kTeal, [&game] { game.RewardedYYerButton(); }},
-      {"RewardedNoButton", ui::kNo, pal::kMuted, [&game] { game.RewardedNoButton(); }});
-  buildOfferFeedback(*w.rewardedCanvas, w);
-
-  w.rateCanvas = &questionDialog(root, "rateCanvas", ui::kRateTitle, ui::kRateBody,
-                                 {"rateYes", ui::kRateYes, pal::kTeal, [&game] { game.rateYes(); }},
-                                 {"rateNo", ui::kRateNo, pal::kMuted, [&game] { game.rateNo(); }});
-
-  w.InstaCanvas = &questionDialog(
-      root, "InstaCanvas", ui::kInstaTitle, ui::instaBody().c_str(),
-      {"followInsta", ui::kFollow, pal::kAccentDark, [&game] { game.followInsta(); }},
-      {"closeInsta", ui::kClose, pal::kMuted, [&game] { game.closeInsta(); }});
-
-  {
+// The dialogs of one layer, each from its row: the panel, its content and its closer. A row
+// whose content puts no closer on the card has no way out, and is not built.
+void buildDialogs(SceneObject& root, Game& game, GameWidgets& w, bool overFinish) {
+  for (const scenes::Dialog& d : scenes::gameDialogs()) {
+    if (d.overFinish != overFinish) continue;
     SceneObject* card = nullptr;
-    w.pauseCanvas = &dialog(root, "pauseCanvas", {110, 360, 500, 520}, &card);
-    label(*card, "title", {20, 30, 460, 60}, ui::kPauseTitle, 44, pal::kInk, true);
-    w.soundImageButton = &button(*card, "soundEnableButton", {190, 120, 120, 120}, "", pal::kTeal,
-                                 [&game] { game.soundEnableButton(); });
-    w.soundImageButton->image->sprite = {game_widgets::kSoundOnSprite};
-    button(
-        *card, "startOver", {60, 270, 380, 90}, ui::kReset, pal::kAccentDark,
-        [&game] { game.openStartOverCanvas(); }, 30);
-    button(
-        *card, "closePauseCanvas", {60, 385, 380, 90}, ui::kContinue, pal::kTeal,
-        [&game] { game.closePauseCanvas(); }, 30);
+    w.*d.widget = &dialog(root, d.panel, d.card, &card);
+    bool wayOut = false;
+    scenes::DialogCard parts{*card, game, w,
+                             [&](Rect rect, Color fill, float size) -> SceneObject& {
+                               wayOut = d.closer != nullptr;
+                               return button(
+                                   *card, d.closer ? d.closer : "", rect, d.closeCaption, fill,
+                                   [&game, close = d.close] { (game.*close)(); }, size);
+                             }};
+    d.content(parts);
+    if (!wayOut || d.close == nullptr) {
+      throw std::logic_error(std::string("a dialog without a way out: ") + d.panel);
+    }
+  }
+}
+
+// Every dialog's opener, wherever it lies, taps the dialog's open handler.
+void bindOpeners(SceneObject& root, Game& game) {
+  for (const scenes::Dialog& d : scenes::gameDialogs()) {
+    if (d.opener == nullptr) continue;
+    SceneObject* opener = root.find(d.opener);
+    if (opener == nullptr || !opener->button) {
+      throw std::logic_error(std::string("no opener ") + d.opener + " for " + d.panel);
+    }
+    opener->button->onTap = [&game, open = d.open](SceneObject&) { (game.*open)(); };
   }
 }
 
@@ -221,15 +201,6 @@ void buildFinish(SceneObject& root, Game& game, GameWidgets& w) {
       [&game] { game.openStartOverCanvas(); }, 30);
 }
 
-// The question before the progress reset, asked from the pause panel and the finish panel,
-// so it lies above both. Its yes is the reset itself.
-void buildStartOver(SceneObject& root, Game& game, GameWidgets& w) {
-  w.startOverCanvas = &questionDialog(
-      root, "startOverCanvas", ui::kStartOverTitle, ui::startOverBody().c_str(),
-      {"closeApp", ui::kYes, pal::kAccentDark, [&game] { game.closeApp(); }},
-      {"closeStartOverCanvas", ui::kNo, pal::kMuted, [&game] { game.closeStartOverCanvas(); }});
-}
-
 }  // namespace
 
 namespace scenes {
@@ -253,11 +224,12 @@ std::unique_ptr<platform::Scene> buildGameScene(double now, platform::Services& 
   buildClues(root, w);
   buildSlots(root, *scene, game, w);
   buildLetters(root, game, w);
-  buildControls(root, game, w);
-  buildDialogs(root, game, w);
+  buildControls(root, w);
+  buildDialogs(root, game, w, false);
   buildWin(root, *scene, game, w);
   buildFinish(root, game, w);
-  buildStartOver(root, game, w);
+  buildDialogs(root, game, w, true);
+  bindOpeners(root, game);
   auto& placement = scene->own<ScreenPlacement>(root);
   placeGameInLandscape(placement, root);
   scene->onLayout([&placement](platform::ScreenSize screen) { placement.apply(screen); });
@@ -267,22 +239,13 @@ std::unique_ptr<platform::Scene> buildGameScene(double now, platform::Services& 
     game.start();
   });
   scene->onFrame([&game] { game.frameUpdate(); });
-  const auto wayOut = [](SceneObject* panel, const char* control) {
-    return scenes::WayOut{panel, panel->find(control)};
-  };
-  scene->onKey(scenes::GameKeys{
-      game,
-      w.btn,
-      *w.newTextPanel,
-      *w.nextButton,
-      *w.finishCanvas,
-      pauseButton,
-      *root.find("arrowBack"),
-      *root.find("finishBack"),
-      {wayOut(w.helpCanvas, "helpNoButton"), wayOut(w.rewardedCanvas, "RewardedNoButton"),
-       wayOut(w.rateCanvas, "rateNo"), wayOut(w.InstaCanvas, "closeInsta"),
-       wayOut(w.pauseCanvas, "closePauseCanvas"),
-       wayOut(w.startOverCanvas, "closeStartOverCanvas")}});
+  std::vector<scenes::WayOut> wayOuts;
+  for (const scenes::Dialog& d : scenes::gameDialogs()) {
+    wayOuts.push_back({w.*d.widget, (w.*d.widget)->find(d.closer)});
+  }
+  scene->onKey(scenes::GameKeys{game, w.btn, *w.newTextPanel, *w.nextButton, *w.finishCanvas,
+                                pauseButton, *root.find("arrowBack"), *root.find("finishBack"),
+                                std::move(wayOuts)});
   scenes::speakForGame(*scene, game, services.system);
   return scene;
 }
