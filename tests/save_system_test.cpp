@@ -25,11 +25,13 @@ class MemoryFiles : public platform::Files {
   std::string persistentDataPath() const override { return directory_; }
   char separator() const override { return separator_; }
   bool exists(const std::string& path) const override { return files.count(path) > 0; }
-  std::optional<Bytes> read(const std::string& path, std::size_t limit) const override {
+  platform::FileRead read(const std::string& path, std::size_t limit) const override {
+    using Status = platform::FileRead::Status;
     reads.push_back(path);
     const auto it = files.find(path);
-    if (it == files.end() || it->second.size() > limit) return std::nullopt;
-    return it->second;
+    if (it == files.end()) return {Status::Absent, {}};
+    if (it->second.size() > limit) return {Status::TooLarge, {}};
+    return {Status::Read, it->second};
   }
   bool write(const std::string& path, const Bytes& bytes) override {
     if (failWrites) return false;

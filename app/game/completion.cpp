@@ -62,9 +62,11 @@ void Game::NextButton() {
   level += 1;
   services_.prefs.setInt("coins", coins);
 
+  // The bonus is stored before the level it pays for: a step cut between the two keeps it.
   clearBoard();
   setTags();
   if (level == static_cast<int>(Words::answers.size()) + 1) {
+    save();
     finishCanvas->active = true;
     return;
   }
