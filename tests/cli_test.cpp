@@ -132,6 +132,8 @@ TEST(Cli, OptionsAndUsage) {
       {{}, 2},
       {{"--data-dir"}, 2},
       {{"--data-dir", scratch.file("d"), "--seed", "x"}, 2},
+      {{"--data-dir", scratch.file("d"), "--seed", "-1"}, 2},
+      {{"--data-dir", scratch.file("d"), "--seed", "18446744073709551616"}, 2},
       {{"--data-dir", scratch.file("d"), "--colour"}, 2},
   };
   for (const auto& c : cases) {

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
       const std::string_view text = argv[++i];
       const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
       if (error != std::errc{} || end != text.data() + text.size()) {
+        usage(std::cerr);
         std::cerr << "soz-cli: --seed takes a whole number from 0 to "
                   << std::numeric_limits<std::uint64_t>::max() << '\n';
         return 2;
