@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -107,6 +108,66 @@ class Cli {
 
   TempDir data, scratch;
 };
+
+// A driver left running on a data directory, fed one command at a time; it ends when its
+// standard input is closed.
+class RunningCli {
+ public:
+  explicit RunningCli(const std::string& dataDir) {
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string program = SOZ_CLI_PATH, flag = "--data-dir", dir = dataDir;
+    char* argv[] = {program.data(), flag.data(), dir.data(), nullptr};
+    const int spawned = posix_spawn(&pid_, SOZ_CLI_PATH, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    toDriver_ = in[1];
+    fromDriver_ = out[0];
+    if (spawned != 0) throw std::runtime_error("cannot start soz-cli");
+  }
+  ~RunningCli() { finish(); }
+
+  // Sends `command` and reads the one line it answers.
+  std::string ask(const std::string& command) {
+    const std::string line = command + "\n";
+    if (::write(toDriver_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return {};
+    std::string answer;
+    char c = 0;
+    while (::read(fromDriver_, &c, 1) == 1 && c != '\n') answer += c;
+    return answer;
+  }
+  // Closes its standard input and waits for it: its exit status.
+  int finish() {
+    if (pid_ <= 0) return -1;
+    ::close(toDriver_);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    ::close(fromDriver_);
+    pid_ = 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = 0;
+  int toDriver_ = -1, fromDriver_ = -1;
+};
+
+// Every file in `dir` with its bytes.
+std::map<std::string, std::string> filesIn(const std::string& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    out[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+  }
+  return out;
+}
 
 // The 1-based number of the first letter button in `state` that shows `letter` and takes taps.
 int buttonShowing(const Json& state, const std::string& letter) {
@@ -372,4 +433,26 @@ TEST(Cli, ShellControlsTheTitleSceneAndTheSharePanel) {
   EXPECT_FALSE(s[5].at("share").at("isProcessing").get<bool>());
   EXPECT_EQ(s[6].at("scene").get<double>(), 1);
   EXPECT_EQ(s[6].at("coins").get<double>(), 450);
+}
+
+// One game per data directory: a second driver on it says so and writes nothing; once the
+// first has ended, a driver plays on from what it saved.
+TEST(Cli, ASecondDriverOnTheSameDirectoryExitsAndWritesNothing) {
+  Cli cli;
+  RunningCli first(cli.data.path());
+  ASSERT_FALSE(first.ask("tap letter 1\nstate").empty());  // the first holds the directory now
+  const auto before = filesIn(cli.data.path());
+
+  const Output second = cli.run("tap letter 2\ntap control Insta\ntap control followInsta\nstate\n");
+  EXPECT_EQ(second.exitCode, 1);
+  EXPECT_TRUE(second.out.empty());
+  ASSERT_EQ(second.err.size(), 1u);
+  EXPECT_EQ(second.err[0],
+            "soz-cli: the game is already open with the data folder " + cli.data.path());
+  EXPECT_EQ(filesIn(cli.data.path()), before);
+
+  EXPECT_EQ(first.finish(), 0);
+  const auto after = cli.states("state\n");
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].at("coins").get<double>(), 50);
 }
