@@ -34,6 +34,7 @@
 #include "platform/seeded_random.h"
 #include "platform/service_stack.h"
 #include "platform/simulated_android.h"
+#include "platform/storage_notices.h"
 
 // SDL's own types, declared as SDL declares them, so that nothing that includes this header
 // sees SDL's.
@@ -68,6 +69,7 @@ class SdlApp {
     int height = 0;
     std::string androidPlayerClass;  // the app's, for the simulated Android device
     bool reducedMotion = false;      // fades in place of pops and shakes
+    StorageNotices notices;          // what the player is told about the files
   };
 
   // Opens the window and starts the first scene; throws std::runtime_error when SDL or the
@@ -98,6 +100,10 @@ class SdlApp {
   // The painter of the window, as it drew the last frame.
   const Painter& painter() const { return *painter_; }
   const std::string& dataDir() const { return dataDir_; }
+  // Another game holds the data folder: this window shows so and writes nothing.
+  bool folderInUse() const { return stack_.files->inUseElsewhere(); }
+  // The notices about the files on screen.
+  const NoticeBoard& notices() const { return notices_; }
   // Frames drawn so far.
   long framesDrawn() const { return framesDrawn_; }
 
@@ -135,6 +141,7 @@ class SdlApp {
   std::unique_ptr<Painter> painter_;
   std::unique_ptr<draw::TreeRenderer> tree_;
   draw::Letterbox box_;
+  NoticeBoard notices_;  // before the stack: its files tell it what becomes of them
 
   ServiceStack<DiskFiles, DesktopSystem, SdlAudio, SeededRandom, HouseAds, SimulatedAndroid,
                DesktopShare>
