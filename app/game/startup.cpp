@@ -40,8 +40,10 @@ void Game::start() {
   if (loaded.status == Status::Record && !usableProgress(loaded.record)) {
     loaded.status = Status::NotARecord;
   }
-  if (loaded.status == Status::NotARecord && !files.setAside(path)) {
-    services_.system.log("Could not move " + path + " aside");
+  if (loaded.status == Status::NotARecord) {
+    const auto copy = files.setAside(path);
+    services_.system.log(copy ? "Kept the save that could not be used as " + *copy
+                              : "Could not move " + path + " aside");
   }
   std::optional<Data> record;
   if (loaded.status == Status::Record) record = std::move(loaded.record);

@@ -1,7 +1,8 @@
 // The SDL2 backend: the window, the main loop, input, and the desktop services.
 //
 // Each service of the headless backend has its desktop form here: preferences and the save
-// file in a data directory (SDL_GetPrefPath unless one is given), written atomically; sound
+// file in a data directory (the user's XDG data folder unless one is given), held by one game at
+// a time and written atomically, with what becomes of them drawn over the game; sound
 // on SDL's core audio, silent without a device; sprites from assets/Sprites/*.svg; the system
 // services in desktop_system.h; house ads (platform/house_ads.h); and, since the desktop has no
 // Android, the simulated device (platform/simulated_android.h), whose share intents open the
@@ -51,7 +52,8 @@ class SdlApp {
  public:
   struct Options {
     std::string title;  // the window's title
-    // The user's data folder is SDL_GetPrefPath(organization, application).
+    // The user's data folder is $XDG_DATA_HOME/organization/application, where SDL_GetPrefPath
+    // puts it (~/.local/share when the variable holds no absolute path).
     std::string dataOrganization;
     std::string dataApplication;
     std::string dataDir;                // empty: the user's data folder
