@@ -1,12 +1,8 @@
 // build/bin/soz as a process: options out of range refused with a clear line and status 2, no
 // display said in one line, a screenshot that cannot be written reported, and a second game on
 // a data folder refused on standard error.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,37 +13,12 @@
 
 namespace {
 
-struct Ended {
-  int status = -1;
-  std::string err;
-};
-
-// Runs the game with `args` and only the environment `env`, and collects its standard error.
-Ended runGame(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-  int errIn = -1;
-  const pid_t child = child_process::start(errIn, [&](int errOut) {
-    ::dup2(errOut, 2);
-    const int devNull = ::open("/dev/null", O_WRONLY);
-    ::dup2(devNull, 1);
-    std::vector<std::string> argvText{SOZ_DESKTOP_PATH};
-    argvText.insert(argvText.end(), args.begin(), args.end());
-    std::vector<char*> argv, envp;
-    for (auto& a : argvText) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envText = env;
-    for (auto& e : envText) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    ::execve(SOZ_DESKTOP_PATH, argv.data(), envp.data());
-    return 127;
-  });
-  Ended run;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(errIn, buffer, sizeof buffer)) > 0;) run.err.append(buffer, n);
-  ::close(errIn);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+// Runs the game with `args` to its end, `env` set over the test's environment.
+child_process::Result runGame(const std::vector<std::string>& args,
+                              const std::vector<std::string>& env) {
+  std::vector<std::string> argv{SOZ_DESKTOP_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return child_process::run(argv, "", env);
 }
 
 // Where the game draws without a display: SDL's offscreen driver; its rasters kept in `dir`.
@@ -75,16 +46,18 @@ TEST(DesktopProgram, OptionsOutOfRangeAreRefusedWithALineSayingWhy) {
     std::vector<std::string> args = c.args;
     if (c.args[0] != "--data-dir") args.insert(args.end(), {"--data-dir", dir.path()});
     args.insert(args.end(), {"--screenshot", dir.file("shot.png")});
-    const Ended run = runGame(args, offscreen(dir));
-    EXPECT_EQ(run.status, 2);
+    const child_process::Result run = runGame(args, offscreen(dir));
+    EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err.rfind(c.says, 0), 0u) << run.err;
   }
 }
 
 TEST(DesktopProgram, WithoutADisplayItSaysSoAndEnds) {
   game_fixture::TempDir dir;
-  const Ended run = runGame({"--data-dir", dir.path()}, {"HOME=/nonexistent"});
-  EXPECT_EQ(run.status, 1);
+  const child_process::Result run = runGame(
+      {"--data-dir", dir.path()},
+      {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "HOME=/nonexistent"});
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err,
             "soz: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); start it from a desktop "
             "session\n");
@@ -94,8 +67,8 @@ TEST(DesktopProgram, AScreenshotThatCannotBeWrittenIsReported) {
   game_fixture::TempDir dir;
   for (const char* target : {"/dev/full", "/nonexistent/shot.png"}) {
     SCOPED_TRACE(target);
-    const Ended run = runGame({"--data-dir", dir.path(), "--screenshot", target}, offscreen(dir));
-    EXPECT_EQ(run.status, 1);
+    const child_process::Result run = runGame({"--data-dir", dir.path(), "--screenshot", target}, offscreen(dir));
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find(std::string("soz: cannot write ") + target), std::string::npos)
         << run.err;
   }
@@ -105,9 +78,9 @@ TEST(DesktopProgram, ASecondGameOnADataFolderSaysItIsOpenAlready) {
   game_fixture::TempDir dir;
   platform::DiskFiles first(dir.path());
   ASSERT_EQ(first.lock(), platform::DiskFiles::Lock::Held);
-  const Ended run =
+  const child_process::Result run =
       runGame({"--data-dir", dir.path(), "--screenshot", dir.file("shot.png")}, offscreen(dir));
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("soz: the game is already open with the data folder " + dir.path()),
             std::string::npos)
       << run.err;
