@@ -253,8 +253,6 @@ TEST(Desktop, AClickOnALetterButtonMovesItsLetterAndClicksInTheBarsReachNothing)
       << "the placed slot's orange frame: " << desktop.pixel(slot.x + 3, slot.y + slot.h / 2);
 }
 
-// An open device wakes the process for every buffer, even in silence: it is open only from
-// a sound until a quiet spell after the last one.
 // What the desktop draws of a full wrong row: its letters red for a moment, then their ink.
 TEST(Desktop, AFullWrongRowFlashesItsLettersRedAndThenShowsThemAsBefore) {
   TempDir dir;
@@ -283,27 +281,15 @@ TEST(Desktop, AFullWrongRowFlashesItsLettersRedAndThenShowsThemAsBefore) {
   }
 }
 
-TEST(Desktop, TheSoundDeviceOpensForASoundAndClosesAfterAQuietSpell) {
+// SDL's own sound device, on its dummy driver: a click opens it. When it closes is up to the
+// loop's clock, not to SDL's audio thread (sdl_audio_test.cpp, on a fake device).
+TEST(Desktop, ASoundOpensSdlsSoundDevice) {
   TempDir dir;
   Desktop desktop(dir.path(), scenes::kGame);
-  const auto& audio = desktop.app->audio();
-  const double quiet = platform::sdl::SdlAudio::kQuietSeconds;
   desktop.run(2);
-  EXPECT_FALSE(audio.open()) << "nothing has played yet";
-
-  Game& game = desktop.game();
+  EXPECT_FALSE(desktop.app->audio().open()) << "nothing has played yet";
   desktop.click(desktop.buttonShowing("К"));
-  ASSERT_TRUE(audio.open()) << "the click opened it";
-  desktop.run(quiet - 0.5);
-  EXPECT_TRUE(audio.open()) << "still within the quiet spell";
-  desktop.click(*game.newBtns[0]);  // the letter goes back, with a click of its own
-  desktop.run(quiet - 0.5);
-  EXPECT_TRUE(audio.open()) << "the second click started the quiet spell again";
-  desktop.run(1);
-  EXPECT_FALSE(audio.open()) << "closed after the quiet spell";
-
-  desktop.click(desktop.buttonShowing("К"));
-  EXPECT_TRUE(audio.open()) << "opened again by the next sound";
+  EXPECT_TRUE(desktop.app->audio().open());
 }
 
 // A key can take away the control a held button is on (Enter on the next button destroys the
