@@ -61,11 +61,16 @@ void Game::NextButton() {
   if (interstitial_->isLoaded()) interstitial_->show();
 
   progress_.levelIndex += 1;
+  // The bonus is stored before the level it pays for: a step cut between the two keeps it.
   setCoins(saturatingAdd(coins_, kLevelBonus));
 
   clearBoard();
   setTags();
-  if (!finished()) FillBtnsWithText();
+  if (finished()) {
+    save();
+  } else {
+    FillBtnsWithText(coins_);
+  }
   refresh();
 }
 

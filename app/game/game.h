@@ -89,7 +89,8 @@ class Game {
   void FillWithTextIfExists(const std::optional<Data>& record);
   // level_setup.cpp
   void setTags();
-  void FillBtnsWithText();
+  // Deals the level on screen and saves it, then sets and stores `coins`.
+  void FillBtnsWithText(int coins);
   platform::Step startBtnAnim(double delay, Widget* b);
   void buildSlots();  // steps shared by level setup and resume: the answer slots
   // letter_moves.cpp

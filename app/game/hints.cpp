@@ -45,8 +45,9 @@ void Game::helpYesButton() {
   if (board_.anyOpen()) {
     // The hint is paid only when a letter button gave its letter.
     if (board_.reveal(board_.coinHintTarget(services_.random), Hint::Coin)) {
-      setCoins(coins_ - kHintPrice);
+      // The letter is stored before its price: a step cut between the two gives it free.
       save();
+      setCoins(coins_ - kHintPrice);
     }
     checkAnswer(false);
   }
