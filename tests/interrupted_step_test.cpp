@@ -67,8 +67,9 @@ const std::vector<Step>& steps() {
        },
        [](GameRun& run) { run.tap("NextButton"); }, game_fixture::kPreferencesFile,
        [](GameRun& run) {
-         EXPECT_EQ(run.game().coins(), 75);
-         EXPECT_EQ(run.game().progress().level(), 1) << "the level is played again, for its bonus again";
+         EXPECT_EQ(run.game().coins(), 70 + rules::kLevelBonus);
+         EXPECT_EQ(run.game().progress().level(), 1)
+             << "the level is played again, for its bonus again";
        }},
       {"the Instagram bonus: the coins before the flag that they were given", with({{"coins", 80}}),
        nullptr,
@@ -78,7 +79,7 @@ const std::vector<Step>& steps() {
        },
        game_fixture::kPreferencesFile,
        [](GameRun& run) {
-         EXPECT_EQ(run.game().coins(), 280);
+         EXPECT_EQ(run.game().coins(), 80 + rules::kInstagramBonus);
          EXPECT_TRUE(run.game().progress().instaFirstTime);
        }},
       {"the progress reset: the level before the coins",
