@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/web/base64.h"
+#include "platform/web/scope_name.h"
 
 namespace platform::web {
 namespace {
@@ -76,11 +77,11 @@ void StorageFiles::claim() {
   claim_ = setItem(claimKey(), std::to_string(next)) ? next : stored;
 }
 
-bool StorageFiles::exists(const std::string& path) const { return item(key(path)).has_value(); }
+bool StorageFiles::exists(const std::string& path) const { return fileItem(path).has_value(); }
 
 std::optional<std::vector<std::uint8_t>> StorageFiles::read(const std::string& path,
                                                             std::size_t limit) const {
-  auto text = item(key(path));
+  auto text = fileItem(path);
   if (!text || text->size() / 4 * 3 > limit + 2) return std::nullopt;
   auto bytes = fromBase64(*text);
   if (!bytes || bytes->size() > limit) return std::nullopt;
@@ -97,6 +98,12 @@ bool StorageFiles::move(const std::string& from, const std::string& to) {
   if (!text || !store(key(to), *text)) return false;
   removeItem(key(from));
   return true;
+}
+
+std::optional<std::string> StorageFiles::fileItem(const std::string& path) const {
+  auto text = item(key(path));
+  if (!text) text = item(legacyName(name_) + ":" + path);
+  return text;
 }
 
 std::optional<std::string> StorageFiles::item(const std::string& key) const {

@@ -55,6 +55,9 @@ class StorageFiles : public Files {
   // The localStorage item that holds the file at `path`.
   std::string key(const std::string& path) const { return name_ + ":" + path; }
 
+  // The file's item, or, while this folder has none, the one that builds before names carried
+  // the folder kept (scope_name.h).
+  std::optional<std::string> fileItem(const std::string& path) const;
   std::optional<std::string> item(const std::string& key) const;
   bool setItem(const std::string& key, const std::string& text);
   void removeItem(const std::string& key);

@@ -1,0 +1,41 @@
+// A small JSON writer for what the backend hands the page (the accessible tree, the widgets
+// for the tests): objects, arrays, strings, numbers, booleans and null, written in order.
+// It replaces a general JSON library, whose code was a tenth of the page's wasm.
+//
+// Numbers are written with at most six decimals (the page's coordinates and ids need no
+// more); a number that is not finite is written as 0.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::web {
+
+class JsonWriter {
+ public:
+  JsonWriter& beginObject();
+  JsonWriter& endObject();
+  JsonWriter& beginArray();
+  JsonWriter& endArray();
+  // The member name of the value that follows, inside an object.
+  JsonWriter& key(std::string_view name);
+  JsonWriter& value(std::string_view text);
+  JsonWriter& value(const char* text) { return value(std::string_view(text)); }
+  JsonWriter& value(double number);
+  JsonWriter& value(int number) { return value(static_cast<double>(number)); }
+  JsonWriter& value(bool flag);
+  JsonWriter& null();
+
+  const std::string& text() const { return out_; }
+
+ private:
+  // A comma before every value but the first of its object or array.
+  void separate();
+
+  std::string out_;
+  std::vector<bool> first_;  // per open object or array: nothing written in it yet
+  bool afterKey_ = false;
+};
+
+}  // namespace platform::web
