@@ -1,9 +1,9 @@
 // Where the bytes of the game's wasm go: its sections, and its code by origin (a namespace or
-// a library's prefix), each with its share of the file's brotli. The names come from a build
-// linked with --profiling-funcs (bench/web/size-map links one beside the real build; the code
-// is the same, only the name section is added).
+// a library's prefix), each with its brotli alone. The names come from the same game linked
+// with its functions' names kept (the target soz-web-names: the same code, and a name section).
 //
-//   node bench/web/size-map.mjs FILE.wasm [TOP]   (TOP: how many single functions to list, 25)
+//   cmake --build build-web --target soz-web-names
+//   node bench/web/size-map.mjs build-web/names/soz.wasm [TOP]   (TOP: functions listed, 25)
 import { readFileSync } from 'node:fs';
 import { brotliCompressSync, constants } from 'node:zlib';
 

@@ -5,46 +5,36 @@
 
 namespace platform::web {
 
+// What came last tells: nothing, an opening bracket or a member's name take no comma.
 void JsonWriter::separate() {
-  if (afterKey_) {
-    afterKey_ = false;
-    return;
-  }
-  if (first_.empty()) return;
-  if (!first_.back()) out_ += ',';
-  first_.back() = false;
+  if (!out_.empty() && out_.back() != '{' && out_.back() != '[' && out_.back() != ':') out_ += ',';
 }
 
 JsonWriter& JsonWriter::beginObject() {
   separate();
   out_ += '{';
-  first_.push_back(true);
   return *this;
 }
 
 JsonWriter& JsonWriter::endObject() {
   out_ += '}';
-  first_.pop_back();
   return *this;
 }
 
 JsonWriter& JsonWriter::beginArray() {
   separate();
   out_ += '[';
-  first_.push_back(true);
   return *this;
 }
 
 JsonWriter& JsonWriter::endArray() {
   out_ += ']';
-  first_.pop_back();
   return *this;
 }
 
 JsonWriter& JsonWriter::key(std::string_view name) {
   value(name);
   out_ += ':';
-  afterKey_ = true;
   return *this;
 }
 

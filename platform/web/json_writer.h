@@ -8,7 +8,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace platform::web {
 
@@ -34,8 +33,6 @@ class JsonWriter {
   void separate();
 
   std::string out_;
-  std::vector<bool> first_;  // per open object or array: nothing written in it yet
-  bool afterKey_ = false;
 };
 
 }  // namespace platform::web
