@@ -5,7 +5,8 @@
 # cache name of the version that changes with any of them. precompress.mjs runs after it.
 # Run with -DSOURCE=platform/web/page -DDIST=dist/ -DFONTS=<dir of the WOFF2 fonts>
 # -DSPRITES=assets/Sprites -DICON=assets/icon.svg -DSOUNDS=<dir of NAME.wav and NAME.opus, or
-# empty> -DVERSION=<the project's version> -DHEADERS=<the _headers file to write>.
+# empty> -DVERSION=<the project's version> -DHEADERS=<the _headers file to write>
+# -DFIRST_SCREEN=<the title screen's characters, browser/first_screen_characters.txt>.
 cmake_minimum_required(VERSION 3.25)  # this script's policies, as the project's
 foreach(file page.js a11y.js notice.js tabs.js manifest.webmanifest icon-maskable.svg)
   configure_file(${SOURCE}/${file} ${DIST}/${file} COPYONLY)
@@ -82,6 +83,11 @@ endfunction()
 # the policy in a meta element, so that it holds on any host; only frame-ancestors, which a meta
 # element cannot carry, needs the host's header.
 file(READ ${SOURCE}/index.html.in page)
+# The first fonts' unicode-range: the ranges of FIRST_SCREEN, without its comments.
+file(STRINGS ${FIRST_SCREEN} lines REGEX "^U\\+")
+list(TRANSFORM lines REPLACE "[ \t]*#.*" "")
+list(JOIN lines ", " first_screen)
+string(REPLACE "@SOZ_FIRST_SCREEN@" "${first_screen}" page "${page}")
 string(FIND "${page}" "<style>" style_begin)
 string(FIND "${page}" "</style>" style_end)
 math(EXPR style_begin "${style_begin} + 7")

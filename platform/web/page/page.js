@@ -144,9 +144,14 @@
     if (paints) observer.observe({ type: 'paint', buffered: true });
   }
 
-  // The splash shows the title until the game's first frame is on the canvas under it.
+  // The splash shows the title until the game's first frame is on the canvas under it. The
+  // whole fonts, which the title screen does not need, come after it (a character the title's
+  // own fonts lack).
   const splash = document.getElementById('splash');
-  afterFirstFrame(() => splash.remove());
+  afterFirstFrame(() => {
+    splash.remove();
+    if (document.fonts) for (const weight of [400, 700]) document.fonts.load(`${weight} 16px "DejaVu Sans"`, '\uFFFD');
+  });
 
   // The offline copy is downloaded once the game is on screen, not while the game's own files
   // are still on their way.
