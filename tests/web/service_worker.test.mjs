@@ -32,7 +32,7 @@ function withSection(wasm, name, text) {
   return Buffer.concat([wasm, Buffer.from([0, payload.length]), payload]);
 }
 
-// A copy of dist/ as a rebuild with a change would leave it, in `dir`: its page script sets
+// A copy of dist/ as a rebuild with a change would leave it, in `dir`: its script sets
 // window.sozBuildMark to `mark`, its wasm carries the mark too, and its service worker names
 // another build and the new files' hashes.
 function build(dir, mark) {
@@ -44,7 +44,7 @@ function build(dir, mark) {
     assert.ok(worker.includes(before), `the service worker has the hash of ${file}`);
     worker = worker.replace(before, integrity(bytes));
   };
-  change('page.js', readFileSync(join(dir, 'page.js'), 'utf8') + `\nwindow.sozBuildMark = '${mark}';\n`);
+  change('soz.js', readFileSync(join(dir, 'soz.js'), 'utf8') + `\nwindow.sozBuildMark = '${mark}';\n`);
   change('soz.wasm', withSection(readFileSync(join(dir, 'soz.wasm')), 'soz-build', mark));
   const renamed = worker.replace(/(const CACHE = PREFIX \+ ')([^']+)'/, `$1$2-${mark}'`);
   assert.notEqual(renamed, worker, 'the service worker names its build');

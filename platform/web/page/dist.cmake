@@ -1,17 +1,20 @@
 # Lays out dist/ around the built soz.js and soz.wasm: copies the page's files, the fonts, the
-# sprites and the sounds, writes the page's asset list, the page with its content security
+# sprites and the sounds, writes the page's script (its asset list, its scripts and the game's
+# glue in one file), the page with its content security
 # policy, the headers a host should send with the site (HEADERS, outside the site), and the
 # service worker with the list of files to keep offline, each with its integrity hash, and a
 # cache name of the version that changes with any of them. precompress.mjs runs after it.
-# Run with -DSOURCE=platform/web/page -DDIST=dist/ -DFONTS=<dir of the WOFF2 fonts>
+# Run with -DSOURCE=platform/web/page -DDIST=dist/ -DGAME=<dir of the linked soz.js and soz.wasm>
+# -DFONTS=<dir of the WOFF2 fonts>
 # -DSPRITES=assets/Sprites -DICON=assets/icon.svg -DSOUNDS=<dir of NAME.wav and NAME.opus, or
 # empty> -DVERSION=<the project's version> -DHEADERS=<the _headers file to write>
 # -DFIRST_SCREEN=<the title screen's characters, browser/first_screen_characters.txt>.
 cmake_minimum_required(VERSION 3.25)  # this script's policies, as the project's
-foreach(file page.js a11y.js notice.js tabs.js manifest.webmanifest icon-maskable.svg)
+foreach(file manifest.webmanifest icon-maskable.svg)
   configure_file(${SOURCE}/${file} ${DIST}/${file} COPYONLY)
 endforeach()
 configure_file(${ICON} ${DIST}/icon.svg COPYONLY)
+configure_file(${GAME}/soz.wasm ${DIST}/soz.wasm COPYONLY)
 # The previous layout's compressed copies and headers (which no longer live in the site).
 file(GLOB_RECURSE stale ${DIST}/*.br ${DIST}/*.gz)
 file(REMOVE ${stale} ${DIST}/_headers)
@@ -46,8 +49,17 @@ if(SOUNDS)
   endforeach()
   list(JOIN sounds "," sounds)
 endif()
-file(WRITE ${DIST}/assets.js
-  "window.sozAssets = {\"sprites\":{${sprites}},\"sounds\":{${sounds}}};\n")
+# The page's one script, soz.js: the asset list, the page's scripts, each in a function of its
+# own (so that its 'use strict' holds for it alone), then the game's glue, which finds soz.wasm
+# beside itself. One request instead of six, before the first frame.
+set(script "window.sozAssets = {\"sprites\":{${sprites}},\"sounds\":{${sounds}}};\n")
+foreach(file notice.js tabs.js page.js a11y.js)
+  file(READ ${SOURCE}/${file} text)
+  string(APPEND script "(function () {\n${text}})();\n")
+endforeach()
+file(READ ${GAME}/soz.js glue)
+file(WRITE ${DIST}/soz.js "${script}${glue}")
+file(REMOVE ${DIST}/page.js ${DIST}/a11y.js ${DIST}/notice.js ${DIST}/tabs.js ${DIST}/assets.js)
 
 # The base64 of the bytes that the hexadecimal digits HEX spell, as a policy's hash names them.
 function(hex_to_base64 hex out)
