@@ -91,6 +91,7 @@ function origin(full) {
   if (/nlohmann/.test(text)) return 'nlohmann::json';
   const cleaned = text.replace(/^[^(]*?\b(?=[A-Za-z_][\w]*::)/, '');
   const parts = cleaned.split('(')[0].split('::');
+  if (/^(soz_|main$)/.test(text)) return "the page's entry points and what they inline";
   if (parts.length === 1) {
     if (/^(dlmalloc|dlfree|malloc|free|emmalloc|sbrk|memalign|realloc|calloc|internal_memalign|dispose_chunk|tmalloc|prepend_alloc|sys_alloc)/.test(text)) return 'malloc';
     if (/printf|fmt_|pop_arg|pad|out|vfprintf|fwrite|strtod|scan|__shgetc|__floatscan|strto|frexp|__towrite|__fwritex|__stdio/.test(text)) return 'libc stdio/strto';
