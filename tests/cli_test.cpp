@@ -1,21 +1,14 @@
 // soz-cli as another program sees it: a process fed a script on standard input, answering
 // with one line of JSON per `state` and one line on standard error per refused command.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "build_settings.h"
+#include "child_process.h"
 #include "game_fixture.h"
 
 namespace {
@@ -46,54 +39,26 @@ struct Output {
   std::vector<std::string> err;  // standard error, by line
 };
 
-std::vector<std::string> linesOf(const std::string& path) {
-  std::ifstream in(path);
+std::vector<std::string> linesOf(const std::string& text) {
+  std::istringstream in(text);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
 
-// Runs soz-cli with `args`, `script` on its standard input; its output goes to files in
-// `scratch`.
-Output runCli(const std::vector<std::string>& args, const std::string& script,
-              const TempDir& scratch) {
-  const std::string in = scratch.file("script");
-  const std::string out = scratch.file("out");
-  const std::string err = scratch.file("err");
-  std::ofstream(in) << script;
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> argv_strings = {SOZ_CLI_PATH};
-  argv_strings.insert(argv_strings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_strings) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  Output result;
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, SOZ_CLI_PATH, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << SOZ_CLI_PATH;
-    return result;
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = linesOf(out);
-  result.err = linesOf(err);
-  return result;
+// Runs soz-cli with `args`, `script` on its standard input.
+Output runCli(const std::vector<std::string>& args, const std::string& script) {
+  std::vector<std::string> argv = {SOZ_CLI_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const child_process::Result result = child_process::run(argv, script);
+  return {result.exitCode, linesOf(result.out), linesOf(result.err)};
 }
 
 // A driver on its own data directory, run once per script.
 class Cli {
  public:
   Output run(const std::string& script, std::uint64_t seed = 1) {
-    return runCli({"--data-dir", data.path(), "--seed", std::to_string(seed)}, script, scratch);
+    return runCli({"--data-dir", data.path(), "--seed", std::to_string(seed)}, script);
   }
   // The states printed by `script`, which must run without an error line.
   std::vector<Json> states(const std::string& script) {
@@ -105,7 +70,7 @@ class Cli {
     return out;
   }
 
-  TempDir data, scratch;
+  TempDir data;
 };
 
 // The 1-based number of the first letter button in `state` that shows `letter` and takes taps.
@@ -136,7 +101,7 @@ TEST(Cli, OptionsAndUsage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.empty() ? std::string("no arguments") : c.args.back());
-    const Output o = runCli(c.args, "", scratch);
+    const Output o = runCli(c.args, "");
     EXPECT_EQ(o.exitCode, c.exitCode);
     const auto& usage = c.exitCode == 0 ? o.out : o.err;
     ASSERT_FALSE(usage.empty());

@@ -49,10 +49,11 @@ if(SOUNDS)
   endforeach()
   list(JOIN sounds "," sounds)
 endif()
-# The page's one script, soz.js: the asset list, the page's scripts, each in a function of its
-# own (so that its 'use strict' holds for it alone), then the game's glue, which finds soz.wasm
-# beside itself. One request instead of six, before the first frame.
-set(script "window.sozAssets = {\"sprites\":{${sprites}},\"sounds\":{${sounds}}};\n")
+# The page's one script, soz.js: the asset list, which also makes window.soz, the one object
+# through which the page's scripts and the game reach each other; the page's scripts, each in a
+# function of its own (so that its 'use strict' holds for it alone); then the game's glue, which
+# finds soz.wasm beside itself. One request instead of six, before the first frame.
+set(script "window.soz = { assets: {\"sprites\":{${sprites}},\"sounds\":{${sounds}}} };\n")
 foreach(file notice.js tabs.js page.js a11y.js)
   file(READ ${SOURCE}/${file} text)
   string(APPEND script "(function () {\n${text}})();\n")
