@@ -1,7 +1,7 @@
 // The site on a plain static host, in folders of a site: no compression and none of the
 // headers the build writes for hosts. The page keeps its policy, installs and plays offline;
 // copies in two folders keep a save and a tab each, and a folder takes over the progress that
-// builds before kept for the whole site.
+// builds before kept for the whole site (and sets it aside when it is damaged).
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -117,6 +117,29 @@ describe('a plain static host, the game in a folder', () => {
       const page = await open(context, `${site}games/copy/`);
       await startGame(page);
       assert.equal(await labelOf(page, 'levelText'), '2', 'the earlier progress comes back');
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a damaged save that earlier builds kept is set aside once, from where they kept it',
+       async () => {
+    const context = await run.browser.newContext(phone);
+    try {
+      const setup = await context.newPage();
+      await setup.goto(`${site}games/soz/icon.svg`);
+      await setup.evaluate(() => localStorage.setItem('soz:/persistent/player.data', 'not base64!'));
+      const page = await open(context, `${site}games/soz/`);
+      await startGame(page);
+      assert.equal(await labelOf(page, 'levelText'), '1', 'a fresh game');
+      const keys = await storedKeys(page);
+      assert.ok(keys.includes('soz@/games/soz/:/persistent/player.data.bad'), keys.join(', '));
+      assert.ok(!keys.includes('soz:/persistent/player.data'), 'gone from where it was');
+      await page.reload();
+      await firstFrame(page);
+      assert.ok(!(await storedKeys(page)).includes('soz@/games/soz/:/persistent/player.data.bad2'),
+                'set aside once');
       assert.deepEqual(page.errors, []);
     } finally {
       await context.close();
