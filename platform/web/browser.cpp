@@ -82,15 +82,15 @@ void describeTree(const SceneObject& node, int parent, int& count, JsonWriter& w
   const int id = count++;
   const Rect r = node.worldRect();
   widgets.beginObject()
-      .key("parent").value(parent)
-      .key("name").value(node.name)
-      .key("text").value(node.text ? toUtf8(node.text->text) : std::string())
-      .key("x").value(r.x)
-      .key("y").value(r.y)
-      .key("w").value(r.w)
-      .key("h").value(r.h)
-      .key("button").value(node.button.has_value())
-      .key("interactable").value(node.button && node.button->interactable)
+      .member("parent", parent)
+      .member("name", node.name)
+      .member("text", node.text ? toUtf8(node.text->text) : std::string())
+      .member("x", r.x)
+      .member("y", r.y)
+      .member("w", r.w)
+      .member("h", r.h)
+      .member("button", node.button.has_value())
+      .member("interactable", node.button && node.button->interactable)
       .endObject();
   for (const auto& child : node.children()) describeTree(*child, id, count, widgets);
 }
@@ -229,23 +229,27 @@ void Browser::publishAccessibleTree() {
   if (published_ == tree) return;
   JsonWriter json;
   json.beginObject()
-      .key("scale").value(tree.box.scale)
-      .key("offsetX").value(tree.box.offsetX)
-      .key("offsetY").value(tree.box.offsetY)
+      .member("scale", tree.box.scale)
+      .member("offsetX", tree.box.offsetX)
+      .member("offsetY", tree.box.offsetY)
       .key("focused");
-  if (tree.focused != nullptr) json.value(idOf(tree.focused)); else json.null();
+  if (tree.focused != nullptr) {
+    json.value(idOf(tree.focused));
+  } else {
+    json.null();
+  }
   json.key("nodes").beginArray();
   for (const AccessibleNode& node : tree.nodes) {
     json.beginObject()
-        .key("id").value(idOf(node.object))
-        .key("role").value(roleName(node.role))
-        .key("parent").value(node.parent)
-        .key("name").value(toUtf8(node.name))
-        .key("x").value(node.rect.x)
-        .key("y").value(node.rect.y)
-        .key("w").value(node.rect.w)
-        .key("h").value(node.rect.h)
-        .key("enabled").value(node.enabled)
+        .member("id", idOf(node.object))
+        .member("role", roleName(node.role))
+        .member("parent", node.parent)
+        .member("name", toUtf8(node.name))
+        .member("x", node.rect.x)
+        .member("y", node.rect.y)
+        .member("w", node.rect.w)
+        .member("h", node.rect.h)
+        .member("enabled", node.enabled)
         .endObject();
   }
   json.endArray().endObject();
@@ -324,11 +328,12 @@ std::string Browser::describe() const {
   const draw::Letterbox& box = canvas_.letterbox();
   JsonWriter out;
   out.beginObject()
-      .key("scale").value(box.scale)
-      .key("offsetX").value(box.offsetX)
-      .key("offsetY").value(box.offsetY)
-      .key("adOnScreen").value(stack_.ads && stack_.ads->covering())
-      .key("widgets").beginArray();
+      .member("scale", box.scale)
+      .member("offsetX", box.offsetX)
+      .member("offsetY", box.offsetY)
+      .member("adOnScreen", stack_.ads && stack_.ads->covering())
+      .key("widgets")
+      .beginArray();
   int count = 0;
   if (stack_.engine && stack_.engine->hasScene()) {
     describeTree(stack_.engine->scene().root(), -1, count, out);

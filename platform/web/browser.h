@@ -16,9 +16,9 @@
 // see it (platform/accessible_tree.h), when that changed; its controls tap and focus through
 // the same loop as the pointer and the keys.
 //
-// The loop runs on requestAnimationFrame only while something
-// changes or animates. Otherwise it pauses, and a page event or a timer set for the next
-// delayed step resumes it, so an idle game costs no CPU.
+// The loop runs on requestAnimationFrame only while something changes or animates. Otherwise
+// it pauses, and a page event or a timer set for the next delayed step resumes it, so an idle
+// game costs no CPU.
 //
 // LIMITATIONS: one pointer at a time (platform/frame_loop.h).
 #pragma once
@@ -124,10 +124,10 @@ class Browser {
   std::vector<Input> inputs_;  // page events since the last pass
   std::optional<bool> focus_;  // the page's last focus report, for a game that starts later
   double lastTime_ = 0;
-  bool playing_ = false;  // this tab has the game
+  bool playing_ = false;         // this tab has the game
   bool running_ = false;         // the loop runs a pass on every animation frame
   bool frameRequested_ = false;  // an animation frame is asked for
-  bool woken_ = true;     // something asked for a frame since the last one
+  bool woken_ = true;            // something asked for a frame since the last one
   bool firstFrame_ = true;
   const Scene* drawnScene_ = nullptr;
   // What the page was handed last, compared before anything is written out.

@@ -25,6 +25,11 @@ class JsonWriter {
   JsonWriter& value(int number) { return value(static_cast<double>(number)); }
   JsonWriter& value(bool flag);
   JsonWriter& null();
+  // A member of an object: its name and value.
+  template <class T>
+  JsonWriter& member(std::string_view name, const T& value) {
+    return key(name).value(value);
+  }
 
   const std::string& text() const { return out_; }
 
