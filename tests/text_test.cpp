@@ -17,8 +17,8 @@ using platform::toUtf8;
 std::string hex(std::string_view bytes) {
   std::string out;
   char buffer[8];
-  for (unsigned char b : bytes) {
-    std::snprintf(buffer, sizeof buffer, "%02X ", b);
+  for (const char b : bytes) {
+    std::snprintf(buffer, sizeof buffer, "%02X ", static_cast<unsigned char>(b));
     out += buffer;
   }
   return out;
