@@ -53,8 +53,8 @@ bool hasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto misuse = [](const std::string& why = {}) {
-    if (!why.empty()) std::cerr << "soz: " << why << '\n';
+  auto misuse = [](const std::string& why) {
+    std::cerr << "soz: " << why << '\n';
     usage(std::cerr);
     return 2;
   };
@@ -96,7 +96,9 @@ int main(int argc, char** argv) {
       }
       options.ads.interstitialInterval = static_cast<double>(*seconds);
     } else {
-      return misuse();
+      const bool valued = arg == "--data-dir" || arg == "--screenshot" || arg == "--seed" ||
+                          arg == "--scene" || arg == "--ad-interval";
+      return misuse(valued ? arg + " needs a value" : "unknown option " + arg);
     }
   }
   options.hidden = !screenshot.empty();

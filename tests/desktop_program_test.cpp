@@ -27,7 +27,7 @@ std::vector<std::string> offscreen(const game_fixture::TempDir& dir) {
           "HOME=/nonexistent", "XDG_CACHE_HOME=" + dir.file("cache")};
 }
 
-TEST(DesktopProgram, OptionsOutOfRangeAreRefusedWithALineSayingWhy) {
+TEST(DesktopProgram, OptionsOutOfRangeMissingOrUnknownAreRefusedWithALineSayingWhy) {
   game_fixture::TempDir dir;
   const struct {
     std::vector<std::string> args;
@@ -40,12 +40,17 @@ TEST(DesktopProgram, OptionsOutOfRangeAreRefusedWithALineSayingWhy) {
       {{"--ad-interval", "99999999999999999999"}, "soz: --ad-interval takes whole seconds"},
       {{"--scene", "2"}, "soz: --scene takes 0 or 1"},
       {{"--data-dir", ""}, "soz: --data-dir takes a folder's name"},
+      {{"--scene"}, "soz: --scene needs a value"},
+      {{"--seed"}, "soz: --seed needs a value"},
+      {{"--bogus"}, "soz: unknown option --bogus"},
+      {{"--seed=5"}, "soz: unknown option --seed=5"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.args[0] + " '" + c.args[1] + "'");
-    std::vector<std::string> args = c.args;
-    if (c.args[0] != "--data-dir") args.insert(args.end(), {"--data-dir", dir.path()});
-    args.insert(args.end(), {"--screenshot", dir.file("shot.png")});
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " '" + c.args[1] + "'" : ""));
+    // The case's own words come last: an option without its value is the last word.
+    std::vector<std::string> args = {"--data-dir", dir.path(), "--screenshot",
+                                     dir.file("shot.png")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
     const child_process::Result run = runGame(args, offscreen(dir));
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err.rfind(c.says, 0), 0u) << run.err;
