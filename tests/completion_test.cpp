@@ -180,8 +180,8 @@ TEST(Completion, TheNextButtonPaysTheLevelBonusSavesAndSetsUpTheNextLevel) {
   EXPECT_EQ(dealSave->imagePosition, 12);
   for (int k = 1; k <= 14; ++k) {
     SCOPED_TRACE(k);
-    EXPECT_EQ(dealSave->b[static_cast<std::size_t>(k - 1)], run.letterOn(k));
-    EXPECT_EQ(dealSave->t[static_cast<std::size_t>(k - 1)], "b" + std::to_string(k));
+    EXPECT_EQ(dealSave->b[k - 1], run.letterOn(k));
+    EXPECT_EQ(dealSave->t[k - 1], "b" + std::to_string(k));
   }
   EXPECT_EQ(*dealSave, run.game().record());
 

@@ -87,8 +87,8 @@ void expectSavedDeal(GameRun& run) {
   EXPECT_EQ(saved->imagePosition, game.progress().imagePosition());
   for (int k = 1; k <= 14; ++k) {
     SCOPED_TRACE("btn" + std::to_string(k));
-    EXPECT_EQ(saved->b[static_cast<std::size_t>(k - 1)], run.letterOn(k));
-    EXPECT_EQ(saved->t[static_cast<std::size_t>(k - 1)], "b" + std::to_string(k));
+    EXPECT_EQ(saved->b[k - 1], run.letterOn(k));
+    EXPECT_EQ(saved->t[k - 1], "b" + std::to_string(k));
     EXPECT_EQ(run.letterButton(k).tag, "b" + std::to_string(k));
   }
   EXPECT_EQ(run.prefs().getInt("coins", -1), game.coins());
@@ -141,14 +141,13 @@ TEST(LevelSetup, EveryLevelIsDealtFromItsAnswerAndTheFillerAlphabet) {
       SCOPED_TRACE("level " + std::to_string(levelIndex + 1) + ", seed " + std::to_string(seed));
       GameRun run(freshDealOf(levelIndex, seed));
       Game& game = run.game();
-      const std::u16string_view answer = Words::answers[static_cast<std::size_t>(levelIndex)];
+      const std::u16string_view answer = Words::answers[levelIndex];
       ASSERT_EQ(game.board().answer, answer);
 
       expectSlots(run, answer.size());
       std::vector<std::string> expectedClues;
-      for (std::size_t c = 0; c < 4; ++c)
-        expectedClues.push_back(
-            utf8(Words::variants[4 * static_cast<std::size_t>(levelIndex) + c]));
+      for (int c = 0; c < 4; ++c)
+        expectedClues.push_back(utf8(Words::variants[4 * levelIndex + c]));
       EXPECT_EQ(clues(run), expectedClues);
 
       const auto board = boardLetters(run);

@@ -173,8 +173,8 @@ TEST(Resume, ARecordWhoseLettersCannotSpellTheAnswerIsSetUpAfresh) {
     EXPECT_EQ(*saved, game.record());
     for (int k = 1; k <= 14; ++k) {
       SCOPED_TRACE(k);
-      EXPECT_EQ(saved->b[static_cast<std::size_t>(k - 1)], run.letterOn(k));
-      EXPECT_EQ(saved->t[static_cast<std::size_t>(k - 1)], "b" + std::to_string(k));
+      EXPECT_EQ(saved->b[k - 1], run.letterOn(k));
+      EXPECT_EQ(saved->t[k - 1], "b" + std::to_string(k));
       EXPECT_EQ(stateOf(run.letterButton(k)).tag, "b" + std::to_string(k));
     }
     EXPECT_EQ(prefCoins(run), 65);

@@ -17,8 +17,8 @@ using platform::toUtf8;
 std::string hex(std::string_view bytes) {
   std::string out;
   char buffer[8];
-  for (const char b : bytes) {
-    std::snprintf(buffer, sizeof buffer, "%02X ", static_cast<unsigned char>(b));
+  for (unsigned char b : bytes) {
+    std::snprintf(buffer, sizeof buffer, "%02X ", b);
     out += buffer;
   }
   return out;
