@@ -52,7 +52,7 @@ SceneObject& buildTopBar(SceneObject& root, Game& game, GameWidgets& w) {
 
 void buildClues(SceneObject& root, GameWidgets& w) {
   SceneObject& clues = node(root, "clues", {0, 136, 720, 376});
-  for (std::size_t c = 0; c < 4; ++c) {
+  for (int c = 0; c < 4; ++c) {
     const float x = c % 2 == 0 ? 30 : 370;
     const float y = c < 2 ? 0 : 196;
     SceneObject& card = image(clues, "clue" + std::to_string(c + 1), {x, y, 320, 180}, pal::kCard,
