@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "app/game/rules.h"
 #include "game_fixture.h"
 #include "play_helpers.h"
 
@@ -55,9 +56,9 @@ void playThroughAFailure(const Blocker& blocker, GameRun& run) {
   blocker.block(run.dataDir());
 
   ASSERT_TRUE(play::solveAndAdvance(run));
-  EXPECT_EQ(run.game().level, 2);
+  EXPECT_EQ(run.game().progress().level(), 2);
   EXPECT_EQ(play::levelLabel(run), "2");
-  EXPECT_EQ(run.game().coins, 55);
+  EXPECT_EQ(run.game().coins(), rules::kStartingCoins + rules::kLevelBonus);
   EXPECT_TRUE(logged(run, "Could not save the game to " + run.savePath()));
   EXPECT_TRUE(logged(run, "Could not write preferences to " + prefsPath(run)));
   if (blocker.keepsOldFiles) {
@@ -76,11 +77,11 @@ void playThroughAFailure(const Blocker& blocker, GameRun& run) {
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->level, 3);
   EXPECT_EQ(*saved, run.game().record());
-  EXPECT_EQ(run.prefs().getInt("coins", -1), 60);
+  EXPECT_EQ(run.prefs().getInt("coins", -1), rules::kStartingCoins + 2 * rules::kLevelBonus);
 
   run.relaunch();
-  EXPECT_EQ(run.game().level, 3);
-  EXPECT_EQ(run.game().coins, 60);
+  EXPECT_EQ(run.game().progress().level(), 3);
+  EXPECT_EQ(run.game().coins(), rules::kStartingCoins + 2 * rules::kLevelBonus);
 }
 
 TEST(WriteFailure, GamePlaysOnKeepsTheOldFilesLogsAndRetries) {
@@ -167,7 +168,7 @@ TEST(WriteFailure, StartUpWithFailingWritesStillSetsUpTheLevel) {
   GameRun::Options options;
   options.dataDir = dir.path();
   GameRun run(options);
-  EXPECT_EQ(run.game().level, 1);
+  EXPECT_EQ(run.game().progress().level(), 1);
   EXPECT_EQ(play::levelLabel(run), "1");
   EXPECT_FALSE(run.saveBytes());
   EXPECT_TRUE(logged(run, "Could not save the game to " + run.savePath()));
@@ -177,7 +178,7 @@ TEST(WriteFailure, StartUpWithFailingWritesStillSetsUpTheLevel) {
   const std::optional<Data> saved = run.loadSave();
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->level, 2);
-  EXPECT_EQ(run.prefs().getInt("coins", -1), 55);
+  EXPECT_EQ(run.prefs().getInt("coins", -1), rules::kStartingCoins + rules::kLevelBonus);
 }
 
 }  // namespace

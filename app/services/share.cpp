@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kShareBonus = 200;
 constexpr const char* kIntentClass = "android.content.Intent";
 constexpr std::int32_t kPackageQueryFlags = 1;
 constexpr const char* kSubject = "Кыргыз тилинде жаңы оюн!!!";
@@ -46,7 +45,7 @@ void Share::ShareText() {
   if (prefs.hasKey("yesClicked")) give = prefs.getInt("yesClicked", 0);
   prefs.setInt("yesClicked", 0);
   // A player who has not played yet owns the starting coins: the bonus adds to those.
-  if (give == 1) prefs.setInt("coins", saturatingAdd(storedCoins(prefs), kShareBonus));
+  if (give == 1) prefs.setInt("coins", saturatingAdd(storedCoins(prefs), rules::kShareBonus));
   self_.active = false;
   if (isProcessing) return;
   if (!CheckIfAppInstalled()) return;
