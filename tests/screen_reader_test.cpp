@@ -67,6 +67,7 @@ TEST(ScreenReader, TheGameScreenNamesEveryControlAndSlotsSayWhatTheyHold) {
   for (const char* slot : {"1-орун: бош", "2-орун: бош", "3-орун: бош"}) {
     expected.push_back(std::string("button ") + slot);
   }
+  for (const char* tool : {"Аралаштыруу", "Тазалоо"}) expected.push_back(std::string("button ") + tool);
   for (const std::string& letter : run.letters()) expected.push_back("button " + letter);
   for (const char* control : {"Жардам", "Акысыз", "Instagram"}) {
     expected.push_back(std::string("button ") + control);

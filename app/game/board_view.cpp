@@ -41,6 +41,8 @@ void Game::refresh() {
   w_.askImage->active = modes_.isHelpStarted;
   setInteractable(*w_.helpB, !modes_.isHelpStarted);
   setInteractable(*w_.adB, !modes_.isHelpStarted);
+  setInteractable(*w_.shuffleB, !modes_.isHelpStarted);
+  setInteractable(*w_.clearB, !modes_.isHelpStarted);
   setImage(*w_.soundImageButton, modes_.soundEnabled ? kSoundOnSprite : kSoundOffSprite);
   // The Instagram panel promises its bonus only while the bonus is still to be had.
   show(*w_.InstaCanvas->find("body"),

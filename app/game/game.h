@@ -7,7 +7,7 @@
 // won); refresh() writes every widget from them, so no widget holds state of its own.
 //
 // Handlers are defined in topic files: startup.cpp, level_setup.cpp, letter_moves.cpp,
-// completion.cpp, hints.cpp, resume.cpp, board_view.cpp (app/game), shell.cpp (app/shell), ads.cpp
+// completion.cpp, hints.cpp, resume.cpp, board_tools.cpp, board_view.cpp (app/game), shell.cpp (app/shell), ads.cpp
 // and reward_offer.cpp (app/services).
 #pragma once
 
@@ -47,6 +47,8 @@ class Game {
   // ---- Public handlers, bound to controls by the scene ---------------------------------------
   void buttonClick(Widget& b);  // a letter button
   void newBtnClick(Widget& b);  // an answer slot
+  void shuffleButton();         // the open letter buttons' letters change places
+  void clearButton();           // every placed letter back to its button
   void NextButton();
   void helpButton();
   void helpYesButton();

@@ -17,6 +17,8 @@ struct GameWidgets {
   const Widget* newTextPrefab = nullptr;      // one answer slot, its tap bound by the scene
   std::array<Widget*, 4> t{};                 // the clue labels t1..t4
   Widget* askImage = nullptr;                 // the reveal prompt
+  Widget* shuffleB = nullptr;                 // the board tools: shuffle and clear
+  Widget* clearB = nullptr;
 
   // ---- The top bar and the controls ---------------------------------------------------------
   Widget* levelText = nullptr;

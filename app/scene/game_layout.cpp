@@ -38,12 +38,16 @@ void placeBoard(scene_kit::ScreenPlacement& placement) {
   }
 }
 
-// The reveal prompt, the fourteen letters in rows of five, and the help, advert and
+// The reveal prompt, the fourteen letters in rows of five with the board tools, and the help, advert and
 // Instagram controls under them.
 void placeLetters(scene_kit::ScreenPlacement& placement, platform::SceneObject& root) {
   placement.landscape({{"askImage", {kRight, 112, kSide, 48}},
                        {"letters", {kRight, 168, kSide, 3 * kLetter + 2 * kGap}},
                        {"controls", {kRight, 516, kSide, 90}}});
+  // The board tools at the two ends of the letters' short last row, 16 from its letters.
+  placement.landscape({{"tools", {kRight - 4, 168 + 2 * (kLetter + kGap), kSide + 8, kLetter}},
+                       {"shuffleButton", {0, 0, kLetter, kLetter}},
+                       {"clearButton", {kSide + 8 - kLetter, 0, kLetter, kLetter}}});
   for (int k = 0; k < 14; ++k) {
     const int row = k / kLettersPerRow;
     const int inRow = row < 2 ? kLettersPerRow : 14 - 2 * kLettersPerRow;

@@ -2,7 +2,7 @@
 // in portrait logical coordinates, and the bindings of Game's public handlers.
 //
 // Top to bottom: the top bar (back, level, coins, pause); the four clue cards; the answer
-// slot row; the reveal prompt; fourteen letter buttons in two rows of seven; the help, advert
+// slot row; the shuffle and clear tools with the reveal prompt between them; fourteen letter buttons in two rows of seven; the help, advert
 // and Instagram controls; room for the banner at the bottom edge. The dialogs, the win panel
 // and the finish panel lie above everything and are modal. Every control is at least 88
 // units square with 16 between neighbours: a fingertip's 44 x 44 and 8 pixels apart on a
@@ -29,7 +29,8 @@ namespace {
 
 constexpr float kLetterSize = 88;
 constexpr float kLetterGap = 16;
-constexpr float kLettersTop = 774;
+constexpr float kToolsTop = 732;
+constexpr float kLettersTop = 836;
 // A long answer's slots wrap into two rows.
 constexpr float kSlotWidth = 88;
 constexpr float kSlotHeight = 88;
@@ -77,7 +78,7 @@ void buildSlots(SceneObject& root, platform::Scene& scene, Game& game, GameWidge
   text.text->tag = game_widgets::kEmptySlotTag;
   w.newTextPrefab = &slot;
 
-  w.askImage = &label(root, "askImage", {60, 720, 600, 48}, ui::kRevealPrompt, 28, pal::kInk, true);
+  w.askImage = &label(root, "askImage", {124, 752, 472, 48}, ui::kRevealPrompt, 26, pal::kInk, true);
   w.askImage->active = false;
   // A highlighted strip that pops in and breathes a few times when reveal mode begins.
   w.askImage->image = platform::ImagePart{{}, pal::kGold, 25};
@@ -101,8 +102,25 @@ void buildLetters(SceneObject& root, Game& game, GameWidgets& w) {
   }
 }
 
+// The board tools at the two ends of the line above the letters, where the reveal prompt shows
+// between them: icons, named for a screen reader.
+void buildTools(SceneObject& root, Game& game, GameWidgets& w) {
+  SceneObject& tools = node(root, "tools", {0, kToolsTop, 720, kLetterSize});
+  const auto tool = [&](const char* name, float x, const char* glyph, const char* spoken,
+                        void (Game::*tap)()) {
+    SceneObject& control = button(
+        tools, name, {x, 0, kLetterSize, kLetterSize}, glyph, pal::kTeal,
+        [&game, tap] { (game.*tap)(); }, 46);
+    control.accessibleName = platform::u16(spoken);
+    return &control;
+  };
+  w.shuffleB = tool("shuffleButton", 24, ui::kShuffleGlyph, ui::kShuffleName, &Game::shuffleButton);
+  w.clearB = tool("clearButton", 720 - 24 - kLetterSize, ui::kClearGlyph, ui::kClearName,
+                  &Game::clearButton);
+}
+
 void buildControls(SceneObject& root, GameWidgets& w) {
-  SceneObject& controls = node(root, "controls", {0, 990, 720, 100});
+  SceneObject& controls = node(root, "controls", {0, 1044, 720, 100});
   // The three open dialogs: their taps come from the dialog table.
   w.helpB = &button(controls, "helpButton", {40, 0, 200, 90}, ui::kHelp, pal::kTeal, {}, 30);
   w.adB = &button(controls, "rewardedVideoButton", {260, 0, 200, 90}, ui::kFreeHint, pal::kGold, {},
@@ -223,6 +241,7 @@ std::unique_ptr<platform::Scene> buildGameScene(double now, platform::Services& 
   SceneObject& pauseButton = buildTopBar(root, game, w);
   buildClues(root, w);
   buildSlots(root, *scene, game, w);
+  buildTools(root, game, w);
   buildLetters(root, game, w);
   buildControls(root, w);
   buildDialogs(root, game, w, false);

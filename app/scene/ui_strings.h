@@ -18,6 +18,10 @@ inline constexpr const char* kHelp = "Жардам";
 inline constexpr const char* kFreeHint = "Акысыз";
 inline constexpr const char* kInstagram = "Instagram";
 inline constexpr const char* kRevealPrompt = "Ачыла турган уячаны басыңыз";
+inline constexpr const char* kShuffleGlyph = "⇄";
+inline constexpr const char* kShuffleName = "Аралаштыруу";
+inline constexpr const char* kClearGlyph = "⌫";
+inline constexpr const char* kClearName = "Тазалоо";
 
 inline constexpr const char* kHelpTitle = "Жардам";
 // The texts that quote a rule number take it from the rules.
