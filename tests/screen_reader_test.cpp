@@ -59,7 +59,7 @@ TEST(ScreenReader, TheTitleScreenReadsAsItsNameItsCoinsAndItsTwoControls) {
 TEST(ScreenReader, TheGameScreenNamesEveryControlAndSlotsSayWhatTheyHold) {
   GameRun run;
   run.advance(2);
-  std::vector<std::string> expected = {"button Артка", "text Деңгээл", "text 1",
+  std::vector<std::string> expected = {"button Артка", "text Деңгээл", "text 1",      "text / 107",
                                        "text Тыйын",   "text 50",      "button Тыныгуу"};
   for (int c = 1; c <= 4; ++c) {
     expected.push_back("text " + game_fixture::textOf(run.widget("t" + std::to_string(c))));

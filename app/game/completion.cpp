@@ -1,5 +1,6 @@
 // Level completion: the win sequence with its timeline, and the step to the next level.
 #include "app/game/game.h"
+#include "app/game/levels_solved.h"
 #include "app/game/rules.h"
 #include "app/game/saturating.h"
 #include "app/game/widgets.h"
@@ -61,7 +62,8 @@ void Game::NextButton() {
   if (interstitial_->isLoaded()) interstitial_->show();
 
   progress_.levelIndex += 1;
-  setCoins(saturatingAdd(coins_, kLevelBonus));
+  countSolvedLevel(services_.prefs);
+  setCoins(saturatingAdd(coins_, kLevelBonus), CoinChange::Shown);
 
   clearBoard();
   setTags();

@@ -7,7 +7,8 @@
 // won); refresh() writes every widget from them, so no widget holds state of its own.
 //
 // Handlers are defined in topic files: startup.cpp, level_setup.cpp, letter_moves.cpp,
-// completion.cpp, hints.cpp, resume.cpp, board_tools.cpp, board_view.cpp (app/game), shell.cpp (app/shell), ads.cpp
+// completion.cpp, hints.cpp, resume.cpp, board_tools.cpp, board_view.cpp, coin_counter.cpp
+// (app/game), shell.cpp (app/shell), ads.cpp
 // and reward_offer.cpp (app/services).
 #pragma once
 
@@ -132,7 +133,13 @@ class Game {
   void drawOffer();  // the watch control's loading cover and the early-close notice
 
   // The one way coins change: the count, the preference store, and (through refresh) the label.
-  void setCoins(int coins);
+  // A shown change puts its amount beside the counter and counts the counter to the new total.
+  enum class CoinChange { Shown, Quiet };
+  void setCoins(int coins, CoinChange change);
+  // coin_counter.cpp
+  void showCoinChange(int before);
+  platform::Step countCoins();
+  platform::Step hideCoinChange();
   void save() const;
   void playClick();
 
@@ -140,6 +147,7 @@ class Game {
   Board board_;
   Progress progress_;
   int coins_ = rules::kStartingCoins;
+  int shownCoins_ = rules::kStartingCoins;  // what the counter shows while it counts to coins_
   Modes modes_;
   bool won_ = false;
   // A rewarded ad is on screen and has not earned its reward yet; it closed that way.
@@ -168,4 +176,7 @@ class Game {
   std::vector<platform::StepHandle> boardSteps_;
   // The pending hide of each dialog panel that is playing its closing animation.
   std::map<Widget*, platform::StepHandle> pendingHides_;
+  // The coin counter's count to a new total and the hide of the change beside it.
+  platform::StepHandle coinCount_;
+  platform::StepHandle coinChangeHide_;
 };

@@ -23,6 +23,8 @@ struct GameWidgets {
   // ---- The top bar and the controls ---------------------------------------------------------
   Widget* levelText = nullptr;
   Widget* coinsText = nullptr;
+  Widget* coinsChange = nullptr;  // "+5" or "−50" beside the counter for a moment
+  Widget* levelTotal = nullptr;   // "/ 107" beside the level number
   Widget* helpB = nullptr;
   Widget* adB = nullptr;
 
@@ -34,6 +36,8 @@ struct GameWidgets {
   const Widget* star = nullptr;
   Widget* nextButton = nullptr;
   Widget* finishCanvas = nullptr;
+  Widget* finishSolved = nullptr;  // what the player did: the levels solved, the hints used
+  Widget* finishHints = nullptr;
 
   // ---- Dialogs: each panel carries the animator of its closing animation ------------------------
   Widget* helpCanvas = nullptr;

@@ -1,5 +1,6 @@
 // Hints: the help and reward offer panels, the coin hint, and reveal mode.
 #include "app/game/game.h"
+#include "app/game/player_stats.h"
 #include "app/game/rules.h"
 #include "platform/animation_names.h"
 
@@ -45,7 +46,8 @@ void Game::helpYesButton() {
   if (board_.anyOpen()) {
     // The hint is paid only when a letter button gave its letter.
     if (board_.reveal(board_.coinHintTarget(services_.random), Hint::Coin)) {
-      setCoins(coins_ - kHintPrice);
+      setCoins(coins_ - kHintPrice, CoinChange::Shown);
+      countUse(services_.prefs, kCoinHintsUsedKey);
       save();
     }
     checkAnswer(false);
@@ -69,6 +71,7 @@ void Game::rewardedVideo() {
 
 void Game::revealSlot(std::size_t j) {
   modes_.isHelpStarted = false;
+  countUse(services_.prefs, kRevealsUsedKey);
   if (board_.reveal(j, Hint::Reveal)) save();
   checkAnswer(false);
   refresh();

@@ -41,7 +41,7 @@ void Game::FillBtnsWithText() {
   board_.deal(services_.random, kFillerAlphabet);
   // Stored on every level setup, unchanged or not: a first run's preference file holds the
   // starting coins from its first level on.
-  setCoins(coins_);
+  setCoins(coins_, CoinChange::Quiet);
   save();
 }
 

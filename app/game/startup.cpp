@@ -53,6 +53,7 @@ void Game::start() {
   }
 
   coins_ = storedCoins(prefs);
+  shownCoins_ = coins_;
 
   // The letter buttons' appear animations.
   for (std::size_t i = 0; i < w_.btn.size(); ++i) {
@@ -95,9 +96,16 @@ bool Game::finished() const {
   return progress_.levelIndex >= static_cast<int>(Words::answers.size());
 }
 
-void Game::setCoins(int coins) {
+void Game::setCoins(int coins, CoinChange change) {
+  const int before = coins_;
   coins_ = coins;
   services_.prefs.setInt("coins", coins_);
+  if (change == CoinChange::Shown && coins_ != before) {
+    showCoinChange(before);
+  } else if (coins_ != before) {
+    coinCount_ = {};
+    shownCoins_ = coins_;
+  }
   refresh();
 }
 

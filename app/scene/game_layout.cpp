@@ -20,9 +20,11 @@ void placeTopBar(scene_kit::ScreenPlacement& placement) {
   placement.landscape({{"topBar", {0, 0, 1280, 112}},
                        {"arrowBack", {20, 16, 88, 88}},
                        {"levelCaption", {210, 12, 220, 36}},
-                       {"levelText", {210, 44, 220, 56}},
+                       {"levelText", {210, 44, 120, 56}},
+                       {"levelTotal", {312, 52, 120, 44}},
                        {"coinIcon", {1010, 40, 40, 40}},
                        {"coinsText", {1052, 32, 100, 56}},
+                       {"coinsChange", {1010, 84, 142, 28}},
                        {"openPauseCanvas", {1172, 16, 88, 88}}});
 }
 

@@ -44,9 +44,14 @@ SceneObject& buildTopBar(SceneObject& root, Game& game, GameWidgets& w) {
   button(
       bar, "arrowBack", {20, 24, 88, 88}, "‹", pal::kTeal, [&game] { game.arrowBack(); }, 56);
   label(bar, "levelCaption", {250, 22, 220, 36}, ui::kLevel, 26, pal::kMuted);
-  w.levelText = &label(bar, "levelText", {250, 54, 220, 56}, "1", 46, pal::kInk, true);
+  // The level number, and beside it how many levels there are.
+  w.levelText = &label(bar, "levelText", {250, 54, 120, 56}, "1", 46, pal::kInk, true);
+  w.levelTotal = &label(bar, "levelTotal", {352, 62, 120, 44}, "", 30, pal::kMuted, true);
   image(bar, "coinIcon", {470, 48, 40, 40}, pal::kGold, "Sprites/coin", 20);
   w.coinsText = &label(bar, "coinsText", {512, 40, 100, 56}, "0", 36, pal::kInk, true);
+  w.coinsChange = &label(bar, "coinsChange", {470, 94, 142, 30}, "", 26, pal::kAccentDark, true);
+  w.coinsChange->active = false;
+  w.coinsChange->animator.emplace();
   // It opens the pause dialog, whose row gives its tap.
   return button(bar, "openPauseCanvas", {612, 24, 88, 88}, "II", pal::kTeal, {}, 34);
 }
@@ -177,6 +182,10 @@ void buildWin(SceneObject& root, platform::Scene& scene, Game& game, GameWidgets
   w.starsPanel = &node(card, "starsPanel", {0, 262, 660, 90});
   w.starsPanel->layout = platform::Layout::Row;
   w.starsPanel->spacing = 14;
+  // The coins the next button pays.
+  label(card, "winReward", {230, 356, 120, 56}, ui::winReward().c_str(), 40, pal::kAccentDark,
+        true);
+  image(card, "winRewardCoin", {350, 364, 40, 40}, pal::kGold, "Sprites/coin", 20);
   w.nextButton = &button(
       card, "NextButton", {170, 420, 320, 100}, ui::kNext, pal::kAccent,
       [&game] { game.NextButton(); }, 40);
@@ -201,6 +210,7 @@ void buildWin(SceneObject& root, platform::Scene& scene, Game& game, GameWidgets
 // show. Its controls lead back to the title screen, or start the game over from level 1 (the
 // progress reset, which the panel would otherwise keep out of reach).
 void buildFinish(SceneObject& root, Game& game, GameWidgets& w) {
+  // Its card says what the player did: the levels solved and the hints used.
   w.finishCanvas =
       &image(root, "finishCanvas", {0, 0, 720, 1280}, pal::kBackground, "Sprites/background");
   w.finishCanvas->active = false;
@@ -210,7 +220,9 @@ void buildFinish(SceneObject& root, Game& game, GameWidgets& w) {
   image(*w.finishCanvas, "starRight", {430, 300, 100, 100}, pal::kGold, "Sprites/star");
   SceneObject& card = image(*w.finishCanvas, "card", {60, 440, 600, 540}, pal::kCard, {}, 28);
   label(card, "title", {20, 50, 560, 80}, ui::kFinishTitle, 50, pal::kAccentDark, true);
-  label(card, "body", {40, 150, 520, 120}, ui::kFinishBody, 34, pal::kInk);
+  label(card, "body", {40, 126, 520, 90}, ui::kFinishBody, 34, pal::kInk);
+  w.finishSolved = &label(card, "finishSolved", {40, 214, 520, 32}, "", 26, pal::kInk);
+  w.finishHints = &label(card, "finishHints", {40, 248, 520, 32}, "", 26, pal::kInk);
   button(
       card, "finishBack", {120, 290, 360, 96}, ui::kToTitle, pal::kTeal,
       [&game] { game.arrowBack(); }, 34);

@@ -64,10 +64,21 @@ inline constexpr const char* kClose = "Жабуу";
 
 inline constexpr const char* kWinTitle = "Туура!";
 inline constexpr const char* kNext = "Кийинки";
+inline std::string winReward() { return "+" + std::to_string(rules::kLevelBonus); }
 
 inline constexpr const char* kFinishTitle = "Куттуктайбыз!";
 inline constexpr const char* kFinishBody = "Бардык деңгээлдерди өттүңүз";
 inline constexpr const char* kToTitle = "Башкы бет";
+inline std::string finishSolved(int levels) {
+  return "Чечилген деңгээлдер: " + std::to_string(levels);
+}
+// The two hints by the controls' names: the coin hint and the free one.
+inline std::string finishHints(int coinHints, int reveals) {
+  return std::string(kHelp) + ": " + std::to_string(coinHints) + " · " + kFreeHint + ": " +
+         std::to_string(reveals);
+}
+// Where the title screen's play control leads: the level in play.
+inline std::string levelInPlay(int level) { return std::to_string(level) + "-деңгээл"; }
 
 inline constexpr const char* kShareTitle = "Досторуңузга айтыңыз";
 inline std::string shareBody() {

@@ -49,7 +49,7 @@ void Game::followInsta() {
   services_.system.openUrl(settings::kProfileUrl);
   if (progress_.instaFirstTime) {
     progress_.instaFirstTime = false;
-    setCoins(saturatingAdd(coins_, rules::kInstagramBonus));
+    setCoins(saturatingAdd(coins_, rules::kInstagramBonus), CoinChange::Shown);
     save();
   }
   w_.InstaCanvas->active = false;
@@ -72,7 +72,7 @@ void Game::closeStartOverCanvas() {
 
 void Game::closeApp() {
   progress_.levelIndex = 0;
-  setCoins(rules::kStartingCoins);
+  setCoins(rules::kStartingCoins, CoinChange::Quiet);
   save();
 
   // The board follows the reset progress: level 1 is dealt afresh on screen, so what the

@@ -153,6 +153,7 @@ SdlApp::SdlApp(SceneBuilder builder, Options options)
 
   stack_.files = std::make_unique<DiskFiles>(dataDir_);
   stack_.system = std::make_unique<DesktopSystem>();
+  stack_.system->setReducedMotion(options_.reducedMotion);
   stack_.audio = std::make_unique<SdlAudio>(assets + "/sounds");
   stack_.random = std::make_unique<SeededRandom>(options_.seed);
   stack_.ads = std::make_unique<HouseAds>(options_.ads);

@@ -1,0 +1,18 @@
+// What the player did with the hints, counted in the preference store (the save file holds
+// only the board and the progress; a progress reset leaves these counts): the finish screen
+// tells them with the levels solved.
+#pragma once
+
+#include "app/game/saturating.h"
+#include "platform/services.h"
+
+inline constexpr const char* kCoinHintsUsedKey = "coinHintsUsed";
+inline constexpr const char* kRevealsUsedKey = "revealsUsed";
+
+inline int storedUses(const platform::Preferences& prefs, const char* key) {
+  return prefs.getInt(key, 0);
+}
+
+inline void countUse(platform::Preferences& prefs, const char* key) {
+  prefs.setInt(key, saturatingAdd(storedUses(prefs, key), 1));
+}
