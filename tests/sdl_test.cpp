@@ -150,8 +150,8 @@ class Desktop {
     return {static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),
             static_cast<int>(value & 0xFF)};
   }
-  // How many pixels inside the widget's rectangle differ clearly from the colour at its
-  // centre-left edge: a label drawn on it shows up as many.
+  // How many pixels inside the widget's rectangle are close to `ink`: a label drawn in that
+  // colour shows up as many.
   int inkOn(SceneObject& widget, Rgb ink) {
     SDL_Surface* frame = app->capture();
     const platform::Rect r = widget.worldRect();

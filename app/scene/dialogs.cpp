@@ -12,19 +12,14 @@ namespace {
 using namespace scene_kit;
 namespace pal = scene_kit::palette;
 
-constexpr Rect kQuestionCard{90, 420, 540, 420};
-
 // A question: the title, a short body and two buttons side by side, the answer on the left
 // and the closer on the right.
 void question(DialogCard& d, const char* title, const std::string& body, const char* yesName,
               const char* yesCaption, Color yesFill, void (Game::*yes)()) {
-  label(d.card, "title", {20, 30, 500, 60}, title, 44, pal::kInk, true);
-  label(d.card, "body", {30, 110, 480, 140}, body.c_str(), 30, pal::kInk);
   Game& game = d.game;
-  button(
-      d.card, yesName, {40, 290, 215, 90}, yesCaption, yesFill, [&game, yes] { (game.*yes)(); },
-      32);
-  d.closer({285, 290, 215, 90}, pal::kMuted, 32);
+  questionCard(d.card, title, body.c_str(),
+               {yesName, yesCaption, yesFill, [&game, yes] { (game.*yes)(); }});
+  d.closer(kQuestionNo, pal::kMuted, kQuestionButtonText);
 }
 
 void helpContent(DialogCard& d) {

@@ -126,7 +126,7 @@ void buildTools(SceneObject& root, Game& game, GameWidgets& w) {
 
 void buildControls(SceneObject& root, GameWidgets& w) {
   SceneObject& controls = node(root, "controls", {0, 1044, 720, 100});
-  // The three open dialogs: their taps come from the dialog table.
+  // These three open dialogs: their taps come from the dialog table.
   w.helpB = &button(controls, "helpButton", {40, 0, 200, 90}, ui::kHelp, pal::kTeal, {}, 30);
   w.adB = &button(controls, "rewardedVideoButton", {260, 0, 200, 90}, ui::kFreeHint, pal::kGold, {},
                   30, pal::kInk);
