@@ -132,6 +132,37 @@ TEST(ScreenReader, PlayIsAnnouncedTheLevelARightAnswerAndCoinsGained) {
   EXPECT_EQ(announcements(run).size(), told) << "nothing new, nothing said";
 }
 
+// What a tap changed on the board: the letter and its slot, a full row that is not the
+// answer, a hint's price and the letter it revealed. A letter taken back says nothing: the
+// slot's own name says it is empty.
+TEST(ScreenReader, EachTapIsToldByWhatItChangedOnTheBoard) {
+  GameRun::Options options;
+  options.prefs = {{"coins", 100}};
+  GameRun run(options);
+  run.frame();
+  ASSERT_TRUE(run.tap("btn" + std::to_string(run.buttonShowing("Н"))));
+  run.frame();
+  EXPECT_EQ(announcements(run).back(), "Н, 1-орун");
+  ASSERT_TRUE(run.tap("btn" + std::to_string(run.buttonShowing("К"))));
+  ASSERT_TRUE(run.tap("btn" + std::to_string(run.buttonShowing("Ү"))));
+  run.frame();
+  EXPECT_EQ(announcements(run).back(), "К, 2-орун. Ү, 3-орун. Туура эмес");
+
+  const std::size_t told = announcements(run).size();
+  ASSERT_TRUE(run.tap("clearButton"));
+  run.frame();
+  EXPECT_EQ(announcements(run).size(), told);
+
+  ASSERT_TRUE(run.tap("helpButton"));
+  ASSERT_TRUE(run.tap("helpYesButton"));
+  run.frame();
+  std::size_t j = 0;
+  while (!run.game().board().slots[j].revealed) ++j;
+  const std::string letter = game_fixture::utf8(run.game().board().slots[j].letter);
+  EXPECT_EQ(announcements(run).back(),
+            "\u221250 тыйын. " + letter + ", " + std::to_string(j + 1) + "-орун ачылды");
+}
+
 TEST(ScreenReader, AProgressResetThatRaisesTheCoinsToTheStartingCoinsTellsOnlyTheLevel) {
   GameRun::Options options;
   options.save = game_fixture::levelRecord(1, {});

@@ -97,6 +97,9 @@ inline constexpr const char* kCoinsName = "Тыйын";
 inline constexpr const char* kSlotName = "-орун: ";  // after the slot's number
 inline constexpr const char* kEmptyName = "бош";
 inline constexpr const char* kCoinsGained = "тыйын";  // after "+" and the number
+inline constexpr const char* kSlotPlace = "-орун";   // after a letter and the slot's number
+inline constexpr const char* kOpened = "ачылды";     // after a revealed letter and its slot
+inline constexpr const char* kWrongRow = "Туура эмес";
 
 inline constexpr const char* kAdMark = "Жарнама";
 inline constexpr const char* kAdBanner = "Сөз тап — күн сайын жаңы табышмак";
