@@ -64,6 +64,7 @@ TEST(ScreenReader, TheGameScreenNamesEveryControlAndSlotsSayWhatTheyHold) {
   for (int c = 1; c <= 4; ++c) {
     expected.push_back("text " + game_fixture::textOf(run.widget("t" + std::to_string(c))));
   }
+  expected.push_back("text " + ui::lesson());  // a first game's
   for (const char* slot : {"1-орун: бош", "2-орун: бош", "3-орун: бош"}) {
     expected.push_back(std::string("button ") + slot);
   }
@@ -112,7 +113,7 @@ TEST(ScreenReader, AnOpenDialogIsAllThereIsToRead) {
 TEST(ScreenReader, PlayIsAnnouncedTheLevelARightAnswerAndCoinsGained) {
   GameRun run;
   run.frame();
-  EXPECT_EQ(announcements(run), (std::vector<std::string>{"Деңгээл 1"}));
+  EXPECT_EQ(announcements(run), (std::vector<std::string>{"Деңгээл 1. " + ui::lesson()}));
   ASSERT_TRUE(run.spell(u"КҮН"));
   run.frame();
   EXPECT_EQ(announcements(run).back(), "Туура! КҮН");

@@ -59,6 +59,7 @@ void Game::refresh() {
                                        storedUses(services_.prefs, kRevealsUsedKey))));
   }
   drawOffer();
+  drawLesson();
 }
 
 void Game::drawBoard() {

@@ -26,6 +26,7 @@ void Game::winDialog() {
   startBoardStep(platform::delayedCall(kNextButtonDelay, [this] { setNextButton(); }));
   startBoardStep(platform::delayedCall(kStarsDelay, [this] { createStars(); }));
   won_ = true;
+  lesson_ = {};
 
   correctWordBtns_.assign(board_.answer.size(), nullptr);
   for (std::size_t i = 0; i < board_.answer.size(); ++i) {

@@ -7,8 +7,8 @@
 // won); refresh() writes every widget from them, so no widget holds state of its own.
 //
 // Handlers are defined in topic files: startup.cpp, level_setup.cpp, letter_moves.cpp,
-// completion.cpp, hints.cpp, resume.cpp, board_tools.cpp, board_view.cpp, coin_counter.cpp
-// (app/game), shell.cpp (app/shell), ads.cpp
+// completion.cpp, hints.cpp, resume.cpp, board_tools.cpp, board_view.cpp, coin_counter.cpp,
+// lesson.cpp (app/game), shell.cpp (app/shell), ads.cpp
 // and reward_offer.cpp (app/services).
 #pragma once
 
@@ -26,6 +26,13 @@
 #include "platform/scheduler.h"
 #include "platform/services.h"
 #include "platform/widget.h"
+
+// The first game's lesson on level 1: its line until the first win, and the pointer on the
+// next letter's button until a right letter is placed.
+struct Lesson {
+  bool shown = false;
+  bool pointer = false;
+};
 
 // What the player is doing besides playing the board.
 struct Modes {
@@ -83,6 +90,7 @@ class Game {
   int coins() const { return coins_; }  // as the preference store holds them
   const Modes& modes() const { return modes_; }
   bool won() const { return won_; }  // the level on screen is solved; its win panel is up
+  bool teaching() const { return lesson_.shown; }  // the first game's lesson is on screen
   // Every level is solved: the finish panel is up, and there is no level on screen.
   bool finished() const;
   Data record() const;  // the save record of the board and the progress
@@ -101,6 +109,9 @@ class Game {
   void showWrongRow();  // the row shakes, its letters flash the warning colour, a dull sound
   // hints.cpp
   void revealSlot(std::size_t j);
+  // lesson.cpp
+  void startLesson(bool firstGame);
+  void drawLesson();
   // board_view.cpp
   void refresh();  // every widget from the state: the one place widgets learn it
   void drawBoard();
@@ -150,6 +161,7 @@ class Game {
   int shownCoins_ = rules::kStartingCoins;  // what the counter shows while it counts to coins_
   Modes modes_;
   bool won_ = false;
+  Lesson lesson_;
   // A rewarded ad is on screen and has not earned its reward yet; it closed that way.
   bool adWatched_ = false;
   bool adClosedEarly_ = false;

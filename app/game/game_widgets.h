@@ -17,6 +17,8 @@ struct GameWidgets {
   const Widget* newTextPrefab = nullptr;      // one answer slot, its tap bound by the scene
   std::array<Widget*, 4> t{};                 // the clue labels t1..t4
   Widget* askImage = nullptr;                 // the reveal prompt
+  Widget* lesson = nullptr;                   // the first game's line over the clues
+  std::array<Widget*, kLetterButtons> pointer{};  // on each letter button: the lesson's pointer
   Widget* shuffleB = nullptr;                 // the board tools: shuffle and clear
   Widget* clearB = nullptr;
 

@@ -52,6 +52,7 @@ void Game::start() {
     w_.rateCanvas->active = true;
   }
 
+  startLesson(!record);
   coins_ = storedCoins(prefs);
   shownCoins_ = coins_;
 

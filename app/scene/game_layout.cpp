@@ -25,7 +25,8 @@ void placeTopBar(scene_kit::ScreenPlacement& placement) {
                        {"coinIcon", {1010, 40, 40, 40}},
                        {"coinsText", {1052, 32, 100, 56}},
                        {"coinsChange", {1010, 84, 142, 28}},
-                       {"openPauseCanvas", {1172, 16, 88, 88}}});
+                       {"openPauseCanvas", {1172, 16, 88, 88}},
+                       {"lesson", {440, 14, 560, 84}}});
 }
 
 // Two rows of two clue cards over the answer slots, all above the banner's top edge.

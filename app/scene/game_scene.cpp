@@ -56,6 +56,24 @@ SceneObject& buildTopBar(SceneObject& root, Game& game, GameWidgets& w) {
   return button(bar, "openPauseCanvas", {612, 24, 88, 88}, "II", pal::kTeal, {}, 34);
 }
 
+// The first game's lesson: a line over the clue cards, and on each letter button a pointer the
+// lesson shows on the button of the answer's next letter.
+// The line lies above the cards, and is read after their words.
+void buildLessonLine(SceneObject& root, GameWidgets& w) {
+  w.lesson = &label(root, "lesson", {16, 122, 688, 84}, ui::lesson().c_str(), 24, pal::kInk);
+  w.lesson->image = platform::ImagePart{{}, pal::kGold, 20};
+  w.lesson->active = false;
+}
+
+void buildLessonPointers(GameWidgets& w) {
+  for (std::size_t k = 0; k < kLetterButtons; ++k) {
+    SceneObject& pointer = image(*w.btn[k], "pointer", {52, 52, 44, 44}, pal::kGold, {}, 22);
+    label(pointer, "Text", {0, 0, 44, 44}, ui::kLessonPointer, 30, pal::kInk, true);
+    pointer.active = false;
+    w.pointer[k] = &pointer;
+  }
+}
+
 void buildClues(SceneObject& root, GameWidgets& w) {
   SceneObject& clues = node(root, "clues", {0, 136, 720, 376});
   for (int c = 0; c < 4; ++c) {
@@ -252,10 +270,12 @@ std::unique_ptr<platform::Scene> buildGameScene(double now, platform::Services& 
 
   SceneObject& pauseButton = buildTopBar(root, game, w);
   buildClues(root, w);
+  buildLessonLine(root, w);
   buildSlots(root, *scene, game, w);
   buildTools(root, game, w);
   buildLetters(root, game, w);
   buildControls(root, w);
+  buildLessonPointers(w);
   buildDialogs(root, game, w, false);
   buildWin(root, *scene, game, w);
   buildFinish(root, game, w);

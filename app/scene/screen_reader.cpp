@@ -43,6 +43,8 @@ class GameAnnouncer {
     if (level != level_ && !game_.finished()) {
       add(std::string(ui::kLevel) + " " + std::to_string(level));
     }
+    if (game_.teaching() && !toldLesson_) add(ui::lesson());
+    toldLesson_ = game_.teaching();
     level_ = level;
     if (!said.empty()) system_.announce(said);
   }
@@ -72,6 +74,7 @@ class GameAnnouncer {
   std::optional<int> coins_;  // none before the first frame: the starting coins are no gain
   bool won_ = false;
   std::vector<Slot> slots_;  // the board's slots as last told
+  bool toldLesson_ = false;
   int level_ = 0;  // no level yet: the first frame tells the level on screen
 };
 

@@ -18,6 +18,12 @@ inline constexpr const char* kHelp = "Жардам";
 inline constexpr const char* kFreeHint = "Акысыз";
 inline constexpr const char* kInstagram = "Instagram";
 inline constexpr const char* kRevealPrompt = "Ачыла турган уячаны басыңыз";
+// The first game's lesson, over the clues; the pointer on the next letter's button.
+inline std::string lesson() {
+  return std::string("Төрт сөздү бириктирген сөздү табыңыз. «") + kHelp + "» тыйынга, «" +
+         kFreeHint + "» жарнамага тамга ачат.";
+}
+inline constexpr const char* kLessonPointer = "↑";
 inline constexpr const char* kShuffleGlyph = "⇄";
 inline constexpr const char* kShuffleName = "Аралаштыруу";
 inline constexpr const char* kClearGlyph = "⌫";
