@@ -1,6 +1,9 @@
 // The table of the game scene's dialogs and the contents of their cards.
 #include "app/scene/dialogs.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "app/game/game.h"
 #include "app/game/widgets.h"
 #include "app/scene/scene_kit.h"
@@ -71,6 +74,24 @@ void startOverContent(DialogCard& d) {
 }
 
 }  // namespace
+
+SceneObject& buildDialog(SceneObject& parent, Game& game, GameWidgets& widgets, const Dialog& d) {
+  if (d.closer == nullptr || d.close == nullptr) {
+    throw std::logic_error(std::string("a dialog without a way out: ") + d.panel);
+  }
+  SceneObject* card = nullptr;
+  SceneObject& panel = dialog(parent, d.panel, d.card, &card);
+  bool closerPut = false;
+  DialogCard parts{*card, game, widgets, [&](Rect rect, Color fill, float size) -> SceneObject& {
+                     closerPut = true;
+                     return button(
+                         *card, d.closer, rect, d.closeCaption, fill,
+                         [&game, close = d.close] { (game.*close)(); }, size);
+                   }};
+  d.content(parts);
+  if (!closerPut) throw std::logic_error(std::string("a dialog without its closer: ") + d.panel);
+  return panel;
+}
 
 const std::vector<Dialog>& gameDialogs() {
   static const std::vector<Dialog> all = {

@@ -41,4 +41,10 @@ struct Dialog {
 // Every dialog of the game scene, in the order they lie on screen, lowest first.
 const std::vector<Dialog>& gameDialogs();
 
+// The hidden, modal panel of `dialog` under `parent`: its card, its content and its closer,
+// bound to the row's close handler. Throws std::logic_error for a row without a way out: no
+// closer or close handler, or content that puts no closer on the card.
+platform::SceneObject& buildDialog(platform::SceneObject& parent, Game& game, GameWidgets& widgets,
+                                   const Dialog& dialog);
+
 }  // namespace scenes

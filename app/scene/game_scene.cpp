@@ -151,25 +151,10 @@ void buildControls(SceneObject& root, GameWidgets& w) {
   button(controls, "Insta", {480, 0, 200, 90}, ui::kInstagram, pal::kAccentDark, {}, 28);
 }
 
-// The dialogs of one layer, each from its row: the panel, its content and its closer. A row
-// whose content puts no closer on the card has no way out, and is not built.
+// The dialogs of one layer, each from its row.
 void buildDialogs(SceneObject& root, Game& game, GameWidgets& w, bool overFinish) {
   for (const scenes::Dialog& d : scenes::gameDialogs()) {
-    if (d.overFinish != overFinish) continue;
-    SceneObject* card = nullptr;
-    w.*d.widget = &dialog(root, d.panel, d.card, &card);
-    bool wayOut = false;
-    scenes::DialogCard parts{*card, game, w,
-                             [&](Rect rect, Color fill, float size) -> SceneObject& {
-                               wayOut = d.closer != nullptr;
-                               return button(
-                                   *card, d.closer ? d.closer : "", rect, d.closeCaption, fill,
-                                   [&game, close = d.close] { (game.*close)(); }, size);
-                             }};
-    d.content(parts);
-    if (!wayOut || d.close == nullptr) {
-      throw std::logic_error(std::string("a dialog without a way out: ") + d.panel);
-    }
+    if (d.overFinish == overFinish) w.*d.widget = &scenes::buildDialog(root, game, w, d);
   }
 }
 
