@@ -24,7 +24,7 @@ void placeTopBar(scene_kit::ScreenPlacement& placement) {
                        {"levelTotal", {312, 52, 120, 44}},
                        {"coinIcon", {1010, 40, 40, 40}},
                        {"coinsText", {1052, 32, 100, 56}},
-                       {"coinsChange", {1010, 84, 142, 28}},
+                       {"coinsChange", {1010, 80, 142, 32}},
                        {"openPauseCanvas", {1172, 16, 88, 88}},
                        {"lesson", {440, 14, 560, 84}}});
 }

@@ -177,7 +177,7 @@ void buildWin(SceneObject& root, platform::Scene& scene, Game& game, GameWidgets
   w.winCanvas = &image(root, "winCanvas", {0, 0, 720, 1280}, pal::kDim);
   w.winCanvas->active = false;
   w.winCanvas->modal = true;
-  SceneObject& card = image(*w.winCanvas, "card", {30, 300, 660, 580}, pal::kCard, {}, 28);
+  SceneObject& card = image(*w.winCanvas, "card", {30, 350, 660, 580}, pal::kCard, {}, 28);
   label(card, "title", {0, 34, 660, 84}, ui::kWinTitle, 60, pal::kAccentDark, true);
   w.correctWordPanelPrefab = &node(card, "correctWordPanel", {0, 140, 660, 90});
   w.correctWordPanelPrefab->layout = platform::Layout::Row;

@@ -67,7 +67,7 @@ SceneObject& buildCoins(SceneObject& root, platform::Preferences& prefs) {
 // Where the play control leads, on a line under it: the level in play once a game is under way
 // (a save exists), or that every level is done. Nothing before the first game.
 void buildPlayLine(SceneObject& root, platform::Services& services) {
-  SceneObject& line = label(root, "playLevel", {180, 804, 360, 32}, "", 26, pal::kInk, true);
+  SceneObject& line = label(root, "playLevel", {100, 804, 520, 34}, "", 26, pal::kInk);
   line.active = false;
   if (!services.files.exists(SaveSystem::SaveFilePath(services.files))) return;
   const std::optional<Data> record = SaveSystem::LoadData(services.files, services.system);
@@ -144,7 +144,7 @@ void placeInLandscape(ScreenPlacement& placement) {
                        {"coinIcon", {1116, 40, 40, 40}},
                        {"coinsText", {1160, 32, 100, 56}},
                        {"play", {780, 200, 360, 120}},
-                       {"playLevel", {780, 324, 360, 32}},
+                       {"playLevel", {700, 324, 520, 34}},
                        {"openShare", {780, 372, 360, 100}},
                        {"copiedNotice", {640, 490, 640, 60}}});
 }
