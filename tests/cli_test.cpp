@@ -2,6 +2,9 @@
 // with one line of JSON per `state` and one line on standard error per refused command.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -74,6 +77,48 @@ class Cli {
   TempDir data;
 };
 
+// A driver left running on a data directory, fed one command at a time; it ends when its
+// standard input is closed.
+class RunningCli {
+ public:
+  explicit RunningCli(const std::string& dataDir)
+      : pid_(child_process::spawn({SOZ_CLI_PATH, "--data-dir", dataDir}, toDriver_, fromDriver_)) {}
+  ~RunningCli() { finish(); }
+
+  // Sends `command` and reads the one line it answers.
+  std::string ask(const std::string& command) {
+    const std::string line = command + "\n";
+    if (::write(toDriver_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return {};
+    std::string answer;
+    char c = 0;
+    while (::read(fromDriver_, &c, 1) == 1 && c != '\n') answer += c;
+    return answer;
+  }
+  // Closes its standard input and waits for it: its exit code.
+  int finish() {
+    if (pid_ <= 0) return -1;
+    ::close(toDriver_);
+    const int exitCode = child_process::wait(pid_);
+    ::close(fromDriver_);
+    pid_ = 0;
+    return exitCode;
+  }
+
+ private:
+  int toDriver_ = -1, fromDriver_ = -1;
+  pid_t pid_ = 0;
+};
+
+// Every file in `dir` with its bytes.
+std::map<std::string, std::string> filesIn(const std::string& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    out[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+  }
+  return out;
+}
+
 // The 1-based number of the first letter button in `state` that shows `letter` and takes taps.
 int buttonShowing(const Json& state, const std::string& letter) {
   for (std::size_t k = 0; k < state.at("letters").size(); ++k) {
@@ -98,6 +143,8 @@ TEST(Cli, OptionsAndUsage) {
       {{}, 2},
       {{"--data-dir"}, 2},
       {{"--data-dir", scratch.file("d"), "--seed", "x"}, 2},
+      {{"--data-dir", scratch.file("d"), "--seed", "-1"}, 2},
+      {{"--data-dir", scratch.file("d"), "--seed", "18446744073709551616"}, 2},
       {{"--data-dir", scratch.file("d"), "--colour"}, 2},
   };
   for (const auto& c : cases) {
@@ -379,4 +426,26 @@ TEST(Cli, ShellControlsTheTitleSceneAndTheSharePanel) {
   EXPECT_FALSE(s[5].at("share").at("isProcessing").get<bool>());
   EXPECT_EQ(s[6].at("scene").get<double>(), 1);
   EXPECT_EQ(s[6].at("coins").get<double>(), 450);
+}
+
+// One game per data directory: a second driver on it says so and writes nothing; once the
+// first has ended, a driver plays on from what it saved.
+TEST(Cli, ASecondDriverOnTheSameDirectoryExitsAndWritesNothing) {
+  Cli cli;
+  RunningCli first(cli.data.path());
+  ASSERT_FALSE(first.ask("tap letter 1\nstate").empty());  // the first holds the directory now
+  const auto before = filesIn(cli.data.path());
+
+  const Output second = cli.run("tap letter 2\ntap control Insta\ntap control followInsta\nstate\n");
+  EXPECT_EQ(second.exitCode, 1);
+  EXPECT_TRUE(second.out.empty());
+  ASSERT_EQ(second.err.size(), 1u);
+  EXPECT_EQ(second.err[0],
+            "soz-cli: the game is already open with the data folder " + cli.data.path());
+  EXPECT_EQ(filesIn(cli.data.path()), before);
+
+  EXPECT_EQ(first.finish(), 0);
+  const auto after = cli.states("state\n");
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].at("coins").get<double>(), 50);
 }

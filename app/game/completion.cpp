@@ -1,6 +1,7 @@
 // Level completion: the win sequence with its timeline, and the step to the next level.
 #include "app/game/game.h"
 #include "app/game/levels_solved.h"
+#include "app/game/player_stats.h"
 #include "app/game/rules.h"
 #include "app/game/saturating.h"
 #include "app/game/widgets.h"
@@ -63,12 +64,18 @@ void Game::NextButton() {
   if (interstitial_->isLoaded()) interstitial_->show();
 
   progress_.levelIndex += 1;
-  countSolvedLevel(services_.prefs);
-  setCoins(saturatingAdd(coins_, kLevelBonus), CoinChange::Shown);
+  // The bonus is stored before the level it pays for: a step cut between the two keeps it. The
+  // count of levels solved goes with it.
+  setCoins(saturatingAdd(coins_, kLevelBonus), CoinChange::Shown,
+           {oneMore(services_.prefs, kLevelsSolvedKey)});
 
   clearBoard();
   setTags();
-  if (!finished()) FillBtnsWithText();
+  if (finished()) {
+    save();
+  } else {
+    FillBtnsWithText(coins_);
+  }
   refresh();
 }
 

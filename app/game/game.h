@@ -15,6 +15,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game/board.h"
@@ -39,6 +41,8 @@ struct Modes {
   bool isHelpStarted = false;  // reveal mode: the next slot tap opens that slot's letter
   bool soundEnabled = true;
 };
+
+using StoredInt = std::pair<std::string, int>;
 
 class Game {
  public:
@@ -100,7 +104,8 @@ class Game {
   void FillWithTextIfExists(const std::optional<Data>& record);
   // level_setup.cpp
   void setTags();
-  void FillBtnsWithText();
+  // Deals the level on screen and saves it, then sets and stores `coins`.
+  void FillBtnsWithText(int coins);
   platform::Step startBtnAnim(double delay, Widget* b);
   void buildSlots();  // steps shared by level setup and resume: the answer slots
   // letter_moves.cpp
@@ -145,8 +150,9 @@ class Game {
 
   // The one way coins change: the count, the preference store, and (through refresh) the label.
   // A shown change puts its amount beside the counter and counts the counter to the new total.
+  // `alsoStored` goes into the same write of the preference store (a count the change makes).
   enum class CoinChange { Shown, Quiet };
-  void setCoins(int coins, CoinChange change);
+  void setCoins(int coins, CoinChange change, const std::vector<StoredInt>& alsoStored = {});
   // coin_counter.cpp
   void showCoinChange(int before);
   platform::Step countCoins();

@@ -46,9 +46,10 @@ void Game::helpYesButton() {
   if (board_.anyOpen()) {
     // The hint is paid only when a letter button gave its letter.
     if (board_.reveal(board_.coinHintTarget(services_.random), Hint::Coin)) {
-      setCoins(coins_ - kHintPrice, CoinChange::Shown);
-      countUse(services_.prefs, kCoinHintsUsedKey);
+      // The letter is stored before its price: a step cut between the two gives it free.
       save();
+      setCoins(coins_ - kHintPrice, CoinChange::Shown,
+               {oneMore(services_.prefs, kCoinHintsUsedKey)});
     }
     checkAnswer(false);
   }
@@ -71,8 +72,10 @@ void Game::rewardedVideo() {
 
 void Game::revealSlot(std::size_t j) {
   modes_.isHelpStarted = false;
-  countUse(services_.prefs, kRevealsUsedKey);
+  // The letter is stored before the count of reveals.
   if (board_.reveal(j, Hint::Reveal)) save();
+  const StoredInt counted = oneMore(services_.prefs, kRevealsUsedKey);
+  services_.prefs.setInt(counted.first, counted.second);
   checkAnswer(false);
   refresh();
 }

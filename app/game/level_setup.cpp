@@ -14,9 +14,6 @@ constexpr std::u16string_view kFillerAlphabet = u"АБВГДЕЖЗИЙКЛМНО
 
 void Game::setTags() {
   board_.setHomeTags();
-  // This record holds the new progress with the previous deal; level setup's own save
-  // replaces it a moment later.
-  save();
   refresh();
 }
 
@@ -32,17 +29,17 @@ void Game::buildSlots() {
   }
 }
 
-void Game::FillBtnsWithText() {
+void Game::FillBtnsWithText(int coins) {
   buildSlots();
   for (std::size_t i = 0; i < kLetterButtons; ++i) {
     w_.btn[i]->animator->setBool(platform::animation::kButtonAppear, false);
     startBoardStep(startBtnAnim(static_cast<double>(i) * kButtonAppearStep, w_.btn[i]));
   }
   board_.deal(services_.random, kFillerAlphabet);
-  // Stored on every level setup, unchanged or not: a first run's preference file holds the
-  // starting coins from its first level on.
-  setCoins(coins_, CoinChange::Quiet);
+  // The level before the coins: a progress reset cut between the two keeps the coins. Every
+  // level setup stores them, so a first run's preference file holds the starting coins.
   save();
+  setCoins(coins, CoinChange::Quiet);
 }
 
 platform::Step Game::startBtnAnim(double delay, Widget* b) {

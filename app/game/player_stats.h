@@ -3,6 +3,9 @@
 // tells them with the levels solved.
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include "app/game/saturating.h"
 #include "platform/services.h"
 
@@ -13,6 +16,7 @@ inline int storedUses(const platform::Preferences& prefs, const char* key) {
   return prefs.getInt(key, 0);
 }
 
-inline void countUse(platform::Preferences& prefs, const char* key) {
-  prefs.setInt(key, saturatingAdd(storedUses(prefs, key), 1));
+// The count under `key` with one more, to be stored with the step that makes it.
+inline std::pair<std::string, int> oneMore(const platform::Preferences& prefs, const char* key) {
+  return {key, saturatingAdd(storedUses(prefs, key), 1)};
 }

@@ -33,13 +33,21 @@ void Game::start() {
   // One touch at a time.
   services_.system.setMultiTouch(false);
 
-  // Progress from the save record. A file that exists but holds no record the game
-  // could have written is moved aside, and the game starts as on a first run.
-  std::optional<Data> record = SaveSystem::LoadData(files, services_.system);
-  if (files.exists(path) && (!record || !usableProgress(*record))) {
-    if (!files.move(path, path + ".bad")) services_.system.log("Could not move " + path + " aside");
-    record.reset();
+  // Progress from the save record. A file that holds no record the game could have written
+  // is set aside as a copy, and the game starts as on a first run; so it does when the file
+  // cannot be read, which the file service then keeps from being written over.
+  using Status = SaveSystem::Loaded::Status;
+  SaveSystem::Loaded loaded = SaveSystem::Load(files, services_.system);
+  if (loaded.status == Status::Record && !usableProgress(loaded.record)) {
+    loaded.status = Status::NotARecord;
   }
+  if (loaded.status == Status::NotARecord) {
+    const auto copy = files.setAside(path);
+    services_.system.log(copy ? "Kept the save that could not be used as " + *copy
+                              : "Could not move " + path + " aside");
+  }
+  std::optional<Data> record;
+  if (loaded.status == Status::Record) record = std::move(loaded.record);
   // The level number and the first clue follow from the catalogue row. A record whose
   // three fields disagree was not written by the game; the row keeps the player's place.
   progress_ = record ? Progress{record->levelIndex, record->instaFirstTime} : Progress{};
@@ -76,7 +84,7 @@ void Game::FillWithTextIfExists(const std::optional<Data>& record) {
   services_.system.log(SaveSystem::SaveFilePath(services_.files));
   if (!record) {
     setTags();
-    FillBtnsWithText();
+    FillBtnsWithText(coins_);
     return;
   }
   // Every level solved: the finish panel is the end state, and no level is built.
@@ -85,7 +93,7 @@ void Game::FillWithTextIfExists(const std::optional<Data>& record) {
     // Letters that cannot spell this level's answer belong to another level (a progress
     // reset, or a save cut between the two saves of a level setup): deal the level afresh.
     setTags();
-    FillBtnsWithText();
+    FillBtnsWithText(coins_);
     return;
   }
   resume(*record);
@@ -97,10 +105,12 @@ bool Game::finished() const {
   return progress_.levelIndex >= static_cast<int>(Words::answers.size());
 }
 
-void Game::setCoins(int coins, CoinChange change) {
+void Game::setCoins(int coins, CoinChange change, const std::vector<StoredInt>& alsoStored) {
   const int before = coins_;
   coins_ = coins;
-  services_.prefs.setInt("coins", coins_);
+  std::vector<StoredInt> values = {{"coins", coins_}};
+  values.insert(values.end(), alsoStored.begin(), alsoStored.end());
+  services_.prefs.setInts(values);
   if (change == CoinChange::Shown && coins_ != before) {
     showCoinChange(before);
   } else if (coins_ != before) {

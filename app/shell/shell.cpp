@@ -30,8 +30,7 @@ void Game::closePauseCanvas() { closeWithAnimation(w_.pauseCanvas); }
 void Game::rateNo() {
   playClick();
   closeWithAnimation(w_.rateCanvas);
-  services_.prefs.setInt("isRated", 0);
-  services_.prefs.setInt("ratedDays", 0);
+  services_.prefs.setInts({{"isRated", 0}, {"ratedDays", 0}});
 }
 
 void Game::rateYes() {
@@ -72,8 +71,6 @@ void Game::closeStartOverCanvas() {
 
 void Game::closeApp() {
   progress_.levelIndex = 0;
-  setCoins(rules::kStartingCoins, CoinChange::Quiet);
-  save();
 
   // The board follows the reset progress: level 1 is dealt afresh on screen, so what the
   // player sees always agrees with the save file. An earned reveal is kept: reveal mode lasts
@@ -81,9 +78,10 @@ void Game::closeApp() {
   pendingHides_.erase(w_.startOverCanvas);
   w_.startOverCanvas->active = false;
   if (w_.pauseCanvas->active) closeWithAnimation(w_.pauseCanvas);
+  // Level setup stores the reset level, then the coins.
   clearBoard();
   setTags();
-  FillBtnsWithText();
+  FillBtnsWithText(rules::kStartingCoins);
 }
 
 void Game::showPanel(Widget* canvas) {
