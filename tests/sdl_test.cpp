@@ -2,6 +2,7 @@
 // real SDL events, a fixed time step. Pixels are checked where the controls are drawn.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdint>
@@ -545,7 +546,7 @@ TEST(DesktopRasters, AWarmStartAndAStartOnADamagedCacheDrawTheColdStartsFrame) {
   ASSERT_GT(kept.size(), 10u) << "sprites, fills and text are kept";
   EXPECT_EQ(firstSecondOfGame(cache), cold) << "warm";
 
-  // Every kept file damaged one way or another, the list of the first frame's rasters too.
+  // Every kept file damaged one way or another.
   int n = 0;
   for (const auto& file : kept) {
     const auto size = std::filesystem::file_size(file);
@@ -571,28 +572,11 @@ TEST(DesktopRasters, AWarmStartAndAStartOnADamagedCacheDrawTheColdStartsFrame) {
   EXPECT_EQ(firstSecondOfGame(cache), cold) << "after mending";
 }
 
-// The largest difference of one colour channel between two frames of the same size.
-int largestDifference(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
-  int largest = 0;
-  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
-    for (int shift : {0, 8, 16}) {
-      const int ca = static_cast<int>(a[i] >> shift & 0xff);
-      const int cb = static_cast<int>(b[i] >> shift & 0xff);
-      largest = std::max(largest, std::abs(ca - cb));
-    }
-  }
-  return largest;
-}
-
-// A first start's first frame copies the backdrop stretched from its half-size raster; a warm
-// start's writes the pixels the frames after it put there, kept by the start before, straight
-// into the window. Once the first frame is shown the backdrop gets its full-size texture,
-// which later frames copy to where it lands. Where the letterbox falls between whole pixels
-// (546 x 972) that copy stretches it once more, by a row, so a first start's first frame,
-// stretched once, differs from the next by a level or two; every other first frame is the
-// frame after it, pixel for pixel.
+// Every frame draws the backdrop one way, its gradient as geometry and its shapes from their
+// rasters: a cold start's first frame and a warm start's are the frames after them, pixel for
+// pixel, also where the letterbox falls between whole pixels (546 x 972).
 TEST(DesktopRasters, TheFirstFrameDrawsTheBackdropAsTheFramesAfterIt) {
-  for (const auto& [w, h] : {std::pair{360, 640}, std::pair{546, 972}}) {
+  for (const auto& [w, h] : {std::pair{360, 640}, std::pair{546, 972}, std::pair{900, 500}}) {
     TempDir dir;
     for (const bool warm : {false, true}) {
       for (const int scene : {scenes::kTitle, scenes::kGame}) {
@@ -604,14 +588,30 @@ TEST(DesktopRasters, TheFirstFrameDrawsTheBackdropAsTheFramesAfterIt) {
         desktop.app->step(0);
         const std::vector<Uint32> next = desktop.frame();
         ASSERT_EQ(next.size(), first.size());
-        if (warm || w == 360) {
-          EXPECT_TRUE(next == first);
-        } else {
-          EXPECT_LE(largestDifference(next, first), 2);
-        }
+        EXPECT_TRUE(next == first);
       }
     }
   }
+}
+
+// What a cache folder may hold that is not a raster file: FIFOs (a plain open of one waits for
+// a writer: the game froze), links to /dev/zero (read without end), the list of the first
+// frame's rasters a former version kept as a FIFO. A start on it is a cold start.
+TEST(DesktopRasters, AStartOnACacheOfFifosAndEndlessFilesIsAColdStart) {
+  TempDir dir;
+  const std::string cache = dir.path() + "/rasters";
+  const std::vector<Uint32> cold = firstSecondOfGame(cache);
+  int n = 0;
+  for (const auto& file : keptFiles(cache)) {
+    std::filesystem::remove(file);
+    if (n++ % 2 == 0) {
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_symlink("/dev/zero", file);
+    }
+  }
+  ASSERT_EQ(::mkfifo((cache + "/first-frame.keys").c_str(), 0600), 0);
+  EXPECT_EQ(firstSecondOfGame(cache), cold);
 }
 
 TEST(DesktopRasters, ASpriteChangedOnDiskIsNotServedFromTheCache) {
