@@ -8,6 +8,7 @@
 
 namespace {
 
+using platform::sdl::shapeSvg;
 using platform::sdl::splitBackdrop;
 
 std::string backdrop(const std::string& gradient, const std::string& shapes) {
@@ -58,8 +59,15 @@ TEST(BackdropSvg, TheGradientsStopsAndEachShapeCutToItsBounds) {
     EXPECT_EQ(b.w, want[i].w);
     EXPECT_EQ(b.h, want[i].h);
   }
-  EXPECT_NE(parts->shapes[0].svg.find("viewBox=\"489 0 231 261\""), std::string::npos);
-  EXPECT_NE(parts->shapes[0].svg.find("<circle cx=\"660\""), std::string::npos);
+  const std::string first = shapeSvg(parts->shapes[0], 100, 50);
+  EXPECT_NE(first.find("width=\"100\" height=\"50\" viewBox=\"489 0 231 261\" "
+                       "preserveAspectRatio=\"none\""),
+            std::string::npos);
+  // Opaque: the gradient under it, and every shape before it.
+  EXPECT_NE(first.find("<circle cx=\"660\""), std::string::npos);
+  EXPECT_NE(first.find("fill=\"url(#sky)\""), std::string::npos);
+  EXPECT_EQ(first.find("<path"), std::string::npos);
+  EXPECT_NE(parts->shapes[1].body.find("<circle cx=\"660\""), std::string::npos);
 }
 
 TEST(BackdropSvg, AGradientThatStopsShortPadsWithItsEndColours) {

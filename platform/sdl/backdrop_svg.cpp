@@ -287,6 +287,13 @@ std::optional<BackdropSvg> splitBackdrop(std::string_view svg) {
     return std::nullopt;
   }
 
+  // Each shape's SVG holds the gradient and every shape up to it, cut to its bounds: opaque, it
+  // is copied without blending over what the frame drew before it, and wherever shapes overlap
+  // the last one drawn holds them all.
+  const auto end = [&](const Element& e) { return e.text.data() + e.text.size() - svg.data(); };
+  const std::string_view under = svg.substr(static_cast<std::size_t>(end(*root)),
+                                          static_cast<std::size_t>(end(*sky) - end(*root)));
+  std::string drawn(under);
   for (; i < tags.size() && tags[i].name != "/svg"; ++i) {
     const Element& shape = tags[i];
     if (!shape.selfClosing || shape.name.empty() || shape.name[0] == '/') return std::nullopt;
@@ -298,16 +305,19 @@ std::optional<BackdropSvg> splitBackdrop(std::string_view svg) {
              std::min(out.height, std::ceil(painted->y1 + 1))};
     }
     if (box.x1 <= box.x0 || box.y1 <= box.y0) continue;  // wholly outside
-    const Rect bounds{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
-    const std::string size = fixed(bounds.w) + "\" height=\"" + fixed(bounds.h);
-    std::string cut = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + size +
-                      "\" viewBox=\"" + fixed(bounds.x) + ' ' + fixed(bounds.y) + ' ' +
-                      fixed(bounds.w) + ' ' + fixed(bounds.h) + "\">" + std::string(shape.text) +
-                      "</svg>";
-    out.shapes.push_back({std::move(cut), bounds});
+    drawn += shape.text;
+    out.shapes.push_back({drawn, {box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0}});
   }
   if (i + 1 != tags.size()) return std::nullopt;  // a </svg>, and nothing after it
   return out;
+}
+
+std::string shapeSvg(const BackdropSvg::Shape& shape, int w, int h) {
+  const Rect& b = shape.bounds;
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) +
+         "\" height=\"" + std::to_string(h) + "\" viewBox=\"" + fixed(b.x) + ' ' + fixed(b.y) +
+         ' ' + fixed(b.w) + ' ' + fixed(b.h) + "\" preserveAspectRatio=\"none\">" + shape.body +
+         "</svg>";
 }
 
 }  // namespace platform::sdl

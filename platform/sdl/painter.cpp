@@ -323,9 +323,9 @@ void Painter::drawBackdrop(const std::string& path, const BackdropSvg& backdrop,
     y = end;
   }
 
-  // The shapes, each a raster of its bounds copied 1:1 to whole pixels: their edges rounded,
-  // those on the backdrop's own edges outward, as the gradient's. The rasters are of the
-  // untransformed size, so that a group scaling the backdrop makes none.
+  // The shapes, each an opaque raster of its bounds copied 1:1 to whole pixels: their edges
+  // rounded, those on the backdrop's own edges outward, as the gradient's. The rasters are of
+  // the untransformed size, so that a group scaling the backdrop makes none.
   const Rect plain = {box_.pixelX(r.x), box_.pixelY(r.y), r.w * box_.scale, r.h * box_.scale};
   const float kx = plain.w / backdrop.width, ky = plain.h / backdrop.height;
   const Transform& t = transform();
@@ -342,7 +342,7 @@ void Painter::drawBackdrop(const std::string& path, const BackdropSvg& backdrop,
     const int h = std::max(1, static_cast<int>(y1 - y0));
     const Raster& raster = svgRaster("svg:" + path + '#' + std::to_string(i) + ':' +
                                          std::to_string(w) + 'x' + std::to_string(h),
-                                     backdrop.shapes[i].svg, w, h);
+                                     shapeSvg(backdrop.shapes[i], w, h), w, h);
     const Rect at{box_.logicalX(x0), box_.logicalY(y0), static_cast<float>(w) / box_.scale,
                   static_cast<float>(h) / box_.scale};
     blit(raster, untransformed ? SDL_FRect{x0, y0, static_cast<float>(w), static_cast<float>(h)}
