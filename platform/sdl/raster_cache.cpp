@@ -55,29 +55,46 @@ std::uint64_t checksum(const Raster32& raster) {
          RasterCache::hash(shape);
 }
 
-// The whole of a regular file of at most kMaxFileBytes; nothing for anything else. The open
+// A raster file open for reading, when it is a regular file of at most kMaxFileBytes: the open
 // neither blocks (a FIFO) nor follows a link, and the type and size are checked before a byte
 // is read.
-std::optional<std::string> readRasterFile(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::string> bytes;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
-      static_cast<std::uint64_t>(info.st_size) <= kMaxFileBytes) {
-    bytes.emplace(static_cast<std::size_t>(info.st_size), '\0');
-    std::size_t done = 0;
-    while (done < bytes->size()) {
-      const ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
+class RasterFile {
+ public:
+  explicit RasterFile(const std::filesystem::path& file)
+      : fd_(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC)) {
+    struct stat info {};
+    if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
+        static_cast<std::uint64_t>(info.st_size) <= kMaxFileBytes) {
+      size_ = static_cast<std::uint64_t>(info.st_size);
+      regular_ = true;
     }
-    if (done != bytes->size()) bytes.reset();  // it shrank while being read
   }
-  ::close(fd);
-  return bytes;
-}
+  ~RasterFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  RasterFile(const RasterFile&) = delete;
+  RasterFile& operator=(const RasterFile&) = delete;
+
+  bool regular() const { return regular_; }
+  std::uint64_t size() const { return size_; }
+  // The next `n` bytes into `to`; false when the file ends first or cannot be read.
+  bool read(void* to, std::size_t n) {
+    auto* at = static_cast<char*>(to);
+    while (n > 0) {
+      const ssize_t got = ::read(fd_, at, n);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      at += got;
+      n -= static_cast<std::size_t>(got);
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+  bool regular_ = false;
+  std::uint64_t size_ = 0;
+};
 
 bool writeAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -137,25 +154,28 @@ std::filesystem::path RasterCache::fileOf(std::string_view key) const {
 
 std::optional<Raster32> RasterCache::load(std::string_view key) const {
   if (dir_.empty()) return std::nullopt;
-  const std::optional<std::string> file = readRasterFile(fileOf(key));
-  if (!file || file->size() < kHeadBytes + key.size()) return std::nullopt;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(file->data());
+  RasterFile file(fileOf(key));
+  if (!file.regular() || file.size() < kHeadBytes + key.size()) return std::nullopt;
+  std::string head(kHeadBytes + key.size(), '\0');
+  if (!file.read(head.data(), head.size())) return std::nullopt;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(head.data());
   if (std::memcmp(bytes, kMagic, sizeof kMagic) != 0 || getLe(bytes + 8, 4) != key.size() ||
-      file->compare(12, key.size(), key) != 0) {
+      head.compare(12, key.size(), key) != 0) {
     return std::nullopt;
   }
   const unsigned char* shape = bytes + 12 + key.size();
   const std::uint64_t w = getLe(shape, 4);
   const std::uint64_t h = getLe(shape + 4, 4);
+  // The size the header claims is checked against the file before the pixels are allocated.
   if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || w * h * 4 > kMaxPixelBytes ||
-      file->size() != kHeadBytes + key.size() + w * h * 4) {
+      file.size() != head.size() + w * h * 4) {
     return std::nullopt;
   }
   Raster32 raster;
   raster.w = static_cast<int>(w);
   raster.h = static_cast<int>(h);
   raster.pixels.resize(w * h);
-  std::memcpy(raster.pixels.data(), shape + 16, w * h * 4);
+  if (!file.read(raster.pixels.data(), w * h * 4)) return std::nullopt;
   if (checksum(raster) != getLe(shape + 8, 8)) return std::nullopt;
   return raster;
 }
