@@ -1,5 +1,7 @@
 // Level completion: the win sequence with its timeline, and the step to the next level.
 #include "app/game/game.h"
+#include "app/game/levels_solved.h"
+#include "app/game/player_stats.h"
 #include "app/game/rules.h"
 #include "app/game/saturating.h"
 #include "app/game/widgets.h"
@@ -25,6 +27,7 @@ void Game::winDialog() {
   startBoardStep(platform::delayedCall(kNextButtonDelay, [this] { setNextButton(); }));
   startBoardStep(platform::delayedCall(kStarsDelay, [this] { createStars(); }));
   won_ = true;
+  lesson_ = {};
 
   correctWordBtns_.assign(board_.answer.size(), nullptr);
   for (std::size_t i = 0; i < board_.answer.size(); ++i) {
@@ -61,8 +64,10 @@ void Game::NextButton() {
   if (interstitial_->isLoaded()) interstitial_->show();
 
   progress_.levelIndex += 1;
-  // The bonus is stored before the level it pays for: a step cut between the two keeps it.
-  setCoins(saturatingAdd(coins_, kLevelBonus));
+  // The bonus is stored before the level it pays for: a step cut between the two keeps it. The
+  // count of levels solved goes with it.
+  setCoins(saturatingAdd(coins_, kLevelBonus), CoinChange::Shown,
+           {oneMore(services_.prefs, kLevelsSolvedKey)});
 
   clearBoard();
   setTags();
