@@ -61,7 +61,10 @@ void FrameLoop::handle(const Input& input) {
       pressed_ = nullptr;
       engine_.key(input.key);
       break;
-    case Input::Kind::Focus: engine_.focus(input.focus); break;
+    case Input::Kind::Focus:
+      engine_.focus(input.focus);
+      ads_.focus(input.focus);
+      break;
   }
 }
 

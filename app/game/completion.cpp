@@ -1,5 +1,6 @@
 // Level completion: the win sequence with its timeline, and the step to the next level.
 #include "app/game/game.h"
+#include "app/game/levels_solved.h"
 #include "app/game/saturating.h"
 #include "app/game/widgets.h"
 #include "app/levels/words.h"
@@ -54,6 +55,7 @@ platform::Step Game::popIn(double time, Widget* object) {
 
 void Game::NextButton() {
   playClick();
+  services_.ads.reportLevelsSolved(countSolvedLevel(services_.prefs));
   if (interstitial->isLoaded()) interstitial->show();
 
   levelIndex += 1;

@@ -52,6 +52,7 @@ void Game::helpYesButton() {
     if (board_.reveal(board_.coinHintTarget(services_.random), Hint::Coin)) {
       coins -= kHintPrice;
       services_.prefs.setInt("coins", coins);
+      services_.ads.reportHintBought();
       setText(*coinsText, platform::decimal(coins));
       save();
     }
