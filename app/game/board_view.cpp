@@ -33,6 +33,7 @@ void Game::drawBoard() {
     name(button, letterName(state.letter));
     button.tag = board_.tag[k];
     setImage(button, state.face == ButtonFace::Used ? kUsedSprite : kAvailableSprite);
+    button.button->retired = state.letter.empty();  // nothing left to say or to give
     // Reveal mode locks the letters still on the board until a slot is chosen.
     setInteractable(button,
                     state.face == ButtonFace::Open && !(isHelpStarted && !state.letter.empty()));

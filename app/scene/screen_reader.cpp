@@ -64,6 +64,11 @@ void speakForGame(platform::Scene& scene, Game& game, platform::System& system) 
                                      {"coinIcon", ui::kCoinsName}}) {
     if (platform::SceneObject* found = root.find(object)) nameIfChanged(*found, name);
   }
+  // The four clue words are heard as one group, introduced by its name.
+  if (platform::SceneObject* clues = root.find("clues")) {
+    clues->accessibleGroup = true;
+    nameIfChanged(*clues, ui::kCluesName);
+  }
   GameAnnouncer& announcer = scene.own<GameAnnouncer>(game, system);
   scene.onFrame([&game, &announcer] {
     nameIfChanged(*game.soundImageButton, game.soundEnabled ? ui::kSoundOnName : ui::kSoundOffName);

@@ -64,6 +64,7 @@ inline constexpr const char* kBackName = "Артка";
 inline constexpr const char* kSoundOnName = "Үн: күйүк";
 inline constexpr const char* kSoundOffName = "Үн: өчүк";
 inline constexpr const char* kCoinsName = "Тыйын";
+inline constexpr const char* kCluesName = "Табышмактар";
 inline constexpr const char* kSlotName = "-орун: ";  // after the slot's number
 inline constexpr const char* kEmptyName = "бош";
 inline constexpr const char* kCoinsGained = "тыйын";  // after "+" and the number

@@ -65,6 +65,7 @@ double idOf(const SceneObject* object) {
 const char* roleName(AccessibleNode::Role role) {
   switch (role) {
     case AccessibleNode::Role::Dialog: return "dialog";
+    case AccessibleNode::Role::Group: return "group";
     case AccessibleNode::Role::Button: return "button";
     case AccessibleNode::Role::Text: return "text";
   }
