@@ -31,6 +31,7 @@ struct HouseAdContent {
   std::string promoBody;   // and the line below it
   std::string rewardWait;  // above the rewarded ad's countdown
   std::string rewardDone;  // in its place once the reward is earned
+  std::string close;       // the close control's name, for a screen reader
   Reward reward;           // what a rewarded ad earns
 };
 

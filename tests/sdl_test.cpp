@@ -24,6 +24,7 @@
 #include "game_fixture.h"
 #include "offscreen_desktop.h"
 #include "platform/click_to_chat.h"
+#include "platform/draw/ad_overlay.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/text.h"
 
@@ -364,6 +365,40 @@ TEST(Desktop, LevelOneIsWonByClicksThenTypingPlaysLevelTwoAndARestartResumesIt) 
   again.key(SDLK_RETURN);
   again.run(1);
   EXPECT_EQ(again.game().level, 2) << "the level in progress comes back";
+}
+
+// The house ads on the desktop: an interstitial at the next button only once five levels are
+// solved in all and three minutes were played since the start; Enter on the next button
+// leaves the keys on its close control, ringed, and Escape closes it as that control would.
+TEST(Desktop, AnInterstitialWaitsForFiveLevelsAndThreeMinutesAndEscapeClosesIt) {
+  for (const int solvedBefore : {3, 4}) {
+    SCOPED_TRACE(solvedBefore);
+    TempDir dir;
+    game_fixture::writePrefs(dir.path(), {{"levelsSolved", solvedBefore}});
+    Desktop desktop(dir.path(), scenes::kGame, 720, 1280);
+    desktop.run(2);
+    desktop.type("күн");
+    desktop.run(2.2);
+    desktop.app->step(180);  // three minutes on the win card
+    Game& game = desktop.game();
+    ASSERT_TRUE(game.nextButton->activeInHierarchy());
+    desktop.key(SDLK_RETURN);
+    desktop.run(0.2);
+    EXPECT_EQ(game.level, 2);
+    const auto overlay = desktop.app->ads().overlay();
+    if (solvedBefore == 3) {
+      EXPECT_EQ(overlay, platform::HouseAds::Overlay::None) << "four levels are too few";
+      continue;
+    }
+    ASSERT_EQ(overlay, platform::HouseAds::Overlay::Interstitial);
+    const platform::Rect close = platform::draw::adCloseControl(platform::kPortrait);
+    EXPECT_TRUE(near(desktop.pixel(close.x - 3.5f, close.y + close.h / 2), kWhite, 10))
+        << "the ring's light band round the close control";
+    desktop.key(SDLK_ESCAPE);
+    desktop.run(0.2);
+    EXPECT_EQ(desktop.app->ads().overlay(), platform::HouseAds::Overlay::None);
+    EXPECT_FALSE(game.pauseCanvas->active) << "Escape closed the ad and did no more";
+  }
 }
 
 // The focus ring's dark band lies 5 to 11 units outside the focused control.

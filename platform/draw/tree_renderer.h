@@ -35,7 +35,6 @@ class TreeRenderer {
 
  private:
   void drawNode(const SceneObject& node);
-  void drawFocusRing(const Rect& r);
   void drawParts(const SceneObject& node, const Rect& r);
   // The panel's growth and fade since it appeared, or while it closes.
   void panelMotion(const SceneObject& node, float& scale, float& alpha);

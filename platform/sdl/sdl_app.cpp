@@ -349,7 +349,7 @@ void SdlApp::render() {
   if (engine.hasScene()) {
     tree_->draw(engine.scene().root(), engine.now(), loop_->pressed(), engine.focused());
   }
-  draw::drawAds(*painter_, *stack_.ads, box_.screen);
+  draw::drawAds(*painter_, *stack_.ads, box_.screen, loop_->adCloseFocused());
 }
 
 SDL_Surface* SdlApp::capture() {

@@ -57,6 +57,9 @@ EM_JS(void, soz_a11y_update, (const char* json), {
 });
 // clang-format on
 
+// The first id of the ad's nodes, counting down: no address is negative.
+constexpr double kAdNodeIds = -1;
+
 // An object's id for the page: its address, which stays the same while it lives.
 double idOf(const SceneObject* object) {
   return static_cast<double>(reinterpret_cast<std::uintptr_t>(object));
@@ -205,22 +208,31 @@ void Browser::draw() {
   if (engine.hasScene()) {
     painter_.draw(engine.scene().root(), engine.now(), loop_->pressed(), engine.focused());
   }
-  draw::drawAds(canvas_, *stack_.ads, canvas_.letterbox().screen);
+  draw::drawAds(canvas_, *stack_.ads, canvas_.letterbox().screen, loop_->adCloseFocused());
   canvas_.end();
   publishAccessibleTree();
 }
 
-// While a full-screen ad covers the game, the layer holds nothing: the ad takes no reader.
+// While a full-screen ad covers the game, the layer holds the ad's dialog alone, with the
+// focus on its close control.
 void Browser::publishAccessibleTree() {
   Engine& engine = *stack_.engine;
   PublishedTree tree{{}, engine.focused(), canvas_.letterbox()};
-  if (engine.hasScene() && !stack_.ads->covering()) {
+  if (stack_.ads->covering()) {
+    tree.nodes = draw::adAccessibleNodes(*stack_.ads, canvas_.letterbox().screen);
+    tree.focused = nullptr;
+  } else if (engine.hasScene()) {
     tree.nodes = accessibleTree(engine.scene().root());
   }
   if (published_ == tree) return;
   nlohmann::json nodes = nlohmann::json::array();
-  for (const AccessibleNode& node : tree.nodes) {
-    nodes.push_back({{"id", idOf(node.object)},
+  std::optional<double> adClose;
+  for (std::size_t n = 0; n < tree.nodes.size(); ++n) {
+    const AccessibleNode& node = tree.nodes[n];
+    // The ad's nodes name no widget: they take ids no widget's address can be.
+    const double id = node.object ? idOf(node.object) : kAdNodeIds - static_cast<double>(n);
+    if (!node.object && node.role == AccessibleNode::Role::Button) adClose = id;
+    nodes.push_back({{"id", id},
                      {"role", roleName(node.role)},
                      {"parent", node.parent},
                      {"name", toUtf8(node.name)},
@@ -234,13 +246,16 @@ void Browser::publishAccessibleTree() {
       {"scale", tree.box.scale},
       {"offsetX", tree.box.offsetX},
       {"offsetY", tree.box.offsetY},
-      {"focused", tree.focused ? nlohmann::json(idOf(tree.focused)) : nullptr},
+      {"focused", adClose         ? nlohmann::json(*adClose)
+                  : tree.focused ? nlohmann::json(idOf(tree.focused))
+                                 : nullptr},
       {"nodes", std::move(nodes)}};
   published_ = std::move(tree);
   soz_a11y_update(json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
 }
 
 SceneObject* Browser::controlById(double id) {
+  if (stack_.ads->covering()) return nullptr;
   Engine& engine = *stack_.engine;
   if (!engine.hasScene()) return nullptr;
   for (const AccessibleNode& node : accessibleTree(engine.scene().root())) {
@@ -255,8 +270,9 @@ SceneObject* Browser::controlById(double id) {
 // the pointer's path (and is refused where a pointer's would be).
 void Browser::activate(double id) {
   SceneObject* control = controlById(id);
-  if (control == nullptr) return;
-  const Rect r = control->worldRect();
+  const bool adClose = id <= kAdNodeIds && stack_.ads->covering();
+  if (control == nullptr && !adClose) return;
+  const Rect r = adClose ? draw::adCloseControl(canvas_.letterbox().screen) : control->worldRect();
   constexpr int kLayerPointer = -1;  // no pointer of the page's has this id
   queue(Input::down(kLayerPointer, r.x + r.w / 2, r.y + r.h / 2));
   queue(Input::up(kLayerPointer, r.x + r.w / 2, r.y + r.h / 2));
