@@ -1,7 +1,8 @@
 // The page as a screen reader and a keyboard meet it, read through the browser's own
 // accessibility interface: the roles and names on the title and game screens, an answer
 // slot's name after a letter is placed, the live region after a win, activation of the
-// accessible controls, and keyboard play with Tab and Enter.
+// accessible controls, keyboard play with Tab and Enter, the clues' group, used-up letters
+// left out, the focus taken into a dialog and given back, and the full-screen ad's dialog.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { gameReady, launch, letters, open, phone, tapAt } from './phone.mjs';
@@ -127,6 +128,78 @@ describe('the page read aloud', () => {
     await page.locator('#a11y [role=button][aria-label="1-орун: К"]').focus();
     await page.keyboard.press('Enter');
     await waitForRead(page, 'button 1-орун: бош');
+    await context.close();
+  });
+
+  test('the clues are one group, and a letter button leaves the tree while its letter is out', async () => {
+    const { context, page } = await phonePage();
+    await play(page);
+    await waitForRead(page, 'group Табышмактар');
+    const inGroup = await page.evaluate(() =>
+      [...document.querySelectorAll('#a11y [role=group][aria-label="Табышмактар"] .a11y-text')]
+        .map((e) => e.textContent));
+    assert.equal(inGroup.length, 4, inGroup.join(' | '));
+    const buttons = async () => (await readOut(page)).filter((l) => l.startsWith('button '));
+    const before = await buttons();
+    await activate(page, 'К');
+    await waitForRead(page, 'button 1-орун: К');
+    const after = await buttons();
+    assert.equal(after.length, before.length - 1, after.join(' | '));
+    assert.ok(!after.includes('button бош'));
+    await activate(page, '1-орун: К');
+    await waitForRead(page, 'button 1-орун: бош');
+    assert.deepEqual(await buttons(), before);
+    await context.close();
+  });
+
+  test('a dialog takes the focus to its first control and gives it back when it closes', async () => {
+    const { context, page } = await phonePage();
+    await play(page);
+    const focusedLabel = () => page.evaluate(() => document.activeElement.getAttribute('aria-label'));
+    // A screen reader's cursor on the control, then its activation.
+    const help = page.locator('#a11y [role=button][aria-label="Жардам"]');
+    await help.focus();
+    await help.dispatchEvent('click');
+    await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === 'Ооба');
+    await activate(page, 'Жок');
+    await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === 'Жардам',
+      null, { timeout: 5000 }).catch(async () => assert.fail(`focus on ${await focusedLabel()}`));
+
+    // The keys: Enter on the focused control opens its dialog with the focus inside.
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === 'Ооба');
+    await page.keyboard.press('Tab');
+    await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === 'Жок');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === 'Жардам');
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('a full-screen ad reads as a dialog with its countdown, has the focus, and Escape closes it', async () => {
+    const { context, page } = await phonePage();
+    await play(page);
+    await activate(page, 'Акысыз');
+    await waitForRead(page, 'button Көрүү');
+    let lines = [];
+    for (let i = 0; i < 100 && !lines.includes('dialog Жарнама'); ++i) {
+      await activate(page, 'Көрүү');  // until the ad has loaded
+      await page.waitForTimeout(100);
+      lines = await readOut(page);
+    }
+    assert.ok(lines.includes('dialog Жарнама'), lines.join(' | '));
+    assert.ok(lines.includes('button Жабуу'), lines.join(' | '));
+    assert.ok(lines.some((l) => /^StaticText Сыйлыкка чейин \d$/.test(l)), lines.join(' | '));
+    assert.ok(!lines.includes('button Артка'), 'the game lies beneath the ad');
+    await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === 'Жабуу');
+    await page.keyboard.press('Escape');
+    for (let i = 0; i < 100 && lines.includes('dialog Жарнама'); ++i) {
+      await page.waitForTimeout(50);
+      lines = await readOut(page);
+    }
+    assert.ok(!lines.includes('dialog Жарнама'), 'Escape closed the ad');
+    await waitForRead(page, 'StaticText Тамга ачуу үчүн жарнаманы аягына чейин көрүңүз');
+    assert.deepEqual(page.errors, []);
     await context.close();
   });
 });
