@@ -164,9 +164,9 @@ TEST(ScreenReader, ArrowsWalkTheLettersAndTabThenEnterPlaysOneThatHandsTheFocusO
   // The arrows move on the grid of letters: down from the first row's button to the second's.
   ASSERT_TRUE(run.headless().engine().setFocus(run.letterButton(3)));
   EXPECT_TRUE(press(run, Kind::Down));
-  EXPECT_EQ(focusedName(run), "btn10");
+  EXPECT_EQ(focusedName(run), "btn8");
   EXPECT_TRUE(press(run, Kind::Left));
-  EXPECT_EQ(focusedName(run), "btn9");
+  EXPECT_EQ(focusedName(run), "btn7");
   EXPECT_TRUE(press(run, Kind::Up));
   EXPECT_EQ(focusedName(run), "btn2");
 

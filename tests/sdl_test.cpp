@@ -235,13 +235,15 @@ TEST(Desktop, AClickOnALetterButtonMovesItsLetterAndClicksInTheBarsReachNothing)
   Desktop desktop(dir.path(), scenes::kGame, 640, 800);
   desktop.run(2);
   Game& game = desktop.game();
-  // In the bar left of the screen, where btn1 would be if the bar were not subtracted.
+  // In the bar left of the screen, where the back control would be if the bar were not
+  // subtracted.
   const auto& box = desktop.app->letterbox();
-  const platform::Rect first = game.btn[0]->worldRect();
-  const float barX = (first.x + first.w / 2) * box.scale;
+  const platform::Rect back = desktop.widget("arrowBack").worldRect();
+  const float barX = (back.x + back.w / 2) * box.scale;
   ASSERT_LT(barX, box.offsetX);
-  desktop.clickPixel(static_cast<int>(barX), static_cast<int>(box.pixelY(first.y + first.h / 2)));
-  EXPECT_EQ(game_fixture::textOf(*game.newBtns[0]), "");
+  desktop.clickPixel(static_cast<int>(barX), static_cast<int>(box.pixelY(back.y + back.h / 2)));
+  desktop.run(1);
+  EXPECT_EQ(desktop.app->engine().scene().buildIndex(), scenes::kGame);
 
   SceneObject& k = desktop.buttonShowing("К");
   desktop.click(k);
@@ -398,6 +400,31 @@ TEST(Desktop, AnInterstitialWaitsForFiveLevelsAndThreeMinutesAndEscapeClosesIt) 
     desktop.run(0.2);
     EXPECT_EQ(desktop.app->ads().overlay(), platform::HouseAds::Overlay::None);
     EXPECT_FALSE(game.pauseCanvas->active) << "Escape closed the ad and did no more";
+  }
+}
+
+// A wide window is drawn out to its right edge: no column of the bars' dark colour there.
+TEST(Desktop, AWideWindowHasNoDarkFringeAtItsRightEdge) {
+  for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1280, 720}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    TempDir dir;
+    Desktop desktop(dir.path(), scenes::kGame, w, h);
+    desktop.run(2);
+    if (const char* shots = std::getenv("SOZ_TEST_SHOTS")) {
+      desktop.app->savePng(std::string(shots) + "/wide-" + std::to_string(w) + ".png");
+    }
+    const std::vector<Uint32> frame = desktop.frame();
+    ASSERT_EQ(frame.size(), static_cast<std::size_t>(w) * h);
+    int dark = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = w - 12; x < w; ++x) {
+        const Uint32 p = frame[static_cast<std::size_t>(y) * w + x];
+        const Rgb c{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                    static_cast<int>(p & 0xFF)};
+        dark += near(c, {28, 24, 44}, 12);
+      }
+    }
+    EXPECT_EQ(dark, 0) << "pixels of the bars' colour in the 12 columns at the right edge";
   }
 }
 

@@ -3,6 +3,7 @@
 // pixels on a phone 390 pixels high.
 #include "app/scene/game_layout.h"
 
+#include <algorithm>
 #include <string>
 
 namespace scenes {
@@ -12,9 +13,10 @@ using platform::Rect;
 
 constexpr float kSide = 600;  // the width of the right-hand side's controls
 constexpr float kRight = 660;
-constexpr float kLetter = 88;
-constexpr float kGap = 16;
+constexpr float kLetter = kTrayLetter;
+constexpr float kGap = kTrayGap;
 constexpr int kLettersPerRow = 5;
+constexpr int kLetterButtons = 14;
 
 void placeTopBar(scene_kit::ScreenPlacement& placement) {
   placement.landscape({{"topBar", {0, 0, 1280, 112}},
@@ -42,16 +44,10 @@ void placeBoard(scene_kit::ScreenPlacement& placement) {
 // Instagram controls under them.
 void placeLetters(scene_kit::ScreenPlacement& placement, platform::SceneObject& root) {
   placement.landscape({{"askImage", {kRight, 112, kSide, 48}},
-                       {"letters", {kRight, 168, kSide, 3 * kLetter + 2 * kGap}},
+                       {"letters", {kRight, 168, kSide, kTrayHeight}},
                        {"controls", {kRight, 516, kSide, 90}}});
-  for (int k = 0; k < 14; ++k) {
-    const int row = k / kLettersPerRow;
-    const int inRow = row < 2 ? kLettersPerRow : 14 - 2 * kLettersPerRow;
-    const float rowWidth = static_cast<float>(inRow) * (kLetter + kGap) - kGap;
-    const float x =
-        (kSide - rowWidth) / 2 + static_cast<float>(k % kLettersPerRow) * (kLetter + kGap);
-    placement.landscape({{"btn" + std::to_string(k + 1),
-                          {x, static_cast<float>(row) * (kLetter + kGap), kLetter, kLetter}}});
+  for (int k = 0; k < kLetterButtons; ++k) {
+    placement.landscape({{"btn" + std::to_string(k + 1), trayLetterPlace(k, kSide)}});
   }
   // Three controls side by side, their captions filling them.
   const float width = (kSide - 2 * 24) / 3;
@@ -79,6 +75,15 @@ void placeWin(scene_kit::ScreenPlacement& placement, platform::SceneObject& root
 }
 
 }  // namespace
+
+Rect trayLetterPlace(int k, float trayWidth) {
+  const int row = k / kLettersPerRow;
+  const int inRow = std::min(kLettersPerRow, kLetterButtons - row * kLettersPerRow);
+  const float rowWidth = static_cast<float>(inRow) * (kLetter + kGap) - kGap;
+  const float x =
+      (trayWidth - rowWidth) / 2 + static_cast<float>(k % kLettersPerRow) * (kLetter + kGap);
+  return {x, static_cast<float>(row) * (kLetter + kGap), kLetter, kLetter};
+}
 
 void placeGameInLandscape(scene_kit::ScreenPlacement& placement, platform::SceneObject& root) {
   placeTopBar(placement);

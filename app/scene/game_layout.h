@@ -8,6 +8,16 @@
 
 namespace scenes {
 
+// The letter tray, upright and on its side: fourteen letters of 88 units square, 16 apart,
+// in rows of five centred in the tray's width, so that the tray keeps the clue cards' side
+// margins on a phone 360 pixels wide.
+inline constexpr float kTrayLetter = 88;
+inline constexpr float kTrayGap = 16;
+inline constexpr int kTrayRows = 3;
+inline constexpr float kTrayHeight = kTrayRows * kTrayLetter + (kTrayRows - 1) * kTrayGap;
+// Where letter button `k` (0 to 13) lies in a tray `trayWidth` wide.
+platform::Rect trayLetterPlace(int k, float trayWidth);
+
 void placeGameInLandscape(scene_kit::ScreenPlacement& placement, platform::SceneObject& root);
 
 }  // namespace scenes

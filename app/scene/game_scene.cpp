@@ -2,7 +2,7 @@
 // in portrait logical coordinates, and the bindings of Game's public handlers.
 //
 // Top to bottom: the top bar (back, level, coins, pause); the four clue cards; the answer
-// slot row; the reveal prompt; fourteen letter buttons in two rows of seven; the help, advert
+// slot row; the reveal prompt; fourteen letter buttons in rows of five; the help, advert
 // and Instagram controls; room for the banner at the bottom edge. The dialogs, the win panel
 // and the finish panel lie above everything and are modal. Every control is at least 88
 // units square with 16 between neighbours: a fingertip's 44 x 44 and 8 pixels apart on a
@@ -23,9 +23,13 @@ namespace pal = scene_kit::palette;
 
 namespace {
 
-constexpr float kLetterSize = 88;
-constexpr float kLetterGap = 16;
+using scenes::kTrayGap;
+using scenes::kTrayHeight;
+using scenes::kTrayLetter;
+using scenes::trayLetterPlace;
+
 constexpr float kLettersTop = 774;
+constexpr float kControlsTop = kLettersTop + kTrayHeight + kTrayGap;
 // A long answer's slots wrap into two rows.
 constexpr float kSlotWidth = 88;
 constexpr float kSlotHeight = 88;
@@ -84,24 +88,20 @@ void buildSlots(SceneObject& root, platform::Scene& scene, Game& game) {
 }
 
 void buildLetters(SceneObject& root, Game& game) {
-  SceneObject& letters = node(root, "letters", {0, kLettersTop, 720, 2 * kLetterSize + kLetterGap});
-  const float left = (720 - (7 * kLetterSize + 6 * kLetterGap)) / 2;
+  SceneObject& letters = node(root, "letters", {0, kLettersTop, 720, kTrayHeight});
   for (int k = 0; k < 14; ++k) {
-    const float x = left + static_cast<float>(k % 7) * (kLetterSize + kLetterGap);
-    const float y = k < 7 ? 0 : kLetterSize + kLetterGap;
-    SceneObject& letter =
-        image(letters, "btn" + std::to_string(k + 1), {x, y, kLetterSize, kLetterSize},
-              pal::kAccent, "Sprites/buttonBackground1", 18);
+    SceneObject& letter = image(letters, "btn" + std::to_string(k + 1), trayLetterPlace(k, 720),
+                                pal::kAccent, "Sprites/buttonBackground1", 18);
     letter.button =
         platform::ButtonPart{true, [&game](SceneObject& tapped) { game.buttonClick(tapped); }};
     letter.animator.emplace();
-    label(letter, "Text", {0, 0, kLetterSize, kLetterSize}, "", 48, pal::kInkOnDark, true);
+    label(letter, "Text", {0, 0, kTrayLetter, kTrayLetter}, "", 48, pal::kInkOnDark, true);
     game.btn[k] = &letter;
   }
 }
 
 void buildControls(SceneObject& root, Game& game) {
-  SceneObject& controls = node(root, "controls", {0, 990, 720, 100});
+  SceneObject& controls = node(root, "controls", {0, kControlsTop, 720, 90});
   game.helpB = &button(
       controls, "helpButton", {40, 0, 200, 90}, ui::kHelp, pal::kTeal,
       [&game] { game.helpButton(); }, 30);
@@ -130,7 +130,7 @@ void buildOfferFeedback(SceneObject& offer, Game& game) {
         true);
   game.watchLoading->active = false;
   game.rewardNotice =
-      &label(card, "rewardNotice", {30, 222, 480, 56}, ui::kWatchToTheEnd, 24, pal::kNotice, true);
+      &label(card, "rewardNotice", {20, 212, 500, 74}, ui::kWatchToTheEnd, 24, pal::kNotice, true);
   game.rewardNotice->active = false;
 }
 

@@ -69,7 +69,7 @@ class CopiedNotice {
  public:
   CopiedNotice(SceneObject& root, platform::Scheduler& scheduler)
       : line_(
-            label(root, "copiedNotice", {40, 960, 640, 60}, ui::kShareCopied, 28, pal::kInk, true)),
+            label(root, "copiedNotice", {40, 950, 640, 84}, ui::kShareCopied, 28, pal::kInk, true)),
         scheduler_(scheduler) {
     line_.active = false;
   }
@@ -128,7 +128,7 @@ void placeInLandscape(ScreenPlacement& placement) {
                        {"coinsText", {1160, 32, 100, 56}},
                        {"play", {780, 200, 360, 120}},
                        {"openShare", {780, 360, 360, 100}},
-                       {"copiedNotice", {640, 490, 640, 60}}});
+                       {"copiedNotice", {700, 480, 520, 84}}});
 }
 
 }  // namespace

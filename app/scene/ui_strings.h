@@ -70,7 +70,7 @@ inline constexpr const char* kEmptyName = "бош";
 inline constexpr const char* kCoinsGained = "тыйын";  // after "+" and the number
 
 inline constexpr const char* kAdMark = "Жарнама";
-inline constexpr const char* kAdBanner = "Сөз тап — 4 сөз, 1 жооп, 107 деңгээл";
+inline constexpr const char* kAdBanner = "Сөз тап — 107 деңгээл";
 inline constexpr const char* kAdPromoTitle = "СӨЗ ТАП";
 inline constexpr const char* kAdPromoBody = "107 деңгээл. Досторуңузду да чакырыңыз!";
 inline constexpr const char* kAdRewardWait = "Сыйлыкка чейин";

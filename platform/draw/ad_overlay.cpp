@@ -58,9 +58,10 @@ int secondsLeft(const HouseAds& ads) { return static_cast<int>(std::ceil(ads.rew
 
 // The card and what it holds are placed from the card's top left corner, the card centred
 // across the screen and, on a screen too low for it at its portrait height, down it too.
-void drawFullScreen(Painter& painter, const HouseAds& ads, ScreenSize screen) {
+void drawFullScreen(Painter& painter, const HouseAds& ads, const Letterbox& box) {
+  const ScreenSize screen = box.screen;
   const HouseAdContent& says = ads.content();
-  painter.fill({0, 0, screen.w, screen.h}, kAdBack, 0, false);
+  painter.fill(box.window(), kAdBack, 0, false);
   painter.text(says.mark, {30, 50, 200, 50}, {26, {200, 190, 240, 255}, false});
   const Rect close = adCloseControl(screen);
   painter.fill(close, {255, 255, 255, 60}, kCloseSize / 2, false);
@@ -97,7 +98,8 @@ Rect adCloseControl(ScreenSize screen) {
   return {screen.w - kCloseSize - 24, 30, kCloseSize, kCloseSize};
 }
 
-void drawAds(Painter& painter, const HouseAds& ads, ScreenSize screen, bool closeFocused) {
+void drawAds(Painter& painter, const HouseAds& ads, const Letterbox& box, bool closeFocused) {
+  const ScreenSize screen = box.screen;
   if (auto banner = ads.banner()) {
     const Rect r = bannerRect(banner->first, banner->second, screen);
     painter.fill(r, kAdBack, 14, false);
@@ -107,7 +109,7 @@ void drawAds(Painter& painter, const HouseAds& ads, ScreenSize screen, bool clos
                  {28, kWhite, false});
   }
   if (ads.overlay() == HouseAds::Overlay::None) return;
-  drawFullScreen(painter, ads, screen);
+  drawFullScreen(painter, ads, box);
   if (closeFocused) drawFocusRing(painter, adCloseControl(screen));
 }
 

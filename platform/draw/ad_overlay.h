@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/accessible_tree.h"
+#include "platform/draw/letterbox.h"
 #include "platform/draw/painter.h"
 #include "platform/house_ads.h"
 
@@ -18,8 +19,9 @@ Rect bannerRect(AdSize size, AdPosition position, ScreenSize screen);
 // corner, large enough for a fingertip.
 Rect adCloseControl(ScreenSize screen);
 
-// `closeFocused`: the keys' focus is on the close control, which is then ringed.
-void drawAds(Painter& painter, const HouseAds& ads, ScreenSize screen, bool closeFocused = false);
+// Over the window `box` maps; a full-screen ad's backdrop covers the bars too. `closeFocused`:
+// the keys' focus is on the close control, which is then ringed.
+void drawAds(Painter& painter, const HouseAds& ads, const Letterbox& box, bool closeFocused = false);
 
 // A full-screen ad as a screen reader meets it: a dialog named by the ad's mark, holding the
 // promotion and the rewarded ad's countdown (or its reward earned) as texts, then the close

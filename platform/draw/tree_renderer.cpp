@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/animation_names.h"
+#include "platform/draw/backdrop.h"
 #include "platform/draw/focus_ring.h"
 #include "platform/text.h"
 
@@ -180,8 +181,14 @@ void TreeRenderer::drawNode(const SceneObject& node) {
 void TreeRenderer::drawParts(const SceneObject& node, const Rect& r) {
   if (node.image) {
     const ImagePart& image = *node.image;
-    if (image.sprite.path.empty() || !painter_.sprite(image.sprite.path, r)) {
-      painter_.fill(r, image.tint, image.radius, node.button.has_value());
+    const bool backdrop = box_ && isBackdrop(r, *box_);
+    const Rect place = backdrop ? box_->window() : r;
+    const bool picture = !image.sprite.path.empty();
+    if (backdrop && picture) {
+      painter_.fill(place, image.tint, 0, false);  // its picture lies on its own colour
+      painter_.sprite(image.sprite.path, place);
+    } else if (!picture || !painter_.sprite(image.sprite.path, place)) {
+      painter_.fill(place, image.tint, image.radius, node.button.has_value());
     }
   }
   if (node.text && !node.text->text.empty()) {

@@ -208,7 +208,7 @@ void Browser::draw() {
   if (engine.hasScene()) {
     painter_.draw(engine.scene().root(), engine.now(), loop_->pressed(), engine.focused());
   }
-  draw::drawAds(canvas_, *stack_.ads, canvas_.letterbox().screen, loop_->adCloseFocused());
+  draw::drawAds(canvas_, *stack_.ads, canvas_.letterbox(), loop_->adCloseFocused());
   canvas_.end();
   publishAccessibleTree();
 }
@@ -299,6 +299,7 @@ void Browser::focus(bool hasFocus) { queue(Input::focusChange(hasFocus)); }
 
 void Browser::resize(int pixelWidth, int pixelHeight) {
   canvas_.resize(pixelWidth, pixelHeight);
+  painter_.fitTo(canvas_.letterbox());
   // Before the tab holds the game there is no engine yet; start() lays it out then.
   if (stack_.engine) stack_.engine->setScreen(canvas_.letterbox().screen);
   wake();

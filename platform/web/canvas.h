@@ -76,7 +76,7 @@ class Canvas : public draw::Painter {
   std::size_t dimAt(const std::vector<Command>& frame) const;
 
   draw::Letterbox box_;
-  draw::PixelRect screen_;  // the canvas pixels the logical screen may touch
+  draw::PixelRect screen_;  // the canvas pixels a frame may touch: all of them
   bool stale_ = true;       // the canvas holds nothing that can be kept
   std::vector<Group> groups_;
   std::vector<Command> frame_;  // being recorded

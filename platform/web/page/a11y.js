@@ -110,7 +110,7 @@
     if (focused) {
       if (!dialogOpen) returnTo = null;  // the game's focus leads
       if (document.activeElement !== focused) focusElement(focused, false);
-    } else if (opened && !opened.contains(document.activeElement)) {
+    } else if (opened && had && !opened.contains(had)) {
       returnTo = had ? Number(had.dataset.id) : null;
       const first = opened.querySelector('[role=button]');
       if (first) focusElement(first, true);
