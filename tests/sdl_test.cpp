@@ -403,9 +403,12 @@ TEST(Desktop, AnInterstitialWaitsForFiveLevelsAndThreeMinutesAndEscapeClosesIt) 
   }
 }
 
-// A wide window is drawn out to its right edge: no column of the bars' dark colour there.
-TEST(Desktop, AWideWindowHasNoDarkFringeAtItsRightEdge) {
-  for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1280, 720}}) {
+// The backdrop covers a window of any shape out to its edges: on a phone-shaped window taller
+// or wider than the screen's shape no bars are left, and a wide window shows no dark seam at
+// its right edge.
+TEST(Desktop, TheBackdropCoversAWindowOfAnyShapeToItsEdges) {
+  for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1280, 720}, std::pair{390, 844},
+                             std::pair{844, 390}}) {
     SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
     TempDir dir;
     Desktop desktop(dir.path(), scenes::kGame, w, h);
@@ -417,14 +420,14 @@ TEST(Desktop, AWideWindowHasNoDarkFringeAtItsRightEdge) {
     ASSERT_EQ(frame.size(), static_cast<std::size_t>(w) * h);
     int dark = 0;
     for (int y = 0; y < h; ++y) {
-      for (int x = w - 12; x < w; ++x) {
+      for (int x = 0; x < w; ++x) {
         const Uint32 p = frame[static_cast<std::size_t>(y) * w + x];
         const Rgb c{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
                     static_cast<int>(p & 0xFF)};
         dark += near(c, {28, 24, 44}, 12);
       }
     }
-    EXPECT_EQ(dark, 0) << "pixels of the bars' colour in the 12 columns at the right edge";
+    EXPECT_EQ(dark, 0) << "pixels of the bars' colour";
   }
 }
 
