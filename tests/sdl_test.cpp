@@ -413,9 +413,6 @@ TEST(Desktop, TheBackdropCoversAWindowOfAnyShapeToItsEdges) {
     TempDir dir;
     Desktop desktop(dir.path(), scenes::kGame, w, h);
     desktop.run(2);
-    if (const char* shots = std::getenv("SOZ_TEST_SHOTS")) {
-      desktop.app->savePng(std::string(shots) + "/wide-" + std::to_string(w) + ".png");
-    }
     const std::vector<Uint32> frame = desktop.frame();
     ASSERT_EQ(frame.size(), static_cast<std::size_t>(w) * h);
     int dark = 0;
