@@ -21,6 +21,7 @@
 #include "app/game/game.h"
 #include "app/scene/scenes.h"
 #include "build_settings.h"
+#include "child_process.h"
 #include "game_fixture.h"
 #include "offscreen_desktop.h"
 #include "platform/click_to_chat.h"
@@ -452,17 +453,10 @@ TEST(Desktop, TabRingsAControlAndShiftTabTheOneBeforeAndSpaceTapsIt) {
 // The letters soz-cli deals for `seed` on a fresh data directory, btn1 to btn14.
 std::vector<std::string> cliDeal(std::uint64_t seed) {
   TempDir dir;
-  const std::string script = dir.path() + "/script";
-  std::ofstream(script) << "state\n";
-  const std::string command = std::string("'") + SOZ_CLI_PATH + "' --data-dir '" + dir.path() +
-                              "' --seed " + std::to_string(seed) + " < '" + script + "'";
-  FILE* out = ::popen(command.c_str(), "r");
-  if (out == nullptr) throw std::runtime_error("cannot run soz-cli");
-  std::string line;
-  for (int c = std::fgetc(out); c != EOF && c != '\n'; c = std::fgetc(out)) {
-    line += static_cast<char>(c);
-  }
-  if (::pclose(out) != 0) throw std::runtime_error("soz-cli failed: " + line);
+  const child_process::Result cli = child_process::run(
+      {SOZ_CLI_PATH, "--data-dir", dir.path(), "--seed", std::to_string(seed)}, "state\n");
+  if (cli.exitCode != 0) throw std::runtime_error("soz-cli failed: " + cli.err);
+  const std::string line = cli.out.substr(0, cli.out.find('\n'));
 
   const nlohmann::json state = nlohmann::json::parse(line);
   std::vector<std::string> letters;

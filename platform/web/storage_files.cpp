@@ -78,13 +78,15 @@ void StorageFiles::claim() {
 
 bool StorageFiles::exists(const std::string& path) const { return item(key(path)).has_value(); }
 
-std::optional<std::vector<std::uint8_t>> StorageFiles::read(const std::string& path,
-                                                            std::size_t limit) const {
+FileRead StorageFiles::read(const std::string& path, std::size_t limit) const {
   auto text = item(key(path));
-  if (!text || text->size() / 4 * 3 > limit + 2) return std::nullopt;
+  if (!text) return {FileRead::Status::Absent, {}};
+  if (text->size() / 4 * 3 > limit + 2) return {FileRead::Status::TooLarge, {}};
   auto bytes = fromBase64(*text);
-  if (!bytes || bytes->size() > limit) return std::nullopt;
-  return bytes;
+  // An item that is not base64 is no file the game wrote.
+  if (!bytes) return {FileRead::Status::NotAFile, {}};
+  if (bytes->size() > limit) return {FileRead::Status::TooLarge, {}};
+  return {FileRead::Status::Read, std::move(*bytes)};
 }
 
 bool StorageFiles::write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
@@ -92,7 +94,7 @@ bool StorageFiles::write(const std::string& path, const std::vector<std::uint8_t
 }
 
 bool StorageFiles::move(const std::string& from, const std::string& to) {
-  if (!owned()) return false;
+  if (!owned() || item(key(to))) return false;
   auto text = item(key(from));
   if (!text || !store(key(to), *text)) return false;
   removeItem(key(from));

@@ -42,8 +42,7 @@ class StorageFiles : public Files {
   std::string claimKey() const { return name_ + "#claim"; }
 
   bool exists(const std::string& path) const override;
-  std::optional<std::vector<std::uint8_t>> read(const std::string& path,
-                                                std::size_t limit) const override;
+  FileRead read(const std::string& path, std::size_t limit) const override;
   bool write(const std::string& path, const std::vector<std::uint8_t>& bytes) override;
   bool move(const std::string& from, const std::string& to) override;
 

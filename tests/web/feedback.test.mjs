@@ -40,7 +40,7 @@ async function redColumns(page, box, ms) {
     const columns = [];
     const started = performance.now();
     function sample() {
-      const data = window.sozCtx.getImageData(x0, y0, w, h).data;
+      const data = window.soz.ctx.getImageData(x0, y0, w, h).data;
       let sum = 0;
       let count = 0;
       for (let i = 0; i < data.length; i += 4) {
@@ -63,7 +63,7 @@ async function brightness(page, w) {
     const canvas = document.getElementById('screen');
     const rect = canvas.getBoundingClientRect();
     const k = canvas.width / rect.width;
-    const data = window.sozCtx.getImageData(Math.round((b.left - rect.left) * k),
+    const data = window.soz.ctx.getImageData(Math.round((b.left - rect.left) * k),
                                             Math.round((b.top - rect.top) * k),
                                             Math.round(b.width * k), Math.round(b.height * k)).data;
     let sum = 0;

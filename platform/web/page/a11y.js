@@ -126,5 +126,5 @@
     live.textContent = live.textContent === text ? text + '\u00a0' : text;
   }
 
-  window.sozA11y = { update, announce };
+  window.soz.a11y = { update, announce };
 })();

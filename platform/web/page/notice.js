@@ -36,11 +36,11 @@
     return control;
   }
 
-  window.sozNotice = {
+  window.soz.notice = {
     // options.close: the name of a control that closes the notice; options.action: a
     // control { label, run } that acts instead.
     show(name, text, options = {}) {
-      window.sozNotice.hide(name);
+      window.soz.notice.hide(name);
       const notice = document.createElement('div');
       notice.dataset.notice = name;
       notice.setAttribute('role', 'alert');
@@ -61,7 +61,7 @@
         }, options.action.run));
       } else {
         const close = button('✕', { background: 'transparent', color: '#fff', fontSize: '20px' },
-                             () => window.sozNotice.hide(name));
+                             () => window.soz.notice.hide(name));
         close.setAttribute('aria-label', options.close || '');
         close.title = options.close || '';
         notice.appendChild(close);
