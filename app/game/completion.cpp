@@ -55,7 +55,8 @@ platform::Step Game::popIn(double time, Widget* object) {
 
 void Game::NextButton() {
   playClick();
-  services_.ads.reportLevelsSolved(countSolvedLevel(services_.prefs));
+  const int solved = saturatingAdd(storedLevelsSolved(services_.prefs), 1);
+  services_.ads.reportLevelsSolved(solved);
   if (interstitial->isLoaded()) interstitial->show();
 
   levelIndex += 1;
@@ -63,7 +64,7 @@ void Game::NextButton() {
   coins = saturatingAdd(coins, kLevelBonus);
   level += 1;
   // The bonus is stored before the level it pays for: a step cut between the two keeps it.
-  services_.prefs.setInt("coins", coins);
+  services_.prefs.setInts({{"coins", coins}, {kLevelsSolvedKey, solved}});
 
   clearBoard();
   setTags();
