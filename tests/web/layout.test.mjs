@@ -106,7 +106,7 @@ test('the backdrop fills the whole canvas on a tall and on a wide phone', async 
     await gameReady(page);
     await page.waitForFunction(() => window.sozStats.paused === true);
     const bars = await page.evaluate(() => {
-      const ctx = window.sozCtx;
+      const ctx = window.soz.ctx;
       const { data } = ctx.getImageData(0, 0, ctx.canvas.width, ctx.canvas.height);
       let count = 0;
       for (let i = 0; i < data.length; i += 4) {
