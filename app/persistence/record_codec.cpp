@@ -35,7 +35,6 @@ constexpr std::string_view kLibraryName =
 // The members of Data in file order: three integers, a boolean, then 28 strings.
 constexpr std::size_t kMemberCount = 32;
 constexpr std::size_t kFirstStringMember = 4;
-constexpr std::size_t kFirstTagMember = 18;
 constexpr std::array<std::string_view, kMemberCount> kMemberNames = {
     "level",      "imagePosition",
     "levelIndex", "instaFirstTime",
@@ -485,10 +484,7 @@ std::vector<std::uint8_t> encode(const Data& data) {
   std::int32_t nextId = kFirstStringId;
   for (std::size_t m = kFirstStringMember; m < kMemberCount; ++m) {
     const std::optional<std::string>& value = string_member(data, m);
-    // The game gives every letter button a tag, so an empty one is a tag the save never set:
-    // it goes back to the file as the null record it was read from.
-    const bool unsetTag = m >= kFirstTagMember && value && value->empty();
-    if (!value || unsetTag) {
+    if (!value) {
       write_u8(out, kObjectNull);
       continue;
     }
