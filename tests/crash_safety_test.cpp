@@ -2,7 +2,6 @@
 // and is killed with SIGKILL at random moments; after every kill the file on disk must be one
 // complete record that was written, and never older than the last save that returned.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -89,9 +88,9 @@ Reports runAndKill(const game_fixture::TempDir& dir, const Writer& writer, int s
     return true;
   };
   for (int i = 0; i < settled; ++i) {
-    pollfd ready{reportsIn, POLLIN, 0};
-    // Only a writer that hangs or fails every write makes this wait run out.
-    if (::poll(&ready, 1, 30000) != 1 || !readReport()) {
+    // However long the machine takes: a writer that never reports (it hangs, or every write
+    // fails) is stopped by the test's timeout, and one that ends closes the pipe.
+    if (!readReport()) {
       ADD_FAILURE() << "the writer reported " << i << " of " << settled << " writes";
       break;
     }

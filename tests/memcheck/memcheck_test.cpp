@@ -207,7 +207,7 @@ TEST(Memcheck, DesktopGameRendersBothScenesCleanly) {
 
 // The desktop game played through SDL events by one of the desktop tests: level 1 won by
 // clicks, level 2 by typed letters and keys, then a restart, some 450 frames in all. Only
-// that test: the others add little, and one of them times the sound device by the clock.
+// that test: the others go through the same code and would only add time.
 TEST(Memcheck, DesktopGamePlayedByClicksAndKeysRunsCleanly) {
   game_fixture::TempDir dir;
   const std::string log = dir.file("memcheck.log");

@@ -181,15 +181,15 @@ describe('the content security policy', () => {
     assert.deepEqual(page.errors, []);
 
     // The policy is in force on the page the service worker served: an injected inline
-    // script does not run, and is reported.
-    const ran = await page.evaluate(async () => {
+    // script does not run (an inline script that may runs as it is added), and is reported.
+    const ran = await page.evaluate(() => {
       const script = document.createElement('script');
       script.textContent = 'window.sozInjected = true;';
       document.body.append(script);
-      await new Promise((resolve) => setTimeout(resolve, 100));
       return window.sozInjected === true;
     });
     assert.equal(ran, false);
+    await page.waitForFunction(() => window.sozViolations.length > 0);
     assert.deepEqual(await page.evaluate(() => window.sozViolations), ['script-src-elem inline']);
     await context.close();
   });
