@@ -5,7 +5,7 @@
 // left out, the focus taken into a dialog and given back, and the full-screen ad's dialog.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { gameReady, launch, letters, open, phone, tapAt } from './phone.mjs';
+import { gameReady, launch, letters, open, pass, passUntil, phone, stopClock, tapAt } from './phone.mjs';
 
 let run;
 before(async () => { run = await launch(); });
@@ -156,15 +156,13 @@ describe('the page read aloud', () => {
   test('a dialog takes the focus to its first control and gives it back when it closes', async () => {
     const { context, page } = await phonePage();
     await play(page);
-    const focusedLabel = () => page.evaluate(() => document.activeElement.getAttribute('aria-label'));
     // A screen reader's cursor on the control, then its activation.
     const help = page.locator('#a11y [role=button][aria-label="Жардам"]');
     await help.focus();
     await help.dispatchEvent('click');
     await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === 'Ооба');
     await activate(page, 'Жок');
-    await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === 'Жардам',
-      null, { timeout: 5000 }).catch(async () => assert.fail(`focus on ${await focusedLabel()}`));
+    await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === 'Жардам');
 
     // The keys: Enter on the focused control opens its dialog with the focus inside.
     await page.keyboard.press('Enter');
@@ -178,29 +176,39 @@ describe('the page read aloud', () => {
   });
 
   test('a full-screen ad reads as a dialog with its countdown, has the focus, and Escape closes it', async () => {
-    const { context, page } = await phonePage();
+    // The page's clock is the test's once the game is up, so the countdown waits for the test.
+    const context = await run.browser.newContext(phone);
+    await context.clock.install();
+    const page = await open(context, run.url);
     await play(page);
+    await stopClock(page);
+    const readAfterFrames = async (holds) => {
+      for (;;) {
+        const lines = await readOut(page);
+        if (holds(lines)) return lines;
+        await pass(page, 50);
+      }
+    };
     await activate(page, 'Акысыз');
-    await waitForRead(page, 'button Көрүү');
+    await readAfterFrames((lines) => lines.includes('button Көрүү'));
+    // Until the ad has loaded, the watch control shows nothing.
     let lines = [];
-    for (let i = 0; i < 100 && !lines.includes('dialog Жарнама'); ++i) {
-      await activate(page, 'Көрүү');  // until the ad has loaded
-      await page.waitForTimeout(100);
-      lines = await readOut(page);
+    while (!lines.includes('dialog Жарнама')) {
+      await activate(page, 'Көрүү');
+      lines = await readAfterFrames(() => true);
     }
-    assert.ok(lines.includes('dialog Жарнама'), lines.join(' | '));
     assert.ok(lines.includes('button Жабуу'), lines.join(' | '));
-    assert.ok(lines.some((l) => /^StaticText Сыйлыкка чейин \d$/.test(l)), lines.join(' | '));
+    assert.ok(lines.includes('StaticText Сыйлыкка чейин 5'), lines.join(' | '));
     assert.ok(!lines.includes('button Артка'), 'the game lies beneath the ad');
-    await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === 'Жабуу');
-    await page.keyboard.press('Escape');
-    for (let i = 0; i < 100 && lines.includes('dialog Жарнама'); ++i) {
-      await page.waitForTimeout(50);
-      lines = await readOut(page);
-    }
+    await passUntil(page, () => document.activeElement.getAttribute('aria-label') === 'Жабуу');
+    await pass(page, 1000);
+    assert.ok((await readOut(page)).includes('StaticText Сыйлыкка чейин 4'), 'the countdown as text');
+    await page.keyboard.press('Escape');  // closed early: the offer tells what that costs
+    lines = await readAfterFrames((read) =>
+      read.includes('StaticText Тамга ачуу үчүн жарнаманы аягына чейин көрүңүз'));
     assert.ok(!lines.includes('dialog Жарнама'), 'Escape closed the ad');
-    await waitForRead(page, 'StaticText Тамга ачуу үчүн жарнаманы аягына чейин көрүңүз');
     assert.deepEqual(page.errors, []);
     await context.close();
   });
+});
 });
