@@ -195,7 +195,8 @@ describe('the page read aloud', () => {
     let lines = [];
     while (!lines.includes('dialog Жарнама')) {
       await activate(page, 'Көрүү');
-      lines = await readAfterFrames(() => true);
+      await pass(page, 100);
+      lines = await readOut(page);
     }
     assert.ok(lines.includes('button Жабуу'), lines.join(' | '));
     assert.ok(lines.includes('StaticText Сыйлыкка чейин 5'), lines.join(' | '));
@@ -210,5 +211,4 @@ describe('the page read aloud', () => {
     assert.deepEqual(page.errors, []);
     await context.close();
   });
-});
 });
