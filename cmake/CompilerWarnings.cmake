@@ -3,4 +3,4 @@
 # compiler's new warning must not break a player's or a packager's build.
 add_library(soz_warnings INTERFACE)
 target_compile_options(soz_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-  -Wold-style-cast)
+  -Wold-style-cast -Wconversion)

@@ -134,7 +134,7 @@ TEST(Board, TheRecordKeepsTheDealAndTheHintsButNotThePlacedLetters) {
   Board board = dealtBoard();
   board.place(8);
   board.reveal(1, Hint::Coin);  // Ү from btn5 into slot 2
-  const Data record = board.record({3, 8, 2, true});
+  const Data record = board.record({2, true});
   EXPECT_EQ(record.level, 3);
   EXPECT_EQ(record.imagePosition, 8);
   EXPECT_EQ(record.levelIndex, 2);
@@ -150,7 +150,7 @@ TEST(Board, TheRecordKeepsTheDealAndTheHintsButNotThePlacedLetters) {
   EXPECT_EQ(back.buttons[4].letter, u"");
   EXPECT_EQ(back.buttons[8].letter, u"Н") << "a placed letter is back on its button";
   EXPECT_EQ(back.slots[0].letter, u"");
-  EXPECT_EQ(back.record({3, 8, 2, true}), record);
+  EXPECT_EQ(back.record({2, true}), record);
 }
 
 TEST(Board, ARecordSpellsAnAnswerOnlyWithEnoughOfEachLetter) {

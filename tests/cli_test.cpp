@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game/rules.h"
 #include "build_settings.h"
 #include "child_process.h"
 #include "game_fixture.h"
@@ -262,8 +263,8 @@ TEST(Cli, PlaysALevelAcrossRunsOnTheSameDirectory) {
   EXPECT_FALSE(solved.at("panels").at("nextButton").get<bool>());
   EXPECT_TRUE(waited.at("panels").at("nextButton").get<bool>());
   EXPECT_EQ(next.at("level").get<double>(), 2);
-  EXPECT_EQ(next.at("coins").get<double>(), 55);
-  EXPECT_EQ(next.at("prefs").at("coins").get<double>(), 55);
+  EXPECT_EQ(next.at("coins").get<double>(), rules::kStartingCoins + rules::kLevelBonus);
+  EXPECT_EQ(next.at("prefs").at("coins").get<double>(), rules::kStartingCoins + rules::kLevelBonus);
   EXPECT_FALSE(next.at("panels").at("winCanvas").get<bool>());
   // Once the ad is closed, the board takes taps again.
   EXPECT_EQ(next.at("letters")[0].at("text").get<std::string>(), "");

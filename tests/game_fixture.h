@@ -252,11 +252,10 @@ class GameRun {
   // The letter button btnK (K = 1..14) and answer slot J (J = 1..N, as the player counts).
   SceneObject& letterButton(int k) { return widget("btn" + std::to_string(k)); }
   SceneObject& slot(int j) {
-    auto& slots = game().newBtns;
-    if (j < 1 || static_cast<std::size_t>(j) > slots.size()) {
-      throw std::logic_error("no slot " + std::to_string(j));
-    }
-    return *slots[static_cast<std::size_t>(j) - 1];
+    SceneObject* found =
+        j < 1 ? nullptr : scenes::slotOf(headless_->scene(), static_cast<std::size_t>(j) - 1);
+    if (found == nullptr) throw std::logic_error("no slot " + std::to_string(j));
+    return *found;
   }
   std::string letterOn(int k) { return textOf(letterButton(k)); }
   std::string slotText(int j) { return textOf(slot(j)); }

@@ -1,11 +1,15 @@
 // The screens as a screen reader meets them: the accessible tree of the title and game scenes
 // (roles, names, what a dialog hides), the announcements of play, and keyboard play through
 // the focus on the game's own scenes.
+#include "app/scene/screen_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/game/rules.h"
+#include "app/scene/ui_strings.h"
 #include "game_fixture.h"
 #include "platform/accessible_tree.h"
 
@@ -60,7 +64,9 @@ TEST(ScreenReader, TheGameScreenNamesEveryControlGroupsTheCluesAndLeavesUsedUpLe
   std::vector<std::string> expected = {"button Артка", "text Деңгээл",    "text 1",
                                        "text Тыйын",   "text 50",         "button Тыныгуу",
                                        "group Табышмактар"};
-  for (int c = 0; c < 4; ++c) expected.push_back("text " + game_fixture::textOf(*run.game().t[c]));
+  for (int c = 1; c <= 4; ++c) {
+    expected.push_back("text " + game_fixture::textOf(run.widget("t" + std::to_string(c))));
+  }
   for (const char* slot : {"1-орун: бош", "2-орун: бош", "3-орун: бош"}) {
     expected.push_back(std::string("button ") + slot);
   }
@@ -105,9 +111,9 @@ TEST(ScreenReader, AnOpenDialogIsAllThereIsToRead) {
       EXPECT_EQ(node.parent, 0) << describe(node);
     }
   }
-  EXPECT_EQ(read, (std::vector<std::string>{"dialog Жардам", "text Жардам",
-                                            "text 50 тыйынга бир тамга ачасызбы?", "button Ооба",
-                                            "button Жок"}));
+  EXPECT_EQ(read,
+            (std::vector<std::string>{"dialog Жардам", "text Жардам", "text " + ui::helpBody(),
+                                      "button Ооба", "button Жок"}));
 
   // The sound control in the pause panel says the state of the switch.
   ASSERT_TRUE(run.tap("helpNoButton"));
@@ -130,22 +136,31 @@ TEST(ScreenReader, PlayIsAnnouncedTheLevelARightAnswerAndCoinsGained) {
   run.advance(2.1);
   ASSERT_TRUE(run.tap("NextButton"));
   run.frame();
-  EXPECT_EQ(announcements(run).back(), "+5 тыйын. Деңгээл 2");
+  EXPECT_EQ(announcements(run).back(),
+            scenes::coinsGainedAnnouncement(rules::kLevelBonus) + ". Деңгээл 2");
 
   ASSERT_TRUE(run.tap("Insta"));
   ASSERT_TRUE(run.tap("followInsta"));
   run.frame();
   EXPECT_EQ(announcements(run).back(), "+200 тыйын");
 
-  // A progress reset back to 50 coins gains nothing: only the level is told.
-  run.game().coins = 10;
-  run.frame();
-  run.game().closeApp();
-  run.frame();
-  EXPECT_EQ(announcements(run).back(), "Деңгээл 1");
   const std::size_t told = announcements(run).size();
   run.advance(1);
   EXPECT_EQ(announcements(run).size(), told) << "nothing new, nothing said";
+}
+
+TEST(ScreenReader, AProgressResetThatRaisesTheCoinsToTheStartingCoinsTellsOnlyTheLevel) {
+  GameRun::Options options;
+  options.save = game_fixture::levelRecord(1, {});
+  options.prefs = {{"coins", rules::kStartingCoins - 40}};
+  GameRun run(options);
+  run.frame();
+  ASSERT_TRUE(run.tap("openPauseCanvas"));
+  ASSERT_TRUE(run.tap("startOver"));
+  ASSERT_TRUE(run.tap("closeApp"));
+  run.frame();
+  EXPECT_EQ(run.game().coins(), rules::kStartingCoins);
+  EXPECT_EQ(announcements(run).back(), "Деңгээл 1");
 }
 
 TEST(ScreenReader, TheShareBonusIsAnnouncedOnTheTitleScreen) {
@@ -190,7 +205,7 @@ TEST(ScreenReader, ADialogOpenedFromTheKeysTakesTheFocusInAndGivesItBackWhenItCl
   run.advance(2);
   ASSERT_TRUE(run.headless().engine().setFocus(run.widget("helpButton")));
   ASSERT_TRUE(press(run, Kind::Space));
-  ASSERT_TRUE(run.game().helpCanvas->active);
+  ASSERT_TRUE(run.widget("helpCanvas").active);
   EXPECT_EQ(focusedName(run), "helpYesButton") << "the dialog's first control";
   std::vector<std::string> visited;
   for (int i = 0; i < 3; ++i) {
@@ -200,7 +215,7 @@ TEST(ScreenReader, ADialogOpenedFromTheKeysTakesTheFocusInAndGivesItBackWhenItCl
   EXPECT_EQ(visited, (std::vector<std::string>{"helpNoButton", "helpYesButton", "helpNoButton"}));
   ASSERT_TRUE(press(run, Kind::Enter));  // the "no" answer
   run.advance(0.6);
-  EXPECT_FALSE(run.game().helpCanvas->active);
+  EXPECT_FALSE(run.widget("helpCanvas").active);
   EXPECT_EQ(focusedName(run), "helpButton") << "the focus is back on the control that opened it";
   ASSERT_TRUE(press(run, Kind::Tab));
   EXPECT_EQ(focusedName(run), "rewardedVideoButton");

@@ -110,8 +110,8 @@ std::u16string Board::word() const {
 
 Data Board::record(const Progress& progress) const {
   Data data;
-  data.level = progress.level;
-  data.imagePosition = progress.imagePosition;
+  data.level = progress.level();
+  data.imagePosition = progress.imagePosition();
   data.levelIndex = progress.levelIndex;
   data.instaFirstTime = progress.instaFirstTime;
   for (std::size_t k = 0; k < kLetterButtons; ++k) {

@@ -38,12 +38,13 @@ struct Slot {
 // the slot plain and leaves the button its available look.
 enum class Hint { Coin, Reveal };
 
-// Progress as the save record holds it.
+// The player's progress: the level on screen (held once, as its catalogue row) and whether the
+// Instagram bonus is still to be had. The save record also holds the two numbers derived here.
 struct Progress {
-  int level = 0;
-  int imagePosition = 0;
   int levelIndex = 0;
-  bool instaFirstTime = false;
+  bool instaFirstTime = true;
+  int level() const { return levelIndex + 1; }          // as the player counts
+  int imagePosition() const { return 4 * levelIndex; }  // the level's first clue
 };
 
 struct Board {

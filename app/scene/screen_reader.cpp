@@ -14,32 +14,33 @@ namespace {
 // What changed since the last frame, told as one announcement so that none cuts another off.
 class GameAnnouncer {
  public:
-  GameAnnouncer(Game& game, platform::System& system) : game_(game), system_(system) {}
+  GameAnnouncer(const Game& game, platform::System& system) : game_(game), system_(system) {}
 
   void frame() {
     std::string said;
     const auto add = [&said](const std::string& part) {
       said += said.empty() ? part : ". " + part;
     };
-    // A progress reset may raise the coins to its 50; that is no gain.
-    const bool reset = game_.level < level_;
-    if (coins_ && game_.coins > *coins_ && !reset) {
-      add(coinsGainedAnnouncement(game_.coins - *coins_));
+    // A progress reset may raise the coins to the starting coins; that is no gain.
+    const int level = game_.progress().level();
+    const bool reset = level < level_;
+    if (coins_ && game_.coins() > *coins_ && !reset) {
+      add(coinsGainedAnnouncement(game_.coins() - *coins_));
     }
-    coins_ = game_.coins;
-    const bool won = game_.winCanvas->active;
+    coins_ = game_.coins();
+    const bool won = game_.won();
     if (won && !won_)
       add(std::string(ui::kWinTitle) + " " + platform::toUtf8(game_.board().answer));
     won_ = won;
-    if (game_.level != level_ && !game_.finishCanvas->active) {
-      add(std::string(ui::kLevel) + " " + std::to_string(game_.level));
+    if (level != level_ && !game_.finished()) {
+      add(std::string(ui::kLevel) + " " + std::to_string(level));
     }
-    level_ = game_.level;
+    level_ = level;
     if (!said.empty()) system_.announce(said);
   }
 
  private:
-  Game& game_;
+  const Game& game_;
   platform::System& system_;
   std::optional<int> coins_;  // none before the first frame: the starting coins are no gain
   bool won_ = false;
@@ -57,7 +58,7 @@ std::string coinsGainedAnnouncement(int gained) {
   return "+" + std::to_string(gained) + " " + ui::kCoinsGained;
 }
 
-void speakForGame(platform::Scene& scene, Game& game, platform::System& system) {
+void speakForGame(platform::Scene& scene, const Game& game, platform::System& system) {
   platform::SceneObject& root = scene.root();
   for (const auto& [object, name] : {std::pair{"arrowBack", ui::kBackName},
                                      {"openPauseCanvas", ui::kPauseTitle},
@@ -70,8 +71,9 @@ void speakForGame(platform::Scene& scene, Game& game, platform::System& system) 
     nameIfChanged(*clues, ui::kCluesName);
   }
   GameAnnouncer& announcer = scene.own<GameAnnouncer>(game, system);
-  scene.onFrame([&game, &announcer] {
-    nameIfChanged(*game.soundImageButton, game.soundEnabled ? ui::kSoundOnName : ui::kSoundOffName);
+  platform::SceneObject& sound = *root.find("soundEnableButton");
+  scene.onFrame([&game, &announcer, &sound] {
+    nameIfChanged(sound, game.modes().soundEnabled ? ui::kSoundOnName : ui::kSoundOffName);
     announcer.frame();
   });
 }

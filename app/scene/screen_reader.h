@@ -16,6 +16,6 @@ std::string coinsGainedAnnouncement(int gained);
 // Names the top bar's icon controls ("arrowBack", "openPauseCanvas") and the coin count
 // ("coinIcon"), and keeps the sound button's name in step with the sound switch; announces,
 // once per frame, what changed since the last frame.
-void speakForGame(platform::Scene& scene, Game& game, platform::System& system);
+void speakForGame(platform::Scene& scene, const Game& game, platform::System& system);
 
 }  // namespace scenes

@@ -93,14 +93,14 @@ class CopiedNotice {
 // notice shows when the platform copied the text.
 void buildSharePanel(SceneObject& root, platform::Scene& scene, platform::Services& services,
                      SceneObject& openShare, SceneObject& coins, CopiedNotice& notice) {
-  SceneObject& panel = questionDialog(root, "sharePanel", ui::kShareTitle, ui::kShareBody,
+  SceneObject& panel = questionDialog(root, "sharePanel", ui::kShareTitle, ui::shareBody().c_str(),
                                       {"ShareText", ui::kShare, pal::kTeal, {}},
                                       {"Close", ui::kClose, pal::kMuted, {}});
   Share& share = scene.own<Share>(services, scene.scheduler(), panel);
   SceneObject& body = *panel.find("body");
   openShare.button->onTap = [&panel, &share, &body](SceneObject&) {
     platform::setText(body,
-                      platform::u16(share.bonusPending() ? ui::kShareBody : ui::kShareBodyPaid));
+                      platform::u16(share.bonusPending() ? ui::shareBody() : ui::kShareBodyPaid));
     panel.active = true;
   };
   platform::Preferences* prefs = &services.prefs;

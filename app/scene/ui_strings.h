@@ -2,6 +2,10 @@
 // window title, the house ads' and the browser page's notices.
 #pragma once
 
+#include <string>
+
+#include "app/game/rules.h"
+
 namespace ui {
 
 inline constexpr const char* kGameTitle = "СӨЗ ТАП";
@@ -16,7 +20,10 @@ inline constexpr const char* kInstagram = "Instagram";
 inline constexpr const char* kRevealPrompt = "Ачыла турган уячаны басыңыз";
 
 inline constexpr const char* kHelpTitle = "Жардам";
-inline constexpr const char* kHelpBody = "50 тыйынга бир тамга ачасызбы?";
+// The texts that quote a rule number take it from the rules.
+inline std::string helpBody() {
+  return std::to_string(rules::kHintPrice) + " тыйынга бир тамга ачасызбы?";
+}
 inline constexpr const char* kYes = "Ооба";
 inline constexpr const char* kNo = "Жок";
 
@@ -36,11 +43,17 @@ inline constexpr const char* kReset = "Башынан баштоо";
 inline constexpr const char* kContinue = "Улантуу";
 
 inline constexpr const char* kStartOverTitle = "Башынан баштайсызбы?";
-inline constexpr const char* kStartOverBody =
-    "Оюн 1-деңгээлден кайра башталат, тыйындарыңыз 50гө кайтат.";
+// The dative ending is the one "элүү" takes: another number may need another ending.
+static_assert(rules::kStartingCoins == 50, "the start-over text's ending follows the number");
+inline std::string startOverBody() {
+  return "Оюн 1-деңгээлден кайра башталат, тыйындарыңыз " + std::to_string(rules::kStartingCoins) +
+         "гө кайтат.";
+}
 
 inline constexpr const char* kInstaTitle = "Instagram";
-inline constexpr const char* kInstaBody = "Жазылып, 200 тыйын алыңыз";
+inline std::string instaBody() {
+  return "Жазылып, " + std::to_string(rules::kInstagramBonus) + " тыйын алыңыз";
+}
 inline constexpr const char* kInstaBodyPaid = "Жаңылыктарды биринчи болуп билиңиз";
 inline constexpr const char* kFollow = "Жазылуу";
 inline constexpr const char* kClose = "Жабуу";
@@ -53,7 +66,9 @@ inline constexpr const char* kFinishBody = "Бардык деңгээлдерд�
 inline constexpr const char* kToTitle = "Башкы бет";
 
 inline constexpr const char* kShareTitle = "Досторуңузга айтыңыз";
-inline constexpr const char* kShareBody = "Бөлүшүп, 200 тыйын алыңыз";
+inline std::string shareBody() {
+  return "Бөлүшүп, " + std::to_string(rules::kShareBonus) + " тыйын алыңыз";
+}
 inline constexpr const char* kShareBodyPaid = "Оюнду досторуңузга сунуштаңыз";
 inline constexpr const char* kShareCopied = "Текст көчүрүлдү: досторуңузга жөнөтүңүз";
 

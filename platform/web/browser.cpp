@@ -4,10 +4,10 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "platform/draw/ad_overlay.h"
 #include "platform/text.h"
+#include "platform/web/json_writer.h"
 
 namespace platform::web {
 namespace {
@@ -19,6 +19,11 @@ Browser* instance = nullptr;  // the page's one game, for the exported entry poi
 EM_JS(void, soz_set_timer, (double ms), {
   clearTimeout(window.soz.timer);
   window.soz.timer = setTimeout(() => Module._soz_wake(), ms);
+});
+// The next animation frame runs one pass of the loop. The page's own requestAnimationFrame
+// rather than the toolchain's main loop, whose runtime was a third of the JS glue.
+EM_JS(void, soz_request_frame, (), {
+  requestAnimationFrame(() => Module._soz_frame());
 });
 // clang-format on
 
@@ -76,20 +81,22 @@ const char* roleName(AccessibleNode::Role role) {
 }
 
 // Active objects in drawing order; each names its parent by its index in the list.
-void describeTree(const SceneObject& node, int parent, nlohmann::ordered_json& widgets) {
+void describeTree(const SceneObject& node, int parent, int& count, JsonWriter& widgets) {
   if (!node.active) return;
-  const int id = static_cast<int>(widgets.size());
+  const int id = count++;
   const Rect r = node.worldRect();
-  widgets.push_back({{"parent", parent},
-                     {"name", node.name},
-                     {"text", node.text ? toUtf8(node.text->text) : std::string()},
-                     {"x", r.x},
-                     {"y", r.y},
-                     {"w", r.w},
-                     {"h", r.h},
-                     {"button", node.button.has_value()},
-                     {"interactable", node.button && node.button->interactable}});
-  for (const auto& child : node.children()) describeTree(*child, id, widgets);
+  widgets.beginObject()
+      .member("parent", parent)
+      .member("name", node.name)
+      .member("text", node.text ? toUtf8(node.text->text) : std::string())
+      .member("x", r.x)
+      .member("y", r.y)
+      .member("w", r.w)
+      .member("h", r.h)
+      .member("button", node.button.has_value())
+      .member("interactable", node.button && node.button->interactable)
+      .endObject();
+  for (const auto& child : node.children()) describeTree(*child, id, count, widgets);
 }
 
 }  // namespace
@@ -129,14 +136,7 @@ void Browser::start() {
   if (focus_) inputs_.push_back(Input::focusChange(*focus_));
   playing_ = true;
   lastTime_ = emscripten_get_now() / 1000;
-  if (looping_) {
-    wake();
-    return;
-  }
-  looping_ = true;
-  running_ = true;
-  // fps 0: requestAnimationFrame; no simulated infinite loop, the caller returns.
-  emscripten_set_main_loop_arg(&Browser::loopCallback, this, 0, 0);
+  wake();
 }
 
 void Browser::stop() {
@@ -156,7 +156,18 @@ void Browser::endGame() {
   stack_.prefs.reset();
 }
 
-void Browser::loopCallback(void* self) { static_cast<Browser*>(self)->iterate(); }
+void Browser::frame() {
+  frameRequested_ = false;
+  if (!running_) return;
+  iterate();
+  if (running_) requestFrame();
+}
+
+void Browser::requestFrame() {
+  if (frameRequested_) return;
+  frameRequested_ = true;
+  soz_request_frame();
+}
 
 void Browser::iterate() {
   const double started = emscripten_get_now();
@@ -180,7 +191,6 @@ bool Browser::busy() const {
 }
 
 void Browser::sleep() {
-  if (running_) emscripten_pause_main_loop();
   running_ = false;
   soz_loop_paused(1);
   if (!playing_) return;
@@ -195,7 +205,7 @@ void Browser::wake() {
   if (running_ || !playing_) return;
   running_ = true;
   soz_loop_paused(0);
-  emscripten_resume_main_loop();
+  requestFrame();
 }
 
 void Browser::draw() {
@@ -225,33 +235,47 @@ void Browser::publishAccessibleTree() {
     tree.nodes = accessibleTree(engine.scene().root());
   }
   if (published_ == tree) return;
-  nlohmann::json nodes = nlohmann::json::array();
-  std::optional<double> adClose;
+  // The ad's nodes name no widget: they take ids no widget's address can be, and its close
+  // control has the focus.
+  const auto idAt = [&tree](std::size_t n) {
+    const AccessibleNode& node = tree.nodes[n];
+    return node.object ? idOf(node.object) : kAdNodeIds - static_cast<double>(n);
+  };
+  std::optional<double> focused;
+  if (tree.focused != nullptr) focused = idOf(tree.focused);
   for (std::size_t n = 0; n < tree.nodes.size(); ++n) {
     const AccessibleNode& node = tree.nodes[n];
-    // The ad's nodes name no widget: they take ids no widget's address can be.
-    const double id = node.object ? idOf(node.object) : kAdNodeIds - static_cast<double>(n);
-    if (!node.object && node.role == AccessibleNode::Role::Button) adClose = id;
-    nodes.push_back({{"id", id},
-                     {"role", roleName(node.role)},
-                     {"parent", node.parent},
-                     {"name", toUtf8(node.name)},
-                     {"x", node.rect.x},
-                     {"y", node.rect.y},
-                     {"w", node.rect.w},
-                     {"h", node.rect.h},
-                     {"enabled", node.enabled}});
+    if (node.object == nullptr && node.role == AccessibleNode::Role::Button) focused = idAt(n);
   }
-  const nlohmann::json json = {
-      {"scale", tree.box.scale},
-      {"offsetX", tree.box.offsetX},
-      {"offsetY", tree.box.offsetY},
-      {"focused", adClose         ? nlohmann::json(*adClose)
-                  : tree.focused ? nlohmann::json(idOf(tree.focused))
-                                 : nullptr},
-      {"nodes", std::move(nodes)}};
+  JsonWriter json;
+  json.beginObject()
+      .member("scale", tree.box.scale)
+      .member("offsetX", tree.box.offsetX)
+      .member("offsetY", tree.box.offsetY)
+      .key("focused");
+  if (focused) {
+    json.value(*focused);
+  } else {
+    json.null();
+  }
+  json.key("nodes").beginArray();
+  for (std::size_t n = 0; n < tree.nodes.size(); ++n) {
+    const AccessibleNode& node = tree.nodes[n];
+    json.beginObject()
+        .member("id", idAt(n))
+        .member("role", roleName(node.role))
+        .member("parent", node.parent)
+        .member("name", toUtf8(node.name))
+        .member("x", node.rect.x)
+        .member("y", node.rect.y)
+        .member("w", node.rect.w)
+        .member("h", node.rect.h)
+        .member("enabled", node.enabled)
+        .endObject();
+  }
+  json.endArray().endObject();
   published_ = std::move(tree);
-  soz_a11y_update(json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+  soz_a11y_update(json.text().c_str());
 }
 
 SceneObject* Browser::controlById(double id) {
@@ -322,18 +346,24 @@ void Browser::queue(const Input& input) {
   wake();
 }
 
+const Browser* Browser::current() { return instance; }
+
 std::string Browser::describe() const {
   const draw::Letterbox& box = canvas_.letterbox();
-  nlohmann::ordered_json out = {{"scale", box.scale},
-                                {"offsetX", box.offsetX},
-                                {"offsetY", box.offsetY},
-                                {"adOnScreen", stack_.ads && stack_.ads->covering()},
-                                {"widgets", nlohmann::ordered_json::array()}};
+  JsonWriter out;
+  out.beginObject()
+      .member("scale", box.scale)
+      .member("offsetX", box.offsetX)
+      .member("offsetY", box.offsetY)
+      .member("adOnScreen", stack_.ads && stack_.ads->covering())
+      .key("widgets")
+      .beginArray();
+  int count = 0;
   if (stack_.engine && stack_.engine->hasScene()) {
-    describeTree(stack_.engine->scene().root(), -1, out["widgets"]);
+    describeTree(stack_.engine->scene().root(), -1, count, out);
   }
-  // Text that is not UTF-8 is replaced rather than thrown over.
-  return out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  out.endArray().endObject();
+  return out.text();
 }
 
 }  // namespace platform::web
@@ -393,11 +423,9 @@ EMSCRIPTEN_KEEPALIVE void soz_stop() {
   if (instance != nullptr) instance->stop();
 }
 
-// Valid until the next call.
-EMSCRIPTEN_KEEPALIVE const char* soz_describe() {
-  static std::string json;
-  json = instance != nullptr ? instance->describe() : std::string("{}");
-  return json.c_str();
+// The next animation frame (soz_request_frame).
+EMSCRIPTEN_KEEPALIVE void soz_frame() {
+  if (instance != nullptr) instance->frame();
 }
 
 }  // extern "C"

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/web/base64.h"
+#include "platform/web/scope_name.h"
 
 namespace platform::web {
 namespace {
@@ -76,10 +77,10 @@ void StorageFiles::claim() {
   claim_ = setItem(claimKey(), std::to_string(next)) ? next : stored;
 }
 
-bool StorageFiles::exists(const std::string& path) const { return item(key(path)).has_value(); }
+bool StorageFiles::exists(const std::string& path) const { return fileItem(path).has_value(); }
 
 FileRead StorageFiles::read(const std::string& path, std::size_t limit) const {
-  auto text = item(key(path));
+  auto text = fileItem(path);
   if (!text) return {FileRead::Status::Absent, {}};
   if (text->size() / 4 * 3 > limit + 2) return {FileRead::Status::TooLarge, {}};
   auto bytes = fromBase64(*text);
@@ -95,10 +96,22 @@ bool StorageFiles::write(const std::string& path, const std::vector<std::uint8_t
 
 bool StorageFiles::move(const std::string& from, const std::string& to) {
   if (!owned() || item(key(to))) return false;
-  auto text = item(key(from));
+  auto text = fileItem(from);
   if (!text || !store(key(to), *text)) return false;
+  // A file set aside from where builds before kept it goes from there too.
   removeItem(key(from));
+  removeItem(legacyKey(from));
   return true;
+}
+
+std::string StorageFiles::legacyKey(const std::string& path) const {
+  return legacyName(name_) + ":" + path;
+}
+
+std::optional<std::string> StorageFiles::fileItem(const std::string& path) const {
+  auto text = item(key(path));
+  if (!text) text = item(legacyKey(path));
+  return text;
 }
 
 std::optional<std::string> StorageFiles::item(const std::string& key) const {

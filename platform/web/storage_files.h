@@ -53,7 +53,12 @@ class StorageFiles : public Files {
  private:
   // The localStorage item that holds the file at `path`.
   std::string key(const std::string& path) const { return name_ + ":" + path; }
+  // Where builds before names carried the page's folder kept it (scope_name.h).
+  std::string legacyKey(const std::string& path) const;
 
+  // The file's item, or, while this folder has none, the one that builds before names carried
+  // the folder kept (scope_name.h).
+  std::optional<std::string> fileItem(const std::string& path) const;
   std::optional<std::string> item(const std::string& key) const;
   bool setItem(const std::string& key, const std::string& text);
   void removeItem(const std::string& key);

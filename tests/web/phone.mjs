@@ -1,4 +1,6 @@
-// The fixture of the browser tests: dist/ served on localhost, Debian's chromium driven by
+// The fixture of the browser tests: the tests' build of the site (build-web/dist-test/, whose
+// game also describes its widgets: window.sozWidgets()) served on localhost with the headers
+// the build writes for hosts, Debian's chromium driven by
 // playwright-core at a phone's portrait viewport with touch, and taps on widgets by name as a
 // player's finger would land on them.
 import { execFileSync } from 'node:child_process';
@@ -11,7 +13,9 @@ import { startServer } from '../../platform/web/page/serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const root = resolve(here, '../..');
-export const dist = process.env.SOZ_WEB_DIST || join(root, 'build-web/dist');
+export const dist = process.env.SOZ_WEB_DIST || join(root, 'build-web/dist-test');
+// The headers a host should send, which the build writes beside the site.
+export const siteHeaders = (site) => join(dirname(site), '_headers');
 export const cli = process.env.SOZ_CLI || join(root, 'build/bin/soz-cli');
 
 // A phone held upright: 390 x 844 CSS pixels at three device pixels each.
@@ -22,9 +26,10 @@ function chromiumOnPath() {
   return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 }
 
-export async function launch() {
-  if (!existsSync(join(dist, 'index.html'))) throw new Error(`no web build in ${dist}`);
-  const server = await startServer(dist, 0);
+// `site`: the build to serve (the tests' build by default).
+export async function launch(site = dist) {
+  if (!existsSync(join(site, 'index.html'))) throw new Error(`no web build in ${site}`);
+  const server = await startServer(site, 0, '127.0.0.1', { headers: siteHeaders(site) });
   const url = `http://localhost:${server.address().port}/`;
   const browser = await chromium.launch({ executablePath: chromiumOnPath(),
                                           args: ['--no-sandbox'] });
@@ -161,7 +166,7 @@ export async function tapLetters(page, word) {
 
 // The bytes of player.data as the page keeps them.
 export async function savedBytes(page) {
-  const text = await page.evaluate(() => localStorage.getItem('soz:/persistent/player.data'));
+  const text = await page.evaluate(() => localStorage.getItem('soz@/:/persistent/player.data'));
   return text === null ? null : Buffer.from(text, 'base64');
 }
 

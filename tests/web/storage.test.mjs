@@ -231,12 +231,12 @@ describe('two tabs', () => {
     await startGame(page);
     const saved = await savedBytes(page);
     // Another tab's claim that no lock stopped this one for: the same tab cannot hear it.
-    await page.evaluate(() => localStorage.setItem('soz#claim', '1000'));
+    await page.evaluate(() => localStorage.setItem('soz@/#claim', '1000'));
     await tap(page, 'helpButton');
     await tap(page, 'helpYesButton');
     await waitForNotice(page, 'elsewhere');
     assert.deepEqual(await savedBytes(page), saved, 'the stale save was not written');
-    const preferences = await page.evaluate(() => localStorage.getItem('soz:/persistent/preferences'));
+    const preferences = await page.evaluate(() => localStorage.getItem('soz@/:/persistent/preferences'));
     assert.doesNotMatch(preferences, /coins=0/, 'nor the coins');
 
     await tapNoticeControl(page, 'elsewhere');
