@@ -61,7 +61,8 @@ void buildClues(SceneObject& root, GameWidgets& w) {
     const float y = c < 2 ? 0 : 196;
     SceneObject& card = image(clues, "clue" + std::to_string(c + 1), {x, y, 320, 180}, pal::kCard,
                               "Sprites/clueCard", 24);
-    w.t[c] = &label(card, "t" + std::to_string(c + 1), {22, 10, 276, 160}, "", 38, pal::kInk, true);
+    w.t[static_cast<std::size_t>(c)] =
+        &label(card, "t" + std::to_string(c + 1), {22, 10, 276, 160}, "", 38, pal::kInk, true);
   }
 }
 
