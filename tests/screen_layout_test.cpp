@@ -137,8 +137,10 @@ TEST(ScreenLayout, EveryReachableControlIsAFingertipWideAndApartFromItsNeighbour
         EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= whole.w && r.y + r.h <= whole.h)
             << "off the screen";
         const auto& box = run.headless().letterbox();
-        EXPECT_GE(std::min({box.pixelX(r.x), box.pixelY(r.y), phone.width - box.pixelX(r.x + r.w),
-                            phone.height - box.pixelY(r.y + r.h)}),
+        const float width = static_cast<float>(phone.width);
+        const float height = static_cast<float>(phone.height);
+        EXPECT_GE(std::min({box.pixelX(r.x), box.pixelY(r.y), width - box.pixelX(r.x + r.w),
+                            height - box.pixelY(r.y + r.h)}),
                   kApart)
             << "too near an edge of the screen";
         EXPECT_FALSE(overlaps(r, banner)) << "under the banner";
@@ -161,7 +163,7 @@ TEST(ScreenLayout, TheAdvertsCloseControlIsAFingertipWideInsideItsCorner) {
     EXPECT_GE(close.x, box.screen.w / 2);
     EXPECT_LE(close.x + close.w, box.screen.w);
     EXPECT_GE(close.y, 0);
-    EXPECT_GE(phone.width - box.pixelX(close.x + close.w), kApart);
+    EXPECT_GE(static_cast<float>(phone.width) - box.pixelX(close.x + close.w), kApart);
     EXPECT_GE(box.pixelY(close.y), kApart);
     EXPECT_LE(close.y + close.h, box.screen.h / 4);
   }
