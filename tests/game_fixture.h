@@ -197,6 +197,9 @@ class GameRun {
     std::optional<Data> save;
     std::optional<Bytes> saveBytes;
     std::optional<std::map<std::string, int>> prefs;
+    // Counters show their new totals at once, as for a player who asked for less motion, so
+    // that a rule's test reads the total right after the tap; the count has a test of its own.
+    bool reducedMotion = true;
   };
 
   GameRun() : GameRun(Options{}) {}
@@ -218,6 +221,7 @@ class GameRun {
     headlessOptions.seed = options.seed;
     headlessOptions.firstScene = options.firstScene;
     headlessOptions.androidPlayerClass = kAndroidPlayerClass;
+    headlessOptions.reducedMotion = options.reducedMotion;
     headless_ = std::make_unique<platform::headless::Headless>(
         [this](int index, double now, platform::Services& backend) {
           return buildScene(index, now, backend);

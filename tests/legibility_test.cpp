@@ -149,6 +149,20 @@ std::vector<Screen> allScreens() {
   std::vector<Screen> all = {
       {"title", scenes::kTitle, nothing, [](Window&) {}},
       {"share panel", scenes::kTitle, nothing, [](Window& w) { w.tap("openShare"); }},
+      // The play control's line at its longest: every level done.
+      {"title after the last level", scenes::kTitle,
+       [](const std::string& dir) {
+         game_fixture::writeSave(dir, game_fixture::levelRecord(107, {}));
+       },
+       [](Window&) {}},
+      // The coins counting, with their change beside them.
+      {"coins changing", scenes::kGame,
+       [](const std::string& dir) { game_fixture::writePrefs(dir, {{"coins", 100}}); },
+       [](Window& w) {
+         w.tap("helpButton");
+         w.tap("helpYesButton");
+         w.run(0.2);
+       }},
       {"game and banner", scenes::kGame, nothing, [](Window&) {}},
       // The rating prompt as the third start-up opens it.
       {"rating prompt at start-up", scenes::kGame,

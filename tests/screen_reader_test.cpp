@@ -61,15 +61,17 @@ TEST(ScreenReader, TheTitleScreenReadsAsItsNameItsCoinsAndItsTwoControls) {
 TEST(ScreenReader, TheGameScreenNamesEveryControlGroupsTheCluesAndLeavesUsedUpLettersOut) {
   GameRun run;
   run.advance(2);
-  std::vector<std::string> expected = {"button Артка", "text Деңгээл",    "text 1",
-                                       "text Тыйын",   "text 50",         "button Тыныгуу",
-                                       "group Табышмактар"};
+  std::vector<std::string> expected = {"button Артка",   "text Деңгээл", "text 1",
+                                       "text / 107",     "text Тыйын",   "text 50",
+                                       "button Тыныгуу", "group Табышмактар"};
   for (int c = 1; c <= 4; ++c) {
     expected.push_back("text " + game_fixture::textOf(run.widget("t" + std::to_string(c))));
   }
+  expected.push_back("text " + ui::lesson());  // a first game's
   for (const char* slot : {"1-орун: бош", "2-орун: бош", "3-орун: бош"}) {
     expected.push_back(std::string("button ") + slot);
   }
+  for (const char* tool : {"Аралаштыруу", "Тазалоо"}) expected.push_back(std::string("button ") + tool);
   for (const std::string& letter : run.letters()) expected.push_back("button " + letter);
   for (const char* control : {"Жардам", "Акысыз", "Instagram"}) {
     expected.push_back(std::string("button ") + control);
@@ -78,7 +80,7 @@ TEST(ScreenReader, TheGameScreenNamesEveryControlGroupsTheCluesAndLeavesUsedUpLe
   // The clues sit inside their group, and nothing else does.
   const auto tree = platform::accessibleTree(run.headless().scene().root());
   for (std::size_t n = 0; n < tree.size(); ++n) {
-    EXPECT_EQ(tree[n].parent, n >= 7 && n < 11 ? 6 : -1) << describe(tree[n]);
+    EXPECT_EQ(tree[n].parent, n >= 8 && n < 12 ? 7 : -1) << describe(tree[n]);
   }
 
   // A letter button whose letter went to a slot leaves the tree, and comes back with it.
@@ -129,7 +131,7 @@ TEST(ScreenReader, AnOpenDialogIsAllThereIsToRead) {
 TEST(ScreenReader, PlayIsAnnouncedTheLevelARightAnswerAndCoinsGained) {
   GameRun run;
   run.frame();
-  EXPECT_EQ(announcements(run), (std::vector<std::string>{"Деңгээл 1"}));
+  EXPECT_EQ(announcements(run), (std::vector<std::string>{"Деңгээл 1. " + ui::lesson()}));
   ASSERT_TRUE(run.spell(u"КҮН"));
   run.frame();
   EXPECT_EQ(announcements(run).back(), "Туура! КҮН");
@@ -147,6 +149,37 @@ TEST(ScreenReader, PlayIsAnnouncedTheLevelARightAnswerAndCoinsGained) {
   const std::size_t told = announcements(run).size();
   run.advance(1);
   EXPECT_EQ(announcements(run).size(), told) << "nothing new, nothing said";
+}
+
+// What a tap changed on the board: the letter and its slot, a full row that is not the
+// answer, a hint's price and the letter it revealed. A letter taken back says nothing: the
+// slot's own name says it is empty.
+TEST(ScreenReader, EachTapIsToldByWhatItChangedOnTheBoard) {
+  GameRun::Options options;
+  options.prefs = {{"coins", 100}};
+  GameRun run(options);
+  run.frame();
+  ASSERT_TRUE(run.tap("btn" + std::to_string(run.buttonShowing("Н"))));
+  run.frame();
+  EXPECT_EQ(announcements(run).back(), "Н, 1-орун");
+  ASSERT_TRUE(run.tap("btn" + std::to_string(run.buttonShowing("К"))));
+  ASSERT_TRUE(run.tap("btn" + std::to_string(run.buttonShowing("Ү"))));
+  run.frame();
+  EXPECT_EQ(announcements(run).back(), "К, 2-орун. Ү, 3-орун. Туура эмес");
+
+  const std::size_t told = announcements(run).size();
+  ASSERT_TRUE(run.tap("clearButton"));
+  run.frame();
+  EXPECT_EQ(announcements(run).size(), told);
+
+  ASSERT_TRUE(run.tap("helpButton"));
+  ASSERT_TRUE(run.tap("helpYesButton"));
+  run.frame();
+  std::size_t j = 0;
+  while (!run.game().board().slots[j].revealed) ++j;
+  const std::string letter = game_fixture::utf8(run.game().board().slots[j].letter);
+  EXPECT_EQ(announcements(run).back(),
+            "\u221250 тыйын. " + letter + ", " + std::to_string(j + 1) + "-орун ачылды");
 }
 
 TEST(ScreenReader, AProgressResetThatRaisesTheCoinsToTheStartingCoinsTellsOnlyTheLevel) {

@@ -242,6 +242,28 @@ TEST(Shell, RatingPromptThroughNoAndYesAcrossStartUps) {
   }
 }
 
+// The third start-up may fall on the finish screen: the prompt lies above the finish panel,
+// reachable and answered there, and the finish panel takes taps again once it is gone.
+TEST(Shell, TheRatingPromptOnTheFinishScreenLiesAboveItAndIsAnswered) {
+  for (const char* answer : {"rateNo", "rateYes"}) {
+    SCOPED_TRACE(answer);
+    GameRun::Options options;
+    options.save = game_fixture::levelRecord(static_cast<int>(Words::answers.size()), {});
+    options.prefs = {{"ratedDays", 2}};
+    GameRun run(options);
+    run.advance(0.1);
+    ASSERT_TRUE(shown(run, "finishCanvas"));
+    ASSERT_TRUE(shown(run, "rateCanvas"));
+    EXPECT_EQ(platform::topModal(run.headless().scene().root()), &run.widget("rateCanvas"));
+    EXPECT_FALSE(run.tap("finishBack")) << "under the prompt";
+    ASSERT_TRUE(run.tap(answer));
+    run.advance(0.6);
+    EXPECT_FALSE(shown(run, "rateCanvas"));
+    EXPECT_EQ(run.prefs().getInt("isRated", -1), std::string(answer) == "rateYes" ? 1 : 0);
+    EXPECT_TRUE(run.tap("finishBack"));
+  }
+}
+
 // ---- Instagram -------------------------------------------------------------------------------
 
 TEST(Shell, FollowInstaGrantsTheBonusOnTheFirstTapOnly) {

@@ -2,6 +2,8 @@
 // the progress and the coins onto the labels and clues, the modes onto the hint controls, the
 // reveal prompt and the sound control. The one place widgets learn what the game holds.
 #include "app/game/game.h"
+#include "app/game/levels_solved.h"
+#include "app/game/player_stats.h"
 #include "app/game/widgets.h"
 #include "app/levels/words.h"
 #include "app/scene/ui_strings.h"
@@ -30,7 +32,8 @@ void name(platform::SceneObject& widget, std::u16string text) {
 void Game::refresh() {
   drawBoard();
   show(*w_.levelText, platform::decimal(progress_.level()));
-  show(*w_.coinsText, platform::decimal(coins_));
+  show(*w_.levelTotal, u"/ " + platform::decimal(static_cast<long long>(Words::answers.size())));
+  show(*w_.coinsText, platform::decimal(shownCoins_));
   // After the last level there are no clues to show; the finish panel covers their cards.
   if (!finished()) {
     for (std::size_t c = 0; c < w_.t.size(); ++c) {
@@ -41,13 +44,22 @@ void Game::refresh() {
   w_.askImage->active = modes_.isHelpStarted;
   setInteractable(*w_.helpB, !modes_.isHelpStarted);
   setInteractable(*w_.adB, !modes_.isHelpStarted);
+  setInteractable(*w_.shuffleB, !modes_.isHelpStarted);
+  setInteractable(*w_.clearB, !modes_.isHelpStarted);
   setImage(*w_.soundImageButton, modes_.soundEnabled ? kSoundOnSprite : kSoundOffSprite);
   // The Instagram panel promises its bonus only while the bonus is still to be had.
   show(*w_.InstaCanvas->find("body"),
        platform::u16(progress_.instaFirstTime ? ui::instaBody() : ui::kInstaBodyPaid));
   w_.winCanvas->active = won_;
   w_.finishCanvas->active = finished();
+  if (finished()) {
+    show(*w_.finishSolved, platform::u16(ui::finishSolved(storedLevelsSolved(services_.prefs))));
+    show(*w_.finishHints,
+         platform::u16(ui::finishHints(storedUses(services_.prefs, kCoinHintsUsedKey),
+                                       storedUses(services_.prefs, kRevealsUsedKey))));
+  }
   drawOffer();
+  drawLesson();
 }
 
 void Game::drawBoard() {

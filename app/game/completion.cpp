@@ -1,6 +1,7 @@
 // Level completion: the win sequence with its timeline, and the step to the next level.
 #include "app/game/game.h"
 #include "app/game/levels_solved.h"
+#include "app/game/player_stats.h"
 #include "app/game/rules.h"
 #include "app/game/saturating.h"
 #include "app/game/widgets.h"
@@ -26,6 +27,7 @@ void Game::winDialog() {
   startBoardStep(platform::delayedCall(kNextButtonDelay, [this] { setNextButton(); }));
   startBoardStep(platform::delayedCall(kStarsDelay, [this] { createStars(); }));
   won_ = true;
+  lesson_ = {};
 
   correctWordBtns_.assign(board_.answer.size(), nullptr);
   for (std::size_t i = 0; i < board_.answer.size(); ++i) {
@@ -59,13 +61,14 @@ platform::Step Game::popIn(double time, Widget* object) {
 
 void Game::NextButton() {
   playClick();
-  const int solved = saturatingAdd(storedLevelsSolved(services_.prefs), 1);
-  services_.ads.reportLevelsSolved(solved);
+  const StoredInt solved = oneMore(services_.prefs, kLevelsSolvedKey);
+  services_.ads.reportLevelsSolved(solved.second);
   if (interstitial_->isLoaded()) interstitial_->show();
 
   progress_.levelIndex += 1;
-  // The bonus is stored before the level it pays for: a step cut between the two keeps it.
-  setCoins(saturatingAdd(coins_, kLevelBonus), std::pair{std::string(kLevelsSolvedKey), solved});
+  // The bonus is stored before the level it pays for: a step cut between the two keeps it. The
+  // count of levels solved goes with it.
+  setCoins(saturatingAdd(coins_, kLevelBonus), CoinChange::Shown, {solved});
 
   clearBoard();
   setTags();

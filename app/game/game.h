@@ -7,13 +7,16 @@
 // won); refresh() writes every widget from them, so no widget holds state of its own.
 //
 // Handlers are defined in topic files: startup.cpp, level_setup.cpp, letter_moves.cpp,
-// completion.cpp, hints.cpp, resume.cpp, board_view.cpp (app/game), shell.cpp (app/shell), ads.cpp
+// completion.cpp, hints.cpp, resume.cpp, board_tools.cpp, board_view.cpp, coin_counter.cpp,
+// lesson.cpp (app/game), shell.cpp (app/shell), ads.cpp
 // and reward_offer.cpp (app/services).
 #pragma once
 
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game/board.h"
@@ -26,11 +29,20 @@
 #include "platform/services.h"
 #include "platform/widget.h"
 
+// The first game's lesson on level 1: its line until the first win, and the pointer on the
+// next letter's button until a right letter is placed.
+struct Lesson {
+  bool shown = false;
+  bool pointer = false;
+};
+
 // What the player is doing besides playing the board.
 struct Modes {
   bool isHelpStarted = false;  // reveal mode: the next slot tap opens that slot's letter
   bool soundEnabled = true;
 };
+
+using StoredInt = std::pair<std::string, int>;
 
 class Game {
  public:
@@ -47,6 +59,8 @@ class Game {
   // ---- Public handlers, bound to controls by the scene ---------------------------------------
   void buttonClick(Widget& b);  // a letter button
   void newBtnClick(Widget& b);  // an answer slot
+  void shuffleButton();         // the open letter buttons' letters change places
+  void clearButton();           // every placed letter back to its button
   void NextButton();
   void helpButton();
   void helpYesButton();
@@ -80,6 +94,7 @@ class Game {
   int coins() const { return coins_; }  // as the preference store holds them
   const Modes& modes() const { return modes_; }
   bool won() const { return won_; }  // the level on screen is solved; its win panel is up
+  bool teaching() const { return lesson_.shown; }  // the first game's lesson is on screen
   // Every level is solved: the finish panel is up, and there is no level on screen.
   bool finished() const;
   Data record() const;  // the save record of the board and the progress
@@ -99,6 +114,9 @@ class Game {
   void showWrongRow();  // the row shakes, its letters flash the warning colour, a dull sound
   // hints.cpp
   void revealSlot(std::size_t j);
+  // lesson.cpp
+  void startLesson(bool firstGame);
+  void drawLesson();
   // board_view.cpp
   void refresh();  // every widget from the state: the one place widgets learn it
   void drawBoard();
@@ -131,8 +149,14 @@ class Game {
   void drawOffer();  // the watch control's loading cover and the early-close notice
 
   // The one way coins change: the count, the preference store, and (through refresh) the label.
-  // `alsoStored`: another preference of the same step, written in the same write.
-  void setCoins(int coins, std::optional<std::pair<std::string, int>> alsoStored = std::nullopt);
+  // A shown change puts its amount beside the counter and counts the counter to the new total.
+  // `alsoStored` goes into the same write of the preference store (a count the change makes).
+  enum class CoinChange { Shown, Quiet };
+  void setCoins(int coins, CoinChange change, const std::vector<StoredInt>& alsoStored = {});
+  // coin_counter.cpp
+  void showCoinChange(int before);
+  platform::Step countCoins();
+  platform::Step hideCoinChange();
   void save() const;
   void playClick();
 
@@ -140,8 +164,10 @@ class Game {
   Board board_;
   Progress progress_;
   int coins_ = rules::kStartingCoins;
+  int shownCoins_ = rules::kStartingCoins;  // what the counter shows while it counts to coins_
   Modes modes_;
   bool won_ = false;
+  Lesson lesson_;
   // A rewarded ad is on screen and has not earned its reward yet; it closed that way.
   bool adWatched_ = false;
   bool adClosedEarly_ = false;
@@ -168,4 +194,7 @@ class Game {
   std::vector<platform::StepHandle> boardSteps_;
   // The pending hide of each dialog panel that is playing its closing animation.
   std::map<Widget*, platform::StepHandle> pendingHides_;
+  // The coin counter's count to a new total and the hide of the change beside it.
+  platform::StepHandle coinCount_;
+  platform::StepHandle coinChangeHide_;
 };

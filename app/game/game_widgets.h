@@ -17,10 +17,16 @@ struct GameWidgets {
   const Widget* newTextPrefab = nullptr;      // one answer slot, its tap bound by the scene
   std::array<Widget*, 4> t{};                 // the clue labels t1..t4
   Widget* askImage = nullptr;                 // the reveal prompt
+  Widget* lesson = nullptr;                   // the first game's line over the clues
+  std::array<Widget*, kLetterButtons> pointer{};  // on each letter button: the lesson's pointer
+  Widget* shuffleB = nullptr;                 // the board tools: shuffle and clear
+  Widget* clearB = nullptr;
 
   // ---- The top bar and the controls ---------------------------------------------------------
   Widget* levelText = nullptr;
   Widget* coinsText = nullptr;
+  Widget* coinsChange = nullptr;  // "+5" or "−50" beside the counter for a moment
+  Widget* levelTotal = nullptr;   // "/ 107" beside the level number
   Widget* helpB = nullptr;
   Widget* adB = nullptr;
 
@@ -32,6 +38,8 @@ struct GameWidgets {
   const Widget* star = nullptr;
   Widget* nextButton = nullptr;
   Widget* finishCanvas = nullptr;
+  Widget* finishSolved = nullptr;  // what the player did: the levels solved, the hints used
+  Widget* finishHints = nullptr;
 
   // ---- Dialogs: each panel carries the animator of its closing animation ------------------------
   Widget* helpCanvas = nullptr;

@@ -1,5 +1,6 @@
 // Hints: the help and reward offer panels, the coin hint, and reveal mode.
 #include "app/game/game.h"
+#include "app/game/player_stats.h"
 #include "app/game/rules.h"
 #include "platform/animation_names.h"
 
@@ -47,7 +48,8 @@ void Game::helpYesButton() {
     if (board_.reveal(board_.coinHintTarget(services_.random), Hint::Coin)) {
       // The letter is stored before its price: a step cut between the two gives it free.
       save();
-      setCoins(coins_ - kHintPrice);
+      setCoins(coins_ - kHintPrice, CoinChange::Shown,
+               {oneMore(services_.prefs, kCoinHintsUsedKey)});
       services_.ads.reportHintBought();
     }
     checkAnswer(false);
@@ -71,7 +73,10 @@ void Game::rewardedVideo() {
 
 void Game::revealSlot(std::size_t j) {
   modes_.isHelpStarted = false;
+  // The letter is stored before the count of reveals.
   if (board_.reveal(j, Hint::Reveal)) save();
+  const StoredInt counted = oneMore(services_.prefs, kRevealsUsedKey);
+  services_.prefs.setInt(counted.first, counted.second);
   checkAnswer(false);
   refresh();
 }

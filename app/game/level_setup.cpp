@@ -39,7 +39,7 @@ void Game::FillBtnsWithText(int coins) {
   // The level before the coins: a progress reset cut between the two keeps the coins. Every
   // level setup stores them, so a first run's preference file holds the starting coins.
   save();
-  setCoins(coins);
+  setCoins(coins, CoinChange::Quiet);
 }
 
 platform::Step Game::startBtnAnim(double delay, Widget* b) {

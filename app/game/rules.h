@@ -21,5 +21,8 @@ inline constexpr double kStarsDelay = 0.8;         // from the right answer to t
 inline constexpr double kNextButtonDelay = 2.0;    // from the right answer to the next button
 inline constexpr int kStars = 5;                   // the stars of a win
 inline constexpr double kCloseDelay = 0.55;        // a dialog's closing animation, then hidden
+inline constexpr double kCoinCountStep = 0.03;     // the coin counter moves once in this time
+inline constexpr int kCoinCountSteps = 20;         // and reaches its new total in this many moves
+inline constexpr double kCoinChangeShown = 1.5;    // the "+5" or "−50" beside it, then hidden
 
 }  // namespace rules

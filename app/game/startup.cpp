@@ -61,7 +61,9 @@ void Game::start() {
     w_.rateCanvas->active = true;
   }
 
+  startLesson(!record);
   coins_ = storedCoins(prefs);
+  shownCoins_ = coins_;
 
   // The letter buttons' appear animations.
   for (std::size_t i = 0; i < w_.btn.size(); ++i) {
@@ -106,11 +108,18 @@ bool Game::finished() const {
   return progress_.levelIndex >= static_cast<int>(Words::answers.size());
 }
 
-void Game::setCoins(int coins, std::optional<std::pair<std::string, int>> alsoStored) {
+void Game::setCoins(int coins, CoinChange change, const std::vector<StoredInt>& alsoStored) {
+  const int before = coins_;
   coins_ = coins;
-  std::vector<std::pair<std::string, int>> stored{{"coins", coins_}};
-  if (alsoStored) stored.push_back(std::move(*alsoStored));
-  services_.prefs.setInts(stored);
+  std::vector<StoredInt> values = {{"coins", coins_}};
+  values.insert(values.end(), alsoStored.begin(), alsoStored.end());
+  services_.prefs.setInts(values);
+  if (change == CoinChange::Shown && coins_ != before) {
+    showCoinChange(before);
+  } else if (coins_ != before) {
+    coinCount_ = {};
+    shownCoins_ = coins_;
+  }
   refresh();
 }
 

@@ -100,9 +100,6 @@ const std::vector<Dialog>& gameDialogs() {
       {"rewardedCanvas", &GameWidgets::rewardedCanvas, kQuestionCard, "rewardedVideoButton",
        &Game::rewardedVideoButton, "RewardedNoButton", ui::kNo, &Game::RewardedNoButton, false,
        offerContent},
-      // The rating prompt opens by itself, at the third start-up.
-      {"rateCanvas", &GameWidgets::rateCanvas, kQuestionCard, nullptr, nullptr, "rateNo",
-       ui::kRateNo, &Game::rateNo, false, rateContent},
       {"InstaCanvas", &GameWidgets::InstaCanvas, kQuestionCard, "Insta", &Game::Insta, "closeInsta",
        ui::kClose, &Game::closeInsta, false, instaContent},
       {"pauseCanvas",
@@ -115,6 +112,10 @@ const std::vector<Dialog>& gameDialogs() {
        &Game::closePauseCanvas,
        false,
        pauseContent},
+      // The rating prompt opens by itself, at the third start-up, which may fall on the finish
+      // panel: it lies above that, to be seen and answered there too.
+      {"rateCanvas", &GameWidgets::rateCanvas, kQuestionCard, nullptr, nullptr, "rateNo",
+       ui::kRateNo, &Game::rateNo, true, rateContent},
       // Asked from the pause panel and from the finish panel, so it lies above both.
       {"startOverCanvas", &GameWidgets::startOverCanvas, kQuestionCard, "startOver",
        &Game::openStartOverCanvas, "closeStartOverCanvas", ui::kNo, &Game::closeStartOverCanvas,

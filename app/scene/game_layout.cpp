@@ -22,10 +22,13 @@ void placeTopBar(scene_kit::ScreenPlacement& placement) {
   placement.landscape({{"topBar", {0, 0, 1280, 112}},
                        {"arrowBack", {20, 16, 88, 88}},
                        {"levelCaption", {210, 12, 220, 36}},
-                       {"levelText", {210, 44, 220, 56}},
+                       {"levelText", {210, 44, 120, 56}},
+                       {"levelTotal", {312, 52, 120, 44}},
                        {"coinIcon", {1010, 40, 40, 40}},
                        {"coinsText", {1052, 32, 100, 56}},
-                       {"openPauseCanvas", {1172, 16, 88, 88}}});
+                       {"coinsChange", {1010, 80, 142, 32}},
+                       {"openPauseCanvas", {1172, 16, 88, 88}},
+                       {"lesson", {440, 14, 560, 84}}});
 }
 
 // Two rows of two clue cards over the answer slots, all above the banner's top edge.
@@ -40,12 +43,17 @@ void placeBoard(scene_kit::ScreenPlacement& placement) {
   }
 }
 
-// The reveal prompt, the fourteen letters in rows of five, and the help, advert and
-// Instagram controls under them.
+// The reveal prompt, the fourteen letters in rows of five with the board tools, and the help,
+// advert and Instagram controls under them.
 void placeLetters(scene_kit::ScreenPlacement& placement, platform::SceneObject& root) {
   placement.landscape({{"askImage", {kRight, 112, kSide, 48}},
                        {"letters", {kRight, 168, kSide, kTrayHeight}},
                        {"controls", {kRight, 516, kSide, 90}}});
+  // The board tools at the two ends of the letters' short last row, 16 from its letters.
+  const Rect tools = trayToolsLine(kSide);
+  placement.landscape({{"tools", {kRight + tools.x, 168 + tools.y, tools.w, tools.h}},
+                       {"shuffleButton", {0, 0, kLetter, kLetter}},
+                       {"clearButton", {tools.w - kLetter, 0, kLetter, kLetter}}});
   for (int k = 0; k < kLetterButtons; ++k) {
     placement.landscape({{"btn" + std::to_string(k + 1), trayLetterPlace(k, kSide)}});
   }
@@ -83,6 +91,12 @@ Rect trayLetterPlace(int k, float trayWidth) {
   const float x =
       (trayWidth - rowWidth) / 2 + static_cast<float>(k % kLettersPerRow) * (kLetter + kGap);
   return {x, static_cast<float>(row) * (kLetter + kGap), kLetter, kLetter};
+}
+
+Rect trayToolsLine(float trayWidth) {
+  const Rect shortRowStart = trayLetterPlace((kTrayRows - 1) * kLettersPerRow, trayWidth);
+  const float x = shortRowStart.x - kGap - kLetter;
+  return {x, shortRowStart.y, trayWidth - 2 * x, kLetter};
 }
 
 void placeGameInLandscape(scene_kit::ScreenPlacement& placement, platform::SceneObject& root) {

@@ -17,6 +17,10 @@ inline constexpr int kTrayRows = 3;
 inline constexpr float kTrayHeight = kTrayRows * kTrayLetter + (kTrayRows - 1) * kTrayGap;
 // Where letter button `k` (0 to 13) lies in a tray `trayWidth` wide.
 platform::Rect trayLetterPlace(int k, float trayWidth);
+// The line of the board tools in a tray `trayWidth` wide: across the tray's short last row,
+// reaching 16 past its letters and a button's width on each side, so that a tool sits at each
+// end of it.
+platform::Rect trayToolsLine(float trayWidth);
 
 void placeGameInLandscape(scene_kit::ScreenPlacement& placement, platform::SceneObject& root);
 

@@ -2,7 +2,8 @@
 // in portrait logical coordinates, and the bindings of Game's public handlers.
 //
 // Top to bottom: the top bar (back, level, coins, pause); the four clue cards; the answer
-// slot row; the reveal prompt; fourteen letter buttons in rows of five; the help, advert
+// slot row; the reveal prompt; fourteen letter buttons in rows of five, the shuffle and clear
+// tools at the two ends of the short last row; the help, advert
 // and Instagram controls; room for the banner at the bottom edge. The dialogs, the win panel
 // and the finish panel lie above everything and are modal. Every control is at least 88
 // units square with 16 between neighbours: a fingertip's 44 x 44 and 8 pixels apart on a
@@ -31,6 +32,7 @@ using scenes::kTrayGap;
 using scenes::kTrayHeight;
 using scenes::kTrayLetter;
 using scenes::trayLetterPlace;
+using scenes::trayToolsLine;
 
 constexpr float kLettersTop = 774;
 constexpr float kControlsTop = kLettersTop + kTrayHeight + kTrayGap;
@@ -47,11 +49,34 @@ SceneObject& buildTopBar(SceneObject& root, Game& game, GameWidgets& w) {
   button(
       bar, "arrowBack", {20, 24, 88, 88}, "‹", pal::kTeal, [&game] { game.arrowBack(); }, 56);
   label(bar, "levelCaption", {250, 22, 220, 36}, ui::kLevel, 26, pal::kMuted);
-  w.levelText = &label(bar, "levelText", {250, 54, 220, 56}, "1", 46, pal::kInk, true);
+  // The level number, and beside it how many levels there are.
+  w.levelText = &label(bar, "levelText", {250, 54, 120, 56}, "1", 46, pal::kInk, true);
+  w.levelTotal = &label(bar, "levelTotal", {352, 62, 120, 44}, "", 30, pal::kMuted, true);
   image(bar, "coinIcon", {470, 48, 40, 40}, pal::kGold, "Sprites/coin", 20);
   w.coinsText = &label(bar, "coinsText", {512, 40, 100, 56}, "0", 36, pal::kInk, true);
+  w.coinsChange = &label(bar, "coinsChange", {470, 94, 142, 30}, "", 26, pal::kAccentDark, true);
+  w.coinsChange->active = false;
+  w.coinsChange->animator.emplace();
   // It opens the pause dialog, whose row gives its tap.
   return button(bar, "openPauseCanvas", {612, 24, 88, 88}, "II", pal::kTeal, {}, 34);
+}
+
+// The first game's lesson: a line over the clue cards, and on each letter button a pointer the
+// lesson shows on the button of the answer's next letter.
+// The line lies above the cards, and is read after their words.
+void buildLessonLine(SceneObject& root, GameWidgets& w) {
+  w.lesson = &label(root, "lesson", {16, 122, 688, 84}, ui::lesson().c_str(), 24, pal::kInk);
+  w.lesson->image = platform::ImagePart{{}, pal::kGold, 20};
+  w.lesson->active = false;
+}
+
+void buildLessonPointers(GameWidgets& w) {
+  for (std::size_t k = 0; k < kLetterButtons; ++k) {
+    SceneObject& pointer = image(*w.btn[k], "pointer", {52, 52, 44, 44}, pal::kGold, {}, 22);
+    label(pointer, "Text", {0, 0, 44, 44}, ui::kLessonPointer, 30, pal::kInk, true);
+    pointer.active = false;
+    w.pointer[k] = &pointer;
+  }
 }
 
 void buildClues(SceneObject& root, GameWidgets& w) {
@@ -102,6 +127,24 @@ void buildLetters(SceneObject& root, Game& game, GameWidgets& w) {
   }
 }
 
+// The board tools at the two ends of the letters' short last row: icons, named for a screen
+// reader.
+void buildTools(SceneObject& root, Game& game, GameWidgets& w) {
+  const platform::Rect line = trayToolsLine(720);
+  SceneObject& tools = node(root, "tools", {line.x, kLettersTop + line.y, line.w, line.h});
+  const auto tool = [&](const char* name, float x, const char* glyph, const char* spoken,
+                        void (Game::*tap)()) {
+    SceneObject& control = button(
+        tools, name, {x, 0, kTrayLetter, kTrayLetter}, glyph, pal::kTeal,
+        [&game, tap] { (game.*tap)(); }, 46);
+    control.accessibleName = platform::u16(spoken);
+    return &control;
+  };
+  w.shuffleB = tool("shuffleButton", 0, ui::kShuffleGlyph, ui::kShuffleName, &Game::shuffleButton);
+  w.clearB = tool("clearButton", line.w - kTrayLetter, ui::kClearGlyph, ui::kClearName,
+                  &Game::clearButton);
+}
+
 void buildControls(SceneObject& root, GameWidgets& w) {
   SceneObject& controls = node(root, "controls", {0, kControlsTop, 720, 90});
   // These three open dialogs: their taps come from the dialog table.
@@ -137,7 +180,7 @@ void buildWin(SceneObject& root, platform::Scene& scene, Game& game, GameWidgets
   w.winCanvas = &image(root, "winCanvas", {0, 0, 720, 1280}, pal::kDim);
   w.winCanvas->active = false;
   w.winCanvas->modal = true;
-  SceneObject& card = image(*w.winCanvas, "card", {30, 300, 660, 580}, pal::kCard, {}, 28);
+  SceneObject& card = image(*w.winCanvas, "card", {30, 350, 660, 580}, pal::kCard, {}, 28);
   label(card, "title", {0, 34, 660, 84}, ui::kWinTitle, 60, pal::kAccentDark, true);
   w.correctWordPanelPrefab = &node(card, "correctWordPanel", {0, 140, 660, 90});
   w.correctWordPanelPrefab->layout = platform::Layout::Row;
@@ -145,6 +188,10 @@ void buildWin(SceneObject& root, platform::Scene& scene, Game& game, GameWidgets
   w.starsPanel = &node(card, "starsPanel", {0, 262, 660, 90});
   w.starsPanel->layout = platform::Layout::Row;
   w.starsPanel->spacing = 14;
+  // The coins the next button pays.
+  label(card, "winReward", {230, 356, 120, 56}, ui::winReward().c_str(), 40, pal::kAccentDark,
+        true);
+  image(card, "winRewardCoin", {350, 364, 40, 40}, pal::kGold, "Sprites/coin", 20);
   w.nextButton = &button(
       card, "NextButton", {170, 420, 320, 100}, ui::kNext, pal::kAccent,
       [&game] { game.NextButton(); }, 40);
@@ -169,6 +216,7 @@ void buildWin(SceneObject& root, platform::Scene& scene, Game& game, GameWidgets
 // show. Its controls lead back to the title screen, or start the game over from level 1 (the
 // progress reset, which the panel would otherwise keep out of reach).
 void buildFinish(SceneObject& root, Game& game, GameWidgets& w) {
+  // Its card says what the player did: the levels solved and the hints used.
   w.finishCanvas =
       &image(root, "finishCanvas", {0, 0, 720, 1280}, pal::kBackground, "Sprites/background");
   w.finishCanvas->active = false;
@@ -178,7 +226,9 @@ void buildFinish(SceneObject& root, Game& game, GameWidgets& w) {
   image(*w.finishCanvas, "starRight", {430, 300, 100, 100}, pal::kGold, "Sprites/star");
   SceneObject& card = image(*w.finishCanvas, "card", {60, 440, 600, 540}, pal::kCard, {}, 28);
   label(card, "title", {20, 50, 560, 80}, ui::kFinishTitle, 50, pal::kAccentDark, true);
-  label(card, "body", {40, 150, 520, 120}, ui::kFinishBody, 34, pal::kInk);
+  label(card, "body", {40, 126, 520, 90}, ui::kFinishBody, 34, pal::kInk);
+  w.finishSolved = &label(card, "finishSolved", {40, 214, 520, 32}, "", 26, pal::kInk);
+  w.finishHints = &label(card, "finishHints", {40, 248, 520, 32}, "", 26, pal::kInk);
   button(
       card, "finishBack", {120, 290, 360, 96}, ui::kToTitle, pal::kTeal,
       [&game] { game.arrowBack(); }, 34);
@@ -208,9 +258,12 @@ std::unique_ptr<platform::Scene> buildGameScene(double now, platform::Services& 
 
   SceneObject& pauseButton = buildTopBar(root, game, w);
   buildClues(root, w);
+  buildLessonLine(root, w);
   buildSlots(root, *scene, game, w);
+  buildTools(root, game, w);
   buildLetters(root, game, w);
   buildControls(root, w);
+  buildLessonPointers(w);
   buildDialogs(root, game, w, false);
   buildWin(root, *scene, game, w);
   buildFinish(root, game, w);

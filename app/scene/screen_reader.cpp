@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "app/game/game.h"
 #include "app/scene/ui_strings.h"
@@ -27,23 +28,53 @@ class GameAnnouncer {
     if (coins_ && game_.coins() > *coins_ && !reset) {
       add(coinsGainedAnnouncement(game_.coins() - *coins_));
     }
+    if (coins_ && game_.coins() < *coins_ && !reset) {
+      add(coinsPaidAnnouncement(*coins_ - game_.coins()));
+    }
     coins_ = game_.coins();
     const bool won = game_.won();
+    // A win tells the whole answer; otherwise each letter placed or revealed on this level,
+    // and a full row that is not the answer.
+    if (level == level_ && !won) tellSlots(add);
+    slots_ = game_.board().slots;
     if (won && !won_)
       add(std::string(ui::kWinTitle) + " " + platform::toUtf8(game_.board().answer));
     won_ = won;
     if (level != level_ && !game_.finished()) {
       add(std::string(ui::kLevel) + " " + std::to_string(level));
     }
+    if (game_.teaching() && !toldLesson_) add(ui::lesson());
+    toldLesson_ = game_.teaching();
     level_ = level;
     if (!said.empty()) system_.announce(said);
   }
 
  private:
+  template <class Add>
+  void tellSlots(const Add& add) const {
+    const Board& board = game_.board();
+    if (board.slots.size() != slots_.size()) return;
+    bool changed = false;
+    for (std::size_t j = 0; j < board.slots.size(); ++j) {
+      const Slot& now = board.slots[j];
+      const Slot& was = slots_[j];
+      if (now.letter.empty() || (now.letter == was.letter && now.revealed == was.revealed)) {
+        continue;
+      }
+      changed = true;
+      std::string told = platform::toUtf8(now.letter) + ", " + std::to_string(j + 1) + ui::kSlotPlace;
+      if (now.revealed) told += std::string(" ") + ui::kOpened;
+      add(told);
+    }
+    if (changed && board.full() && board.word() != board.answer) add(ui::kWrongRow);
+  }
+
   const Game& game_;
   platform::System& system_;
   std::optional<int> coins_;  // none before the first frame: the starting coins are no gain
   bool won_ = false;
+  std::vector<Slot> slots_;  // the board's slots as last told
+  bool toldLesson_ = false;
   int level_ = 0;  // no level yet: the first frame tells the level on screen
 };
 
@@ -56,6 +87,10 @@ void nameIfChanged(platform::SceneObject& object, const char* utf8) {
 
 std::string coinsGainedAnnouncement(int gained) {
   return "+" + std::to_string(gained) + " " + ui::kCoinsGained;
+}
+
+std::string coinsPaidAnnouncement(int paid) {
+  return "\u2212" + std::to_string(paid) + " " + ui::kCoinsGained;
 }
 
 void speakForGame(platform::Scene& scene, const Game& game, platform::System& system) {

@@ -18,6 +18,16 @@ inline constexpr const char* kHelp = "Жардам";
 inline constexpr const char* kFreeHint = "Акысыз";
 inline constexpr const char* kInstagram = "Instagram";
 inline constexpr const char* kRevealPrompt = "Ачыла турган уячаны басыңыз";
+// The first game's lesson, over the clues; the pointer on the next letter's button.
+inline std::string lesson() {
+  return std::string("Төрт сөздү бириктирген сөздү табыңыз. «") + kHelp + "» тыйынга, «" +
+         kFreeHint + "» жарнамага тамга ачат.";
+}
+inline constexpr const char* kLessonPointer = "↑";
+inline constexpr const char* kShuffleGlyph = "⇄";
+inline constexpr const char* kShuffleName = "Аралаштыруу";
+inline constexpr const char* kClearGlyph = "⌫";
+inline constexpr const char* kClearName = "Тазалоо";
 
 inline constexpr const char* kHelpTitle = "Жардам";
 // The texts that quote a rule number take it from the rules.
@@ -60,10 +70,21 @@ inline constexpr const char* kClose = "Жабуу";
 
 inline constexpr const char* kWinTitle = "Туура!";
 inline constexpr const char* kNext = "Кийинки";
+inline std::string winReward() { return "+" + std::to_string(rules::kLevelBonus); }
 
 inline constexpr const char* kFinishTitle = "Куттуктайбыз!";
 inline constexpr const char* kFinishBody = "Бардык деңгээлдерди өттүңүз";
 inline constexpr const char* kToTitle = "Башкы бет";
+inline std::string finishSolved(int levels) {
+  return "Чечилген деңгээлдер: " + std::to_string(levels);
+}
+// The two hints by the controls' names: the coin hint and the free one.
+inline std::string finishHints(int coinHints, int reveals) {
+  return std::string(kHelp) + ": " + std::to_string(coinHints) + " · " + kFreeHint + ": " +
+         std::to_string(reveals);
+}
+// Where the title screen's play control leads: the level in play.
+inline std::string levelInPlay(int level) { return std::to_string(level) + "-деңгээл"; }
 
 inline constexpr const char* kShareTitle = "Досторуңузга айтыңыз";
 inline std::string shareBody() {
@@ -83,6 +104,9 @@ inline constexpr const char* kCluesName = "Табышмактар";
 inline constexpr const char* kSlotName = "-орун: ";  // after the slot's number
 inline constexpr const char* kEmptyName = "бош";
 inline constexpr const char* kCoinsGained = "тыйын";  // after "+" and the number
+inline constexpr const char* kSlotPlace = "-орун";   // after a letter and the slot's number
+inline constexpr const char* kOpened = "ачылды";     // after a revealed letter and its slot
+inline constexpr const char* kWrongRow = "Туура эмес";
 
 inline constexpr const char* kAdMark = "Жарнама";
 inline constexpr const char* kAdBanner = "Сөз тап — 107 деңгээл";

@@ -48,7 +48,7 @@ void Game::followInsta() {
   services_.system.openUrl(settings::kProfileUrl);
   if (progress_.instaFirstTime) {
     progress_.instaFirstTime = false;
-    setCoins(saturatingAdd(coins_, rules::kInstagramBonus));
+    setCoins(saturatingAdd(coins_, rules::kInstagramBonus), CoinChange::Shown);
     save();
   }
   w_.InstaCanvas->active = false;

@@ -331,6 +331,7 @@ void Browser::resize(int pixelWidth, int pixelHeight) {
 
 void Browser::setReducedMotion(bool reduced) {
   painter_.setReducedMotion(reduced);
+  if (stack_.system) stack_.system->setReducedMotion(reduced);
   wake();
 }
 
