@@ -159,10 +159,42 @@ export async function tapLetters(page, word) {
   }
 }
 
-// The bytes of player.data as the page keeps them.
-export async function savedBytes(page) {
-  const text = await page.evaluate(() => localStorage.getItem('soz:/persistent/player.data'));
-  return text === null ? null : Buffer.from(text, 'base64');
+// Where the page keeps the game's files (web/storage_files.js): an IndexedDB database of that
+// name, its store 'files' (path -> bytes) and 'meta' (the claim count).
+export const store = { database: 'soz', files: 'files', meta: 'meta', claim: 'claim',
+                       path: (name) => `/persistent/${name}` };
+
+// Gets a value from a store of the page's database, or puts one there, inside the page.
+// Gives null where the page has not made the database: opening it must not make an empty one.
+function inDatabase(page, request) {
+  return page.evaluate(([database, { op, name, key, value }]) => new Promise((resolve) => {
+    const open = indexedDB.open(database);
+    open.onupgradeneeded = () => open.transaction.abort();
+    open.onerror = () => resolve(null);
+    open.onsuccess = () => {
+      const db = open.result;
+      const tx = db.transaction(name, op === 'put' ? 'readwrite' : 'readonly');
+      const done = tx.objectStore(name)[op](...(op === 'put' ? [value, key] : [key]));
+      tx.oncomplete = () => {
+        db.close();
+        resolve(op === 'get' && done.result ? Array.from(done.result) : null);
+      };
+      tx.onabort = () => resolve(null);
+    };
+  }), [store.database, request]);
+}
+
+// The bytes of a file of the game as the page keeps them, or null.
+export async function storedFile(page, name) {
+  const bytes = await inDatabase(page, { op: 'get', name: store.files, key: store.path(name) });
+  return bytes ? Buffer.from(bytes) : null;
+}
+
+export const savedBytes = (page) => storedFile(page, 'player.data');
+
+// Sets the stored claim count, as another tab's claim would.
+export async function setStoredClaim(page, count) {
+  await inDatabase(page, { op: 'put', name: store.meta, key: store.claim, value: count });
 }
 
 // Types one character as a keyboard of any layout would: a real key press through the

@@ -2,8 +2,9 @@
 // data, saves the browser refuses, and the game open in two tabs of one browser.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { firstFrame, labelOf, launch, launchProfile, open, phone, savedBytes, slots, startGame,
-         tap, tapAt, tapLetters, waitForLabel, widget } from './phone.mjs';
+import { firstFrame, labelOf, launch, launchProfile, open, phone, savedBytes, setStoredClaim,
+         slots, startGame, storedFile, tap, tapAt, tapLetters, waitForLabel,
+         widget } from './phone.mjs';
 
 const LEVEL_1 = ['К', 'Ү', 'Н'];
 
@@ -97,17 +98,26 @@ describe('site data blocked', () => {
   });
 });
 
-// A phone page whose localStorage refuses every write while window.sozStorageFull is true, as
-// a full quota does.
-async function fullStoragePage(query) {
+// A phone page whose IndexedDB refuses every write while window.sozStorageFull is true, as a
+// full quota does: the transaction aborts with a QuotaExceededError. `full` is where it starts.
+async function fullStoragePage(query, full = false) {
   const context = await run.browser.newContext(phone);
-  await context.addInitScript(() => {
-    const setItem = Storage.prototype.setItem;
-    Storage.prototype.setItem = function (key, value) {
-      if (window.sozStorageFull) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
-      return setItem.call(this, key, value);
+  await context.addInitScript((startFull) => {
+    window.sozStorageFull = startFull;
+    const put = IDBObjectStore.prototype.put;
+    const failing = new WeakSet();
+    IDBObjectStore.prototype.put = function (...args) {
+      const request = put.apply(this, args);
+      const tx = this.transaction;
+      if (window.sozStorageFull && !failing.has(tx)) {
+        failing.add(tx);
+        Object.defineProperty(tx, 'error', {
+          value: new DOMException('The quota has been exceeded.', 'QuotaExceededError') });
+        queueMicrotask(() => tx.abort());
+      }
+      return request;
     };
-  });
+  }, full);
   return { context, page: await open(context, run.url + query) };
 }
 
@@ -231,12 +241,12 @@ describe('two tabs', () => {
     await startGame(page);
     const saved = await savedBytes(page);
     // Another tab's claim that no lock stopped this one for: the same tab cannot hear it.
-    await page.evaluate(() => localStorage.setItem('soz#claim', '1000'));
+    await setStoredClaim(page, 1000);
     await tap(page, 'helpButton');
     await tap(page, 'helpYesButton');
     await waitForNotice(page, 'elsewhere');
     assert.deepEqual(await savedBytes(page), saved, 'the stale save was not written');
-    const preferences = await page.evaluate(() => localStorage.getItem('soz:/persistent/preferences'));
+    const preferences = (await storedFile(page, 'preferences')).toString();
     assert.doesNotMatch(preferences, /coins=0/, 'nor the coins');
 
     await tapNoticeControl(page, 'elsewhere');
