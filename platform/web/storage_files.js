@@ -40,11 +40,13 @@ mergeInto(LibraryManager.library, {
     saved: false,       // a write has been stored since the page opened
     channel: null,
 
-    report: function (code) {
+    // `paths`: the files a stored write holds, named in a performance mark for the page's
+    // tests and benchmarks.
+    report: function (code, paths) {
       if (code === null) return;
       if (code === sozStoreOutcome.stored) {
         sozStore.saved = true;
-        performance.mark('soz-saved');
+        performance.mark('soz-saved', { detail: paths });
       }
       Module._soz_storage_outcome(code);
     },
@@ -258,7 +260,7 @@ mergeInto(LibraryManager.library, {
         puts.forEach((bytes, path) => store.put(bytes, path));
         for (const path of removes) store.delete(path);
       };
-      tx.oncomplete = () => sozStore.report(sozStoreOutcome.stored);
+      tx.oncomplete = () => sozStore.report(sozStoreOutcome.stored, [...puts.keys()]);
       tx.onabort = () => {
         if (foreign) sozStore.superseded = true;
         sozStore.report(foreign ? sozStoreOutcome.superseded : sozStore.refused(tx.error));
@@ -281,7 +283,7 @@ mergeInto(LibraryManager.library, {
       } catch (error) {
         code = sozStore.refused(error);
       }
-      Promise.resolve().then(() => sozStore.report(code));
+      Promise.resolve().then(() => sozStore.report(code, [...puts.keys()]));
     },
   },
 

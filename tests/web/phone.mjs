@@ -1,8 +1,9 @@
 // The fixture of the browser tests: dist/ served on localhost, Debian's chromium driven by
 // playwright-core at a phone's portrait viewport with touch, and taps on widgets by name as a
 // player's finger would land on them.
-import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -18,7 +19,7 @@ export const cli = process.env.SOZ_CLI || join(root, 'build/bin/soz-cli');
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
                        isMobile: true, hasTouch: true };
 
-function chromiumOnPath() {
+export function chromiumOnPath() {
   return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 }
 
@@ -204,4 +205,39 @@ export async function typeKey(page, character) {
   await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: character, text: character });
   await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: character });
   await cdp.detach();
+}
+
+// soz-cli run once with `seed` from a fresh data directory, as the page plays from fresh
+// storage: what it printed and the save file it left.
+function runCli(seed, input) {
+  const dir = mkdtempSync(join(tmpdir(), 'soz-web-cli-'));
+  try {
+    const result = spawnSync(cli, ['--data-dir', dir, '--seed', String(seed)],
+                             { input, encoding: 'utf8' });
+    assert.equal(result.status, 0, result.stderr);
+    return { stdout: result.stdout, save: readFileSync(join(dir, 'player.data')) };
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// The letter buttons of soz-cli's first deal for `seed`.
+export function cliDeal(seed) {
+  return JSON.parse(runCli(seed, 'state\n').stdout.trim().split('\n')[0]).letters;
+}
+
+// The save file soz-cli writes for the same seed and the same taps. `script` gets the first
+// deal.
+export function cliSave(seed, script) {
+  return runCli(seed, script(cliDeal(seed)).map((line) => line + '\n').join('')).save;
+}
+
+// soz-cli's taps that spell `word` from the deal `board`.
+export function cliTaps(board, word) {
+  const used = new Set();
+  return word.map((letter) => {
+    const k = board.findIndex((b, i) => b.text === letter && !used.has(i));
+    used.add(k);
+    return `tap letter ${k + 1}`;
+  });
 }

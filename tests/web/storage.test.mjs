@@ -2,9 +2,9 @@
 // data, saves the browser refuses, and the game open in two tabs of one browser.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { firstFrame, labelOf, launch, launchProfile, open, phone, savedBytes, setStoredClaim,
-         slots, startGame, storedFile, tap, tapAt, tapLetters, waitForLabel,
-         widget } from './phone.mjs';
+import { cliSave, cliTaps, firstFrame, gameReady, labelOf, launch, launchProfile, open, phone,
+         savedBytes, setStoredClaim, slots, startGame, store, storedFile, tap, tapAt, tapLetters,
+         waitForLabel, widget } from './phone.mjs';
 
 const LEVEL_1 = ['К', 'Ү', 'Н'];
 
@@ -61,8 +61,9 @@ async function missingLetters(page) {
   return left;
 }
 
-describe('site data blocked', () => {
-  test('the game plays from memory and says once that the progress is not kept', async () => {
+// Pages where nothing the game writes can be kept, each with the test's own check of that.
+const withoutStorage = [
+  ['site data blocked', async () => {
     // chromium's own setting that blocks cookies and every other kind of site data.
     const profile = await launchProfile(
       { profile: { default_content_setting_values: { cookies: 2 } } });
@@ -71,30 +72,115 @@ describe('site data blocked', () => {
       try { return typeof window.localStorage; } catch (error) { return error.name; }
     });
     assert.equal(blocked, 'SecurityError', 'the profile blocks site data');
+    return { page, close: () => profile.close() };
+  }],
+  ['a full quota before the first save', async () => {
+    const { context, page } = await fullStoragePage('?seed=7', true);
+    return { page, close: () => context.close() };
+  }],
+];
 
-    await waitForNotice(page, 'storage');
-    const [notice] = await notices(page);
-    assert.equal(notice.name, 'storage');
-    assert.match(notice.text, /[А-Яа-яҢңӨөҮү]{3}/, 'a line in Kyrgyz');
-    assert.ok(notice.seen, 'readable over the game');
-    assert.ok(notice.control, 'its control is named');
+describe('no storage for the progress', () => {
+  for (const [name, openPage] of withoutStorage) {
+    test(`${name}: the game plays from memory and says once that the progress is not kept`,
+         async () => {
+      const { page, close } = await openPage();
+      await waitForNotice(page, 'storage');
+      const [notice] = await notices(page);
+      assert.equal(notice.name, 'storage');
+      assert.match(notice.text, /[А-Яа-яҢңӨөҮү]{3}/, 'a line in Kyrgyz');
+      assert.ok(notice.seen, 'readable over the game');
+      assert.ok(notice.control, 'its control is named');
 
+      await startGame(page);
+      await tapLetters(page, LEVEL_1);
+      await tap(page, 'NextButton');
+      await waitForLabel(page, 'levelText', '2');
+      await waitForLabel(page, 'coinsText', '55');
+      await tapNoticeControl(page, 'storage');
+      await waitForNoNotice(page, 'storage');
+
+      // The files in memory last as long as the page: the game screen opened again resumes.
+      await tap(page, 'arrowBack');
+      await startGame(page);
+      assert.equal(await labelOf(page, 'levelText'), '2');
+      assert.equal(await labelOf(page, 'coinsText'), '55');
+      assert.deepEqual(await notices(page), [], 'told once, and no save told as failed');
+      assert.equal(await savedBytes(page), null, 'nothing stored');
+      assert.deepEqual(page.errors, []);
+      await close();
+    });
+  }
+});
+
+// Level 2 as soz-cli saves it once level 1 is solved and Кийинки tapped, with its coins.
+function levelTwo() {
+  return { save: cliSave(7, (board) => [...cliTaps(board, LEVEL_1), 'wait 2.5',
+                                        'tap control NextButton', 'wait 1']),
+           preferences: 'coins=55\n' };
+}
+
+const localItem = (page, name) => page.evaluate((key) => localStorage.getItem(key),
+                                                 `soz:${store.path(name)}`);
+
+describe('where the files are kept', () => {
+  test('the files an earlier build kept in localStorage move to IndexedDB once', async () => {
+    const { save, preferences } = levelTwo();
+    const context = await run.browser.newContext(phone);
+    // A page of the site that runs no game, where the earlier build's items are laid down.
+    const page = await context.newPage();
+    await page.goto(run.url + 'manifest.webmanifest');
+    await page.evaluate(([items]) => {
+      for (const [key, value] of items) localStorage.setItem(key, value);
+    }, [[[`soz:${store.path('player.data')}`, save.toString('base64')],
+         [`soz:${store.path('preferences')}`, Buffer.from(preferences).toString('base64')],
+         ['soz#claim', '3']]]);
+    page.errors = [];
+    page.on('pageerror', (error) => page.errors.push(error.message));
+    await page.goto(run.url);
+    await firstFrame(page);
+    await startGame(page);
+    assert.equal(await labelOf(page, 'levelText'), '2');
+    assert.equal(await labelOf(page, 'coinsText'), '55');
+    assert.deepEqual(await savedBytes(page), save, 'the same bytes, now in IndexedDB');
+    assert.equal(await localItem(page, 'player.data'), null, 'gone from localStorage');
+    assert.equal(await page.evaluate(() => localStorage.getItem('soz#claim')), null);
+
+    // Read once: an item written there later is not taken over the stored files.
+    await page.evaluate((key) => localStorage.setItem(key, 'AAAA'), `soz:${store.path('player.data')}`);
+    await page.reload();
+    await firstFrame(page);
+    await startGame(page);
+    assert.equal(await labelOf(page, 'levelText'), '2');
+    assert.deepEqual(await savedBytes(page), save);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('where IndexedDB is refused, localStorage keeps them', async () => {
+    const { save } = levelTwo();
+    const context = await run.browser.newContext(phone);
+    await context.addInitScript(() => {
+      IDBFactory.prototype.open = () => { throw new DOMException('Refused.', 'InvalidStateError'); };
+    });
+    const page = await open(context, run.url + '?seed=7');
     await startGame(page);
     await tapLetters(page, LEVEL_1);
     await tap(page, 'NextButton');
     await waitForLabel(page, 'levelText', '2');
-    await waitForLabel(page, 'coinsText', '55');
-    await tapNoticeControl(page, 'storage');
-    await waitForNoNotice(page, 'storage');
-
-    // The files in memory last as long as the page: the game screen opened again resumes.
-    await tap(page, 'arrowBack');
+    await gameReady(page);
+    await page.waitForFunction((path) => performance.getEntriesByName('soz-saved')
+      .some((mark) => mark.detail.includes(path)), store.path('player.data'));
+    assert.deepEqual(Buffer.from(await localItem(page, 'player.data'), 'base64'), save,
+                     'the bytes soz-cli writes');
+    await page.reload();
+    await firstFrame(page);
     await startGame(page);
     assert.equal(await labelOf(page, 'levelText'), '2');
     assert.equal(await labelOf(page, 'coinsText'), '55');
-    assert.deepEqual(await notices(page), [], 'told once');
+    assert.deepEqual(await notices(page), []);
     assert.deepEqual(page.errors, []);
-    await profile.close();
+    await context.close();
   });
 });
 
