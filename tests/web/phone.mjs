@@ -42,15 +42,15 @@ export async function launch() {
 
 // A phone's browser with a profile on disk, as a player's is: a page can be installed there,
 // not in the private contexts of launch(). `settings`, when given, are the profile's settings
-// as chromium finds them at launch (its Default/Preferences file).
-export async function launchProfile(settings) {
+// as chromium finds them at launch (its Default/Preferences file); `device` the screen.
+export async function launchProfile(settings, device = phone) {
   const dir = mkdtempSync(join(tmpdir(), 'soz-web-profile-'));
   if (settings) {
     mkdirSync(join(dir, 'Default'));
     writeFileSync(join(dir, 'Default', 'Preferences'), JSON.stringify(settings));
   }
   const context = await chromium.launchPersistentContext(dir, {
-    executablePath: chromiumOnPath(), args: ['--no-sandbox'], ...phone });
+    executablePath: chromiumOnPath(), args: ['--no-sandbox'], ...device });
   return {
     context,
     async close() {

@@ -40,8 +40,8 @@ describe('the page on a phone', () => {
     });
     assert.deepEqual([layout.width, layout.height], [390, 844]);
     assert.ok(layout.scrollHeight <= 844 && layout.scrollWidth <= 390, 'nothing to scroll');
-    // The player may zoom the page; a double tap on the game itself does not zoom.
-    assert.equal(layout.touchAction, 'none');
+    // The player may zoom the page, with two fingers; a double tap on the game does not zoom.
+    assert.equal(layout.touchAction, 'manipulation');
     assert.doesNotMatch(layout.viewport, /user-scalable|maximum-scale/);
     await page.waitForFunction(() => window.sozStats.paused === true);
     assert.deepEqual(page.errors, []);

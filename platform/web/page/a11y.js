@@ -12,6 +12,8 @@
   const layer = document.getElementById('a11y');
   const live = document.getElementById('sozLive');
   const elements = new Map();  // id -> element
+  // Forced colours would paint the transparent layer's text and boxes over the game.
+  layer.style.forcedColorAdjust = 'none';
   let moving = false;  // the page's focus follows the game's: no echo back
 
   function create(node) {
@@ -90,6 +92,7 @@
       element.remove();
       elements.delete(id);
     }
+    if (window.sozNotice) window.sozNotice.place();
     const focused = tree.focused === null ? undefined : elements.get(tree.focused);
     if (focused && document.activeElement !== focused) {
       moving = true;
