@@ -137,6 +137,7 @@ void Browser::begin() {
   }
   looping_ = true;
   running_ = true;
+  soz_loop_paused(0);
   // fps 0: requestAnimationFrame; no simulated infinite loop, the caller returns.
   emscripten_set_main_loop_arg(&Browser::loopCallback, this, 0, 0);
 }
