@@ -9,11 +9,12 @@
 
 namespace bench {
 
-std::optional<std::vector<std::uint8_t>> MemoryFiles::read(const std::string& path,
-                                                           std::size_t limit) const {
+platform::FileRead MemoryFiles::read(const std::string& path, std::size_t limit) const {
+  using Status = platform::FileRead::Status;
   const auto found = files_.find(path);
-  if (found == files_.end() || found->second.size() > limit) return std::nullopt;
-  return found->second;
+  if (found == files_.end()) return {Status::Absent, {}};
+  if (found->second.size() > limit) return {Status::TooLarge, {}};
+  return {Status::Read, found->second};
 }
 
 bool MemoryFiles::write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
@@ -23,7 +24,7 @@ bool MemoryFiles::write(const std::string& path, const std::vector<std::uint8_t>
 
 bool MemoryFiles::move(const std::string& from, const std::string& to) {
   const auto found = files_.find(from);
-  if (found == files_.end()) return false;
+  if (found == files_.end() || files_.count(to) != 0) return false;
   files_[to] = std::move(found->second);
   files_.erase(from);
   return true;

@@ -24,8 +24,7 @@ class MemoryFiles : public platform::Files {
   std::string persistentDataPath() const override { return "/memory"; }
   char separator() const override { return '/'; }
   bool exists(const std::string& path) const override { return files_.count(path) != 0; }
-  std::optional<std::vector<std::uint8_t>> read(const std::string& path,
-                                                std::size_t limit) const override;
+  platform::FileRead read(const std::string& path, std::size_t limit) const override;
   bool write(const std::string& path, const std::vector<std::uint8_t>& bytes) override;
   bool move(const std::string& from, const std::string& to) override;
 

@@ -22,10 +22,13 @@ void drawBoard(SDL_Renderer* renderer, int w) {
     const SDL_FRect rect{x * u, y * u, bw * u, bh * u};
     SDL_RenderFillRectF(renderer, &rect);
   };
-  for (int c = 0; c < 4; ++c) box(60, 160 + 110.0f * c, 600, 90, 0xf2, 0xe8, 0xd5);
-  for (int j = 0; j < 6; ++j) box(95 + 90.0f * j, 660, 80, 80, 0xff, 0xff, 0xff);
+  for (int c = 0; c < 4; ++c)
+    box(60, 160 + 110.0f * static_cast<float>(c), 600, 90, 0xf2, 0xe8, 0xd5);
+  for (int j = 0; j < 6; ++j)
+    box(95 + 90.0f * static_cast<float>(j), 660, 80, 80, 0xff, 0xff, 0xff);
   for (int k = 0; k < 14; ++k) {
-    box(40 + 92.0f * (k % 7), 860 + 100.0f * (k / 7), 84, 84, 0xe0, 0x9f, 0x3e);
+    box(40 + 92.0f * static_cast<float>(k % 7), 860 + 100.0f * static_cast<float>(k / 7), 84, 84,
+        0xe0, 0x9f, 0x3e);
   }
 }
 

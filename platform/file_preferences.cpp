@@ -48,9 +48,33 @@ std::string formatPreferences(const std::map<std::string, int>& values) {
 
 FilePreferences::FilePreferences(Files& files, System& log, std::string fileName)
     : files_(files), log_(log), path_(files.persistentDataPath() + files.separator() + fileName) {
-  if (auto bytes = files_.read(path_, kMaxPreferenceFile)) {
-    values_ = parsePreferences(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  using Status = FileRead::Status;
+  const FileRead file = files_.read(path_, kMaxPreferenceFile);
+  std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+  switch (file.status) {
+    case Status::Absent: return;
+    case Status::Unreadable:
+      log_.log("Could not read preferences from " + path_);
+      writable_ = false;
+      return;
+    case Status::TooLarge:
+      // The lines that fit in full.
+      text = text.substr(0, text.rfind('\n') + 1);
+      break;
+    case Status::Read:
+    case Status::NotAFile: break;
+  }
+  values_ = parsePreferences(text);
+  if (file.status != Status::Read || formatPreferences(values_) != text) keepCopy();
+}
+
+void FilePreferences::keepCopy() {
+  if (const auto copy = files_.setAside(path_)) {
+    log_.log("Kept the preferences that could not be used as " + *copy);
+    store();
+  } else {
+    log_.log("Could not set " + path_ + " aside");
+    writable_ = false;
   }
 }
 
@@ -61,12 +85,25 @@ int FilePreferences::getInt(const std::string& key, int fallback) const {
   return it == values_.end() ? fallback : it->second;
 }
 
-void FilePreferences::setInt(const std::string& key, int value) {
-  values_[key] = value;
-  const std::string text = formatPreferences(values_);
-  if (!files_.write(path_, std::vector<std::uint8_t>(text.begin(), text.end()))) {
-    log_.log("Could not write preferences to " + path_);
+void FilePreferences::setInts(const std::vector<std::pair<std::string, int>>& values) {
+  bool changed = false;
+  for (const auto& [key, value] : values) {
+    const auto [it, added] = values_.emplace(key, value);
+    if (!added && it->second == value) continue;
+    it->second = value;
+    changed = true;
   }
+  if (changed || unsaved_) store();
+}
+
+void FilePreferences::store() {
+  if (!writable_) {
+    unsaved_ = true;
+    return;
+  }
+  const std::string text = formatPreferences(values_);
+  unsaved_ = !files_.write(path_, std::vector<std::uint8_t>(text.begin(), text.end()));
+  if (unsaved_) log_.log("Could not write preferences to " + path_);
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -16,8 +17,26 @@ class Preferences {
   virtual bool hasKey(const std::string& key) const = 0;
   // The stored value, or `fallback` when the key is absent.
   virtual int getInt(const std::string& key, int fallback) const = 0;
-  // Stored at once; a write that cannot be made is logged and retried at the next write.
-  virtual void setInt(const std::string& key, int value) = 0;
+  // Stored at once, all in one write: a step that changes several keys keeps all of them or
+  // none. A write that cannot be made is logged and retried at the next change; values that
+  // are already stored cost no write.
+  virtual void setInts(const std::vector<std::pair<std::string, int>>& values) = 0;
+  void setInt(const std::string& key, int value) { setInts({{key, value}}); }
+};
+
+// What a read of a file found.
+struct FileRead {
+  enum class Status {
+    Read,        // `bytes` holds the whole file
+    Absent,      // there is no file
+    Unreadable,  // the file is there but could not be read: what it holds is not known
+    NotAFile,    // a directory, a pipe or a device: nothing the game wrote
+    TooLarge,    // over the limit: `bytes` holds its first `limit` bytes, or none
+  };
+  Status status = Status::Absent;
+  std::vector<std::uint8_t> bytes;
+
+  bool read() const { return status == Status::Read; }
 };
 
 // The app's persistent data directory and whole-file access inside it.
@@ -27,16 +46,29 @@ class Files {
   virtual std::string persistentDataPath() const = 0;
   virtual char separator() const = 0;
   virtual bool exists(const std::string& path) const = 0;
-  // The whole file, or nothing when it cannot be read. Files larger than `limit` bytes are
-  // not read at all.
-  virtual std::optional<std::vector<std::uint8_t>> read(const std::string& path,
-                                                        std::size_t limit) const = 0;
+  // The whole file, reading at most `limit` bytes of it. A file that could not be read is
+  // left alone: no write replaces it until a later read of it succeeds.
+  virtual FileRead read(const std::string& path, std::size_t limit) const = 0;
   // Replaces the file atomically: a temporary file is written, flushed and renamed over the
   // old one, so a reader sees either the old bytes or the new ones. False on failure, with
   // the old file intact.
   virtual bool write(const std::string& path, const std::vector<std::uint8_t>& bytes) = 0;
-  // Renames `from` to `to`, replacing `to`. False on failure.
+  // Renames `from` to `to`, which must not exist yet: a copy set aside never replaces an
+  // earlier one. False on failure, `to` then untouched.
   virtual bool move(const std::string& from, const std::string& to) = 0;
+
+  // Moves a file the game cannot use out of its way, to the first free name of `path`.bad,
+  // `path`.bad2, `path`.bad3, ...; the name it took, or nothing when none could be taken.
+  std::optional<std::string> setAside(const std::string& path) {
+    for (int n = 1; n <= kCopiesKept; ++n) {
+      const std::string copy = path + ".bad" + (n == 1 ? std::string() : std::to_string(n));
+      if (move(path, copy)) return copy;
+    }
+    return std::nullopt;
+  }
+
+  // How many copies of one file are kept at most.
+  static constexpr int kCopiesKept = 100;
 };
 
 // A sound by name ("click", "correct", "stars"); the backend knows where its samples are.

@@ -26,7 +26,7 @@ JavaObject SimulatedAndroid::make(Object object) {
 
 SimulatedAndroid::Object* SimulatedAndroid::lookup(JavaObject handle) {
   if (handle.isNull() || handle.handle > objects_.size()) return nullptr;
-  return &objects_[handle.handle - 1];
+  return &objects_[static_cast<std::size_t>(handle.handle - 1)];
 }
 
 std::string_view SimulatedAndroid::className(JavaClass cls) const {

@@ -59,7 +59,7 @@ std::optional<std::u16string> fromUtf8(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     const auto b0 = static_cast<std::uint8_t>(bytes[i]);
-    int extra = 0;
+    std::size_t extra = 0;
     char32_t cp = 0;
     char32_t min = 0;
     if (b0 < 0x80) {
@@ -73,8 +73,8 @@ std::optional<std::u16string> fromUtf8(std::string_view bytes) {
     } else {
       return std::nullopt;
     }
-    if (extra > 0 && i + static_cast<std::size_t>(extra) >= bytes.size()) return std::nullopt;
-    for (int k = 1; k <= extra; ++k) {
+    if (extra > 0 && i + extra >= bytes.size()) return std::nullopt;
+    for (std::size_t k = 1; k <= extra; ++k) {
       const auto b = static_cast<std::uint8_t>(bytes[i + k]);
       if ((b & 0xC0) != 0x80) return std::nullopt;
       cp = (cp << 6) | (b & 0x3F);

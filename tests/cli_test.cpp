@@ -1,21 +1,17 @@
 // soz-cli as another program sees it: a process fed a script on standard input, answering
 // with one line of JSON per `state` and one line on standard error per refused command.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "build_settings.h"
+#include "child_process.h"
 #include "game_fixture.h"
 
 namespace {
@@ -46,54 +42,26 @@ struct Output {
   std::vector<std::string> err;  // standard error, by line
 };
 
-std::vector<std::string> linesOf(const std::string& path) {
-  std::ifstream in(path);
+std::vector<std::string> linesOf(const std::string& text) {
+  std::istringstream in(text);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
 
-// Runs soz-cli with `args`, `script` on its standard input; its output goes to files in
-// `scratch`.
-Output runCli(const std::vector<std::string>& args, const std::string& script,
-              const TempDir& scratch) {
-  const std::string in = scratch.file("script");
-  const std::string out = scratch.file("out");
-  const std::string err = scratch.file("err");
-  std::ofstream(in) << script;
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> argv_strings = {SOZ_CLI_PATH};
-  argv_strings.insert(argv_strings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_strings) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  Output result;
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, SOZ_CLI_PATH, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << SOZ_CLI_PATH;
-    return result;
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = linesOf(out);
-  result.err = linesOf(err);
-  return result;
+// Runs soz-cli with `args`, `script` on its standard input.
+Output runCli(const std::vector<std::string>& args, const std::string& script) {
+  std::vector<std::string> argv = {SOZ_CLI_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const child_process::Result result = child_process::run(argv, script);
+  return {result.exitCode, linesOf(result.out), linesOf(result.err)};
 }
 
 // A driver on its own data directory, run once per script.
 class Cli {
  public:
   Output run(const std::string& script, std::uint64_t seed = 1) {
-    return runCli({"--data-dir", data.path(), "--seed", std::to_string(seed)}, script, scratch);
+    return runCli({"--data-dir", data.path(), "--seed", std::to_string(seed)}, script);
   }
   // The states printed by `script`, which must run without an error line.
   std::vector<Json> states(const std::string& script) {
@@ -105,8 +73,50 @@ class Cli {
     return out;
   }
 
-  TempDir data, scratch;
+  TempDir data;
 };
+
+// A driver left running on a data directory, fed one command at a time; it ends when its
+// standard input is closed.
+class RunningCli {
+ public:
+  explicit RunningCli(const std::string& dataDir)
+      : pid_(child_process::spawn({SOZ_CLI_PATH, "--data-dir", dataDir}, toDriver_, fromDriver_)) {}
+  ~RunningCli() { finish(); }
+
+  // Sends `command` and reads the one line it answers.
+  std::string ask(const std::string& command) {
+    const std::string line = command + "\n";
+    if (::write(toDriver_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return {};
+    std::string answer;
+    char c = 0;
+    while (::read(fromDriver_, &c, 1) == 1 && c != '\n') answer += c;
+    return answer;
+  }
+  // Closes its standard input and waits for it: its exit code.
+  int finish() {
+    if (pid_ <= 0) return -1;
+    ::close(toDriver_);
+    const int exitCode = child_process::wait(pid_);
+    ::close(fromDriver_);
+    pid_ = 0;
+    return exitCode;
+  }
+
+ private:
+  int toDriver_ = -1, fromDriver_ = -1;
+  pid_t pid_ = 0;
+};
+
+// Every file in `dir` with its bytes.
+std::map<std::string, std::string> filesIn(const std::string& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    out[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+  }
+  return out;
+}
 
 // The 1-based number of the first letter button in `state` that shows `letter` and takes taps.
 int buttonShowing(const Json& state, const std::string& letter) {
@@ -132,11 +142,13 @@ TEST(Cli, OptionsAndUsage) {
       {{}, 2},
       {{"--data-dir"}, 2},
       {{"--data-dir", scratch.file("d"), "--seed", "x"}, 2},
+      {{"--data-dir", scratch.file("d"), "--seed", "-1"}, 2},
+      {{"--data-dir", scratch.file("d"), "--seed", "18446744073709551616"}, 2},
       {{"--data-dir", scratch.file("d"), "--colour"}, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.empty() ? std::string("no arguments") : c.args.back());
-    const Output o = runCli(c.args, "", scratch);
+    const Output o = runCli(c.args, "");
     EXPECT_EQ(o.exitCode, c.exitCode);
     const auto& usage = c.exitCode == 0 ? o.out : o.err;
     ASSERT_FALSE(usage.empty());
@@ -370,4 +382,26 @@ TEST(Cli, ShellControlsTheTitleSceneAndTheSharePanel) {
   EXPECT_FALSE(s[5].at("share").at("isProcessing").get<bool>());
   EXPECT_EQ(s[6].at("scene").get<double>(), 1);
   EXPECT_EQ(s[6].at("coins").get<double>(), 450);
+}
+
+// One game per data directory: a second driver on it says so and writes nothing; once the
+// first has ended, a driver plays on from what it saved.
+TEST(Cli, ASecondDriverOnTheSameDirectoryExitsAndWritesNothing) {
+  Cli cli;
+  RunningCli first(cli.data.path());
+  ASSERT_FALSE(first.ask("tap letter 1\nstate").empty());  // the first holds the directory now
+  const auto before = filesIn(cli.data.path());
+
+  const Output second = cli.run("tap letter 2\ntap control Insta\ntap control followInsta\nstate\n");
+  EXPECT_EQ(second.exitCode, 1);
+  EXPECT_TRUE(second.out.empty());
+  ASSERT_EQ(second.err.size(), 1u);
+  EXPECT_EQ(second.err[0],
+            "soz-cli: the game is already open with the data folder " + cli.data.path());
+  EXPECT_EQ(filesIn(cli.data.path()), before);
+
+  EXPECT_EQ(first.finish(), 0);
+  const auto after = cli.states("state\n");
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].at("coins").get<double>(), 50);
 }

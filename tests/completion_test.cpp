@@ -144,7 +144,6 @@ TEST(Completion, TheWinRunsOncePerLevelAndTheBoardTakesNoTapsUnderTheWinPanel) {
 
 TEST(Completion, TheNextButtonPaysFiveCoinsSavesAndSetsUpTheNextLevel) {
   GameRun run(withSave(answerFirstRecord(2), {{"coins", 70}}));  // level 3, КАГАЗ
-  const std::vector<std::string> level3Deal = run.letters();
   winAndWait(run);
   const std::size_t writesBefore = run.files().writes.size();
   const int clicksBefore = clicks(run);
@@ -172,18 +171,15 @@ TEST(Completion, TheNextButtonPaysFiveCoinsSavesAndSetsUpTheNextLevel) {
     EXPECT_NE(run.letterOn(k), "");
   }
 
-  // Two saves: the home tags with the finished level's deal, then the new deal.
-  ASSERT_EQ(run.files().writes.size(), writesBefore + 2);
-  const auto tagsSave = record_codec::decode(run.files().writes[writesBefore].bytes);
-  const auto dealSave = record_codec::decode(run.files().writes[writesBefore + 1].bytes);
-  ASSERT_TRUE(tagsSave && dealSave);
-  EXPECT_EQ(tagsSave->level, 4);
-  EXPECT_EQ(tagsSave->levelIndex, 3);
-  EXPECT_EQ(tagsSave->imagePosition, 12);
+  // One save: the new level with its deal and home tags.
+  ASSERT_EQ(run.files().writes.size(), writesBefore + 1);
+  const auto dealSave = record_codec::decode(run.files().writes[writesBefore].bytes);
+  ASSERT_TRUE(dealSave);
+  EXPECT_EQ(dealSave->level, 4);
+  EXPECT_EQ(dealSave->levelIndex, 3);
+  EXPECT_EQ(dealSave->imagePosition, 12);
   for (int k = 1; k <= 14; ++k) {
     SCOPED_TRACE(k);
-    EXPECT_EQ(tagsSave->b[k - 1], level3Deal[k - 1]);
-    EXPECT_EQ(tagsSave->t[k - 1], "b" + std::to_string(k));
     EXPECT_EQ(dealSave->b[k - 1], run.letterOn(k));
     EXPECT_EQ(dealSave->t[k - 1], "b" + std::to_string(k));
   }

@@ -2,7 +2,6 @@
 // and is killed with SIGKILL at random moments; after every kill the file on disk must be one
 // complete record that was written, and never older than the last save that returned.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -73,6 +72,8 @@ Reports runAndKill(const game_fixture::TempDir& dir, const Writer& writer, int s
   const pid_t child = child_process::start(reportsIn, [&](int reportsOut) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     platform::DiskFiles files(dir.path());
+    // As the game does: the lock also clears what a killed write left.
+    if (files.lock() != platform::DiskFiles::Lock::Held) return 4;
     platform::headless::RecordingSystem log;
     writer(files, log, [&](int n) {
       if (::write(reportsOut, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) ::_exit(3);
@@ -87,9 +88,9 @@ Reports runAndKill(const game_fixture::TempDir& dir, const Writer& writer, int s
     return true;
   };
   for (int i = 0; i < settled; ++i) {
-    pollfd ready{reportsIn, POLLIN, 0};
-    // Only a writer that hangs or fails every write makes this wait run out.
-    if (::poll(&ready, 1, 30000) != 1 || !readReport()) {
+    // However long the machine takes: a writer that never reports (it hangs, or every write
+    // fails) is stopped by the test's timeout, and one that ends closes the pipe.
+    if (!readReport()) {
       ADD_FAILURE() << "the writer reported " << i << " of " << settled << " writes";
       break;
     }
@@ -106,13 +107,21 @@ Reports runAndKill(const game_fixture::TempDir& dir, const Writer& writer, int s
   return reports;
 }
 
+int temporaryFiles(const game_fixture::TempDir& dir, const std::string& tempName) {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    count += entry.path().filename().string().rfind(tempName + ".", 0) == 0;
+  }
+  return count;
+}
+
 // Kills a new writer kKills times, each a random while after a random number (mostly a few,
 // sometimes none: still during start-up) of its writes, and calls `check` on what the child
-// reported after each kill. Prints after how many kills the writer's temporary file
-// `tempName` was on disk (the kill came between its open and its rename, or before the next
-// write replaced the one an earlier kill left), and how many `reported` (what a report
-// stands for) were completed.
-void killRepeatedly(const game_fixture::TempDir& dir, std::uint32_t seed, const char* tempName,
+// reported after each kill. Prints after how many kills a temporary file of the writer's
+// (`tempName` and a suffix) was on disk (the kill came between its open and its rename), and
+// how many `reported` (what a report stands for) were completed. A new writer removes what
+// the one before left, so there is never more than one.
+void killRepeatedly(const game_fixture::TempDir& dir, std::uint32_t seed, const std::string& tempName,
                     const char* reported, const Writer& writer,
                     const std::function<void(const Reports&)>& check) {
   std::mt19937 random(seed);
@@ -124,7 +133,9 @@ void killRepeatedly(const game_fixture::TempDir& dir, std::uint32_t seed, const 
     const std::chrono::microseconds delay(std::uniform_int_distribution<int>(0, 4000)(random));
     const Reports reports = runAndKill(dir, writer, settled, delay);
     completed += static_cast<int>(reports.completed.size());
-    tempLeft += std::filesystem::exists(dir.file(tempName));
+    const int temps = temporaryFiles(dir, tempName);
+    ASSERT_LE(temps, 1) << "temporary files pile up";
+    tempLeft += temps;
     check(reports);
   }
   if (!::testing::Test::HasFailure()) {
@@ -167,7 +178,9 @@ TEST(CrashSafety, SaveFileIsAlwaysACompleteRecordThatWasWritten) {
       });
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     const std::string name = entry.path().filename().string();
-    EXPECT_TRUE(name == "player.data" || name == "player.data.tmp") << name;
+    EXPECT_TRUE(name == "player.data" || name == platform::DiskFiles::kLockFile ||
+                name.rfind("player.data.tmp.", 0) == 0)
+        << name;
   }
 }
 

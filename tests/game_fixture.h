@@ -127,7 +127,7 @@ class RecordingFiles : public platform::Files {
   std::string persistentDataPath() const override { return inner_->persistentDataPath(); }
   char separator() const override { return inner_->separator(); }
   bool exists(const std::string& path) const override { return inner_->exists(path); }
-  std::optional<Bytes> read(const std::string& path, std::size_t limit) const override {
+  platform::FileRead read(const std::string& path, std::size_t limit) const override {
     return inner_->read(path, limit);
   }
   bool write(const std::string& path, const Bytes& bytes) override {

@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -226,7 +228,7 @@ TEST(RecordCodecEncode, InstaFirstTimeIsOneByteAndAnyNonZeroReadsTrue) {
   EXPECT_EQ(bytes[299], 0);
   EXPECT_EQ(record_codec::decode(bytes), d);
 
-  for (std::uint8_t v : {1, 2, 0x7F, 0x80, 0xFF}) {
+  for (const std::uint8_t v : std::initializer_list<std::uint8_t>{1, 2, 0x7F, 0x80, 0xFF}) {
     SCOPED_TRACE(int{v});
     bytes[299] = v;
     const auto read = record_codec::decode(bytes);

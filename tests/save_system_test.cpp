@@ -25,11 +25,13 @@ class MemoryFiles : public platform::Files {
   std::string persistentDataPath() const override { return directory_; }
   char separator() const override { return separator_; }
   bool exists(const std::string& path) const override { return files.count(path) > 0; }
-  std::optional<Bytes> read(const std::string& path, std::size_t limit) const override {
+  platform::FileRead read(const std::string& path, std::size_t limit) const override {
+    using Status = platform::FileRead::Status;
     reads.push_back(path);
     const auto it = files.find(path);
-    if (it == files.end() || it->second.size() > limit) return std::nullopt;
-    return it->second;
+    if (it == files.end()) return {Status::Absent, {}};
+    if (it->second.size() > limit) return {Status::TooLarge, {}};
+    return {Status::Read, it->second};
   }
   bool write(const std::string& path, const Bytes& bytes) override {
     if (failWrites) return false;
@@ -75,21 +77,21 @@ TEST(SaveSystem, EveryReadAndWriteUsesTheDataDirectoryTheSeparatorAndPlayerData)
   EXPECT_TRUE(log.logLines.empty());
 }
 
-TEST(SaveSystem, AFirstStartUpSavesTheTagsThenTheDeal) {
+TEST(SaveSystem, AFirstStartUpSavesTheDealOnce) {
   GameRun run;
   const auto saves = savesWritten(run);
-  ASSERT_EQ(saves.size(), 2u);
+  ASSERT_EQ(saves.size(), 1u);
 
-  // setTags: level 1, fourteen null letters, home tags; 432 bytes.
-  const Bytes& first = saves[0];
+  // Before any deal: level 1, fourteen null letters, home tags; 432 bytes.
+  const Bytes first = record_codec::encode(firstSave());
   ASSERT_EQ(first.size(), 432u);
   EXPECT_EQ(first, record_codec::encode(firstSave()));
   EXPECT_EQ(Bytes(first.begin() + 287, first.begin() + 300),
             (Bytes{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
   EXPECT_EQ(Bytes(first.begin() + 300, first.begin() + 314), Bytes(14, 10));
 
-  // FillBtnsWithText: the same with the deal on the buttons; 530 bytes.
-  const Bytes& second = saves[1];
+  // The save of level setup: the same with the deal on the buttons; 530 bytes.
+  const Bytes& second = saves[0];
   ASSERT_EQ(second.size(), 530u);
   EXPECT_EQ(record_codec::decode(second), run.game().record());
   EXPECT_EQ(second, run.saveBytes());

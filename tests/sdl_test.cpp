@@ -2,8 +2,9 @@
 // real SDL events, a fixed time step. Pixels are checked where the controls are drawn.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,12 +16,12 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/game/game.h"
 #include "app/scene/scenes.h"
 #include "build_settings.h"
+#include "child_process.h"
 #include "game_fixture.h"
 #include "offscreen_desktop.h"
 #include "platform/click_to_chat.h"
@@ -253,8 +254,6 @@ TEST(Desktop, AClickOnALetterButtonMovesItsLetterAndClicksInTheBarsReachNothing)
       << "the placed slot's orange frame: " << desktop.pixel(slot.x + 3, slot.y + slot.h / 2);
 }
 
-// An open device wakes the process for every buffer, even in silence: it is open only from
-// a sound until a quiet spell after the last one.
 // What the desktop draws of a full wrong row: its letters red for a moment, then their ink.
 TEST(Desktop, AFullWrongRowFlashesItsLettersRedAndThenShowsThemAsBefore) {
   TempDir dir;
@@ -283,27 +282,15 @@ TEST(Desktop, AFullWrongRowFlashesItsLettersRedAndThenShowsThemAsBefore) {
   }
 }
 
-TEST(Desktop, TheSoundDeviceOpensForASoundAndClosesAfterAQuietSpell) {
+// SDL's own sound device, on its dummy driver: a click opens it. When it closes is up to the
+// loop's clock, not to SDL's audio thread (sdl_audio_test.cpp, on a fake device).
+TEST(Desktop, ASoundOpensSdlsSoundDevice) {
   TempDir dir;
   Desktop desktop(dir.path(), scenes::kGame);
-  const auto& audio = desktop.app->audio();
-  const double quiet = platform::sdl::SdlAudio::kQuietSeconds;
   desktop.run(2);
-  EXPECT_FALSE(audio.open()) << "nothing has played yet";
-
-  Game& game = desktop.game();
+  EXPECT_FALSE(desktop.app->audio().open()) << "nothing has played yet";
   desktop.click(desktop.buttonShowing("К"));
-  ASSERT_TRUE(audio.open()) << "the click opened it";
-  desktop.run(quiet - 0.5);
-  EXPECT_TRUE(audio.open()) << "still within the quiet spell";
-  desktop.click(*game.newBtns[0]);  // the letter goes back, with a click of its own
-  desktop.run(quiet - 0.5);
-  EXPECT_TRUE(audio.open()) << "the second click started the quiet spell again";
-  desktop.run(1);
-  EXPECT_FALSE(audio.open()) << "closed after the quiet spell";
-
-  desktop.click(desktop.buttonShowing("К"));
-  EXPECT_TRUE(audio.open()) << "opened again by the next sound";
+  EXPECT_TRUE(desktop.app->audio().open());
 }
 
 // A key can take away the control a held button is on (Enter on the next button destroys the
@@ -390,17 +377,10 @@ TEST(Desktop, TabRingsAControlAndShiftTabTheOneBeforeAndSpaceTapsIt) {
 // The letters soz-cli deals for `seed` on a fresh data directory, btn1 to btn14.
 std::vector<std::string> cliDeal(std::uint64_t seed) {
   TempDir dir;
-  const std::string script = dir.path() + "/script";
-  std::ofstream(script) << "state\n";
-  const std::string command = std::string("'") + SOZ_CLI_PATH + "' --data-dir '" + dir.path() +
-                              "' --seed " + std::to_string(seed) + " < '" + script + "'";
-  FILE* out = ::popen(command.c_str(), "r");
-  if (out == nullptr) throw std::runtime_error("cannot run soz-cli");
-  std::string line;
-  for (int c = std::fgetc(out); c != EOF && c != '\n'; c = std::fgetc(out)) {
-    line += static_cast<char>(c);
-  }
-  if (::pclose(out) != 0) throw std::runtime_error("soz-cli failed: " + line);
+  const child_process::Result cli = child_process::run(
+      {SOZ_CLI_PATH, "--data-dir", dir.path(), "--seed", std::to_string(seed)}, "state\n");
+  if (cli.exitCode != 0) throw std::runtime_error("soz-cli failed: " + cli.err);
+  const std::string line = cli.out.substr(0, cli.out.find('\n'));
 
   const nlohmann::json state = nlohmann::json::parse(line);
   std::vector<std::string> letters;
@@ -479,14 +459,15 @@ TEST(Desktop, AfterTheLastLevelTheFinishScreenCoversTheBoardAndLeadsToTheTitle) 
 // Sharing on the desktop: Бөлүшүү opens the messaging app's click-to-chat page with the text
 // (SDL_OpenURL runs the xdg-open found on PATH, here a stand-in that writes down the address),
 // puts the text on the clipboard, tells the player so, and shows the bonus in the coins.
+// SDL_OpenURL starts xdg-open in a grandchild and returns once it has been started; the test
+// adopts that orphan (a child subreaper), so it can wait for the stand-in to finish.
 TEST(Desktop, SharingOpensTheClickToChatPageAndCopiesTheText) {
   TempDir dir;
   TempDir bin;
   const std::string opened = bin.file("opened");
   {
     std::ofstream script(bin.file("xdg-open"));
-    script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened << ".part' && mv '" << opened
-           << ".part' '" << opened << "'\n";
+    script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened << "'\n";
   }
   std::filesystem::permissions(bin.file("xdg-open"), std::filesystem::perms::owner_all);
   const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
@@ -495,6 +476,7 @@ TEST(Desktop, SharingOpensTheClickToChatPageAndCopiesTheText) {
   Desktop desktop(dir.path());
   desktop.run(0.5);
   EXPECT_EQ(game_fixture::textOf(desktop.widget("coinsText")), "50");
+  ::prctl(PR_SET_CHILD_SUBREAPER, 1);  // only what starts from here on is adopted
   desktop.click(desktop.widget("openShare"));
   desktop.click(desktop.widget("ShareText"));
   desktop.run(0.1);
@@ -510,12 +492,13 @@ TEST(Desktop, SharingOpensTheClickToChatPageAndCopiesTheText) {
   EXPECT_TRUE(notice.activeInHierarchy());
   EXPECT_GT(desktop.inkOn(notice, Rgb{52, 48, 74}), 100) << "the notice's text";
 
-  // The stand-in runs in a process of its own: give it time to write the address down.
-  for (int i = 0; i < 200 && !std::filesystem::exists(opened); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  int status = 0;
+  const bool ran = ::waitpid(-1, &status, 0) > 0;
+  ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+  ASSERT_TRUE(ran) << "xdg-open was not run";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "xdg-open ended with " << status;
   const auto address = game_fixture::readFile(opened);
-  ASSERT_TRUE(address.has_value()) << "xdg-open was not run";
+  ASSERT_TRUE(address.has_value()) << "xdg-open wrote nothing down";
   EXPECT_EQ(std::string(address->begin(), address->end()), platform::clickToChatUrl(body));
   ::setenv("PATH", path.c_str(), 1);
 }

@@ -12,6 +12,7 @@
 #include "app/levels/words.h"
 #include "build_settings.h"
 #include "game_fixture.h"
+#include "play_helpers.h"
 
 namespace {
 
@@ -341,27 +342,78 @@ TEST(Startup, ProgressOutOfStepKeepsTheLevelIndexAndDerivesTheRest) {
   }
 }
 
-TEST(Startup, UnusableSaveThatCannotBeMovedAsideStillStartsAsOnAFirstRun) {
+// Each unusable file is kept under a name of its own: an earlier copy is never replaced, and
+// the player is told that a copy was kept.
+TEST(Startup, AnUnusableSaveIsKeptBesideTheEarlierCopies) {
   game_fixture::TempDir dir;
   const Bytes garbage = pseudoRandomBytes(64);
   game_fixture::writeFile(game_fixture::savePathIn(dir.path()), garbage);
-  // A non-empty directory where the bad copy would go: the rename cannot replace it.
-  std::filesystem::create_directories(dir.file("player.data.bad/keep"));
+  game_fixture::writeFile(dir.file("player.data.bad"), {1, 2, 3});
+  std::filesystem::create_directories(dir.file("player.data.bad2/keep"));
 
   GameRun::Options options;
   options.dataDir = dir.path();
   GameRun run(options);
 
-  ASSERT_EQ(run.files().moves.size(), 1u);
-  EXPECT_FALSE(run.files().moves[0].ok);
+  EXPECT_EQ(game_fixture::readFile(dir.file("player.data.bad")), (Bytes{1, 2, 3}));
+  EXPECT_TRUE(std::filesystem::exists(dir.file("player.data.bad2/keep")));
+  EXPECT_EQ(game_fixture::readFile(dir.file("player.data.bad3")), garbage);
+  EXPECT_TRUE(run.headless().notices().shows(platform::StorageNotice::CopyKept));
+  expectFirstRunProgress(run.game());
+  const auto saved = run.loadSave();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(*saved, run.game().record());
+}
+
+TEST(Startup, UnusableSaveThatCannotBeMovedAsideStillStartsAsOnAFirstRun) {
+  game_fixture::TempDir dir;
+  game_fixture::writeFile(game_fixture::savePathIn(dir.path()), pseudoRandomBytes(64));
+  for (int n = 1; n <= platform::Files::kCopiesKept; ++n) {
+    std::filesystem::create_directory(dir.file("player.data.bad" + (n == 1 ? "" : std::to_string(n))));
+  }
+
+  GameRun::Options options;
+  options.dataDir = dir.path();
+  GameRun run(options);
+
+  ASSERT_EQ(run.files().moves.size(), static_cast<std::size_t>(platform::Files::kCopiesKept));
+  EXPECT_FALSE(run.files().moves.back().ok);
   expectFirstRunProgress(run.game());
   EXPECT_EQ(run.game().coins, 50);
   ASSERT_EQ(run.game().newBtns.size(), 3u);
   expectEveryButtonHoldsOneLetter(run);
-  // The new game's saves replace the unreadable file.
-  const auto saved = run.loadSave();
-  ASSERT_TRUE(saved);
-  EXPECT_EQ(*saved, run.game().record());
+}
+
+// A save that is there but fails to read is not damage: it is left as it is and never written
+// over while this game runs, the player is told, and the game plays from level 1 without
+// saving. A later start that reads it plays on from it.
+TEST(Startup, ASaveThatFailsToReadIsLeftAsItIsAndPlayedWithoutSaving) {
+  game_fixture::TempDir dir;
+  const std::string save = game_fixture::savePathIn(dir.path());
+  // /proc/self/mem is a regular file to fstat, whose first page fails to read (EIO).
+  std::filesystem::create_symlink("/proc/self/mem", save);
+  GameRun::Options options;
+  options.dataDir = dir.path();
+  options.prefs = std::map<std::string, int>{{"coins", 300}};
+  GameRun run(options);
+
+  EXPECT_TRUE(run.headless().notices().shows(platform::StorageNotice::Unreadable));
+  EXPECT_EQ(run.log()[0], "Could not read " + save);
+  expectFirstRunProgress(run.game());
+  EXPECT_EQ(run.game().coins, 300);
+  ASSERT_TRUE(play::solveAndAdvance(run));
+  EXPECT_TRUE(std::filesystem::is_symlink(save)) << "the unread save was written over";
+  EXPECT_FALSE(run.fileExists("player.data.bad"));
+  for (const auto& write : run.files().writes) {
+    if (write.path == save) {
+      EXPECT_FALSE(write.ok);
+    }
+  }
+
+  std::filesystem::remove(save);
+  game_fixture::writeSave(dir.path(), game_fixture::levelRecord(6, {}));
+  run.relaunch();
+  EXPECT_EQ(run.game().level, 7);
 }
 
 TEST(Startup, SaveFromAfterTheLastLevelShowsTheFinishPanelAndTakesNoLetterTaps) {

@@ -1,5 +1,6 @@
 // Writes that cannot be made: the game plays on, the files on disk keep their old contents,
-// the failure is in the debug log, and the next save after the cause is gone succeeds.
+// the failure is in the debug log and told to the player, and the next save after the cause
+// is gone succeeds (and the notice goes).
 // Every cause here fails for root too, since the tests run as root in CI.
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -33,18 +34,12 @@ bool logged(GameRun& run, const std::string& line) {
 struct Blocker {
   const char* what;
   bool keepsOldFiles;  // false where the cause takes the old files with it
-  std::function<void(const std::string& dir)> block;
-  std::function<void(const std::string& dir)> unblock;
+  std::function<void(GameRun& run)> block;
+  std::function<void(GameRun& run)> unblock;
 };
 
-// The temporary files' names are taken by directories: no write can create its file.
-void takeTemporaryNames(const std::string& dir) {
-  fs::create_directory(dir + "/player.data.tmp");
-  fs::create_directory(dir + "/preferences.tmp");
-}
-void freeTemporaryNames(const std::string& dir) {
-  fs::remove(dir + "/player.data.tmp");
-  fs::remove(dir + "/preferences.tmp");
+bool noticeShown(GameRun& run) {
+  return run.headless().notices().shows(platform::StorageNotice::SaveFailed);
 }
 
 // Plays level 1 to the next level while writes fail, then level 2 after the cause is gone.
@@ -52,7 +47,7 @@ void playThroughAFailure(const Blocker& blocker, GameRun& run) {
   const std::optional<Bytes> oldSave = run.saveBytes();
   const std::optional<Bytes> oldPrefs = game_fixture::readFile(prefsPath(run));
   ASSERT_TRUE(oldSave && oldPrefs);
-  blocker.block(run.dataDir());
+  blocker.block(run);
 
   ASSERT_TRUE(play::solveAndAdvance(run));
   EXPECT_EQ(run.game().level, 2);
@@ -68,10 +63,13 @@ void playThroughAFailure(const Blocker& blocker, GameRun& run) {
   ASSERT_TRUE(play::solve(run));
   run.advance(2.0);
 
-  blocker.unblock(run.dataDir());
+  EXPECT_TRUE(noticeShown(run));
+
+  blocker.unblock(run);
   const std::size_t failures = run.log().size();
   ASSERT_TRUE(run.tap("NextButton"));
   EXPECT_EQ(run.log().size(), failures) << run.log().back();
+  EXPECT_FALSE(noticeShown(run));
   const std::optional<Data> saved = run.loadSave();
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->level, 3);
@@ -85,18 +83,29 @@ void playThroughAFailure(const Blocker& blocker, GameRun& run) {
 
 TEST(WriteFailure, GamePlaysOnKeepsTheOldFilesLogsAndRetries) {
   const Blocker blockers[] = {
-      {"the temporary files' names are taken", true, takeTemporaryNames, freeTemporaryNames},
-      {"data directory removed", false, [](const std::string& dir) { fs::remove_all(dir); },
-       [](const std::string& dir) { fs::create_directory(dir); }},
-      {"a file where the data directory was", false,
-       [](const std::string& dir) {
-         fs::remove_all(dir);
-         std::ofstream(dir) << "not a directory";
+      {"the disk refuses every write", true,
+       [](GameRun& run) {
+         run.headless().files().setFaultHook([](const std::string&) { return false; });
        },
-       [](const std::string& dir) {
-         fs::remove(dir);
-         fs::create_directory(dir);
+       [](GameRun& run) { run.headless().files().setFaultHook(nullptr); }},
+      {"directories where the files were", false,
+       [](GameRun& run) {
+         for (const char* name : {"player.data", game_fixture::kPreferencesFile}) {
+           fs::remove(run.dataDir() + "/" + name);
+           fs::create_directory(run.dataDir() + "/" + name);
+         }
+       },
+       [](GameRun& run) {
+         for (const char* name : {"player.data", game_fixture::kPreferencesFile}) {
+           fs::remove(run.dataDir() + "/" + name);
+         }
        }},
+      {"a file where the data directory was", false,
+       [](GameRun& run) {
+         fs::remove_all(run.dataDir());
+         std::ofstream(run.dataDir()) << "not a directory";
+       },
+       [](GameRun& run) { fs::remove(run.dataDir()); }},
   };
   for (const auto& blocker : blockers) {
     SCOPED_TRACE(blocker.what);
@@ -127,23 +136,24 @@ TEST(WriteFailure, ReadOnlyOrFullFileSystem) {
   }
   const Blocker blockers[] = {
       {"read-only file system", true,
-       [](const std::string& dir) {
-         ASSERT_EQ(::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr), 0)
+       [](GameRun& run) {
+         const char* dir = run.dataDir().c_str();
+         ASSERT_EQ(::mount(dir, dir, nullptr, MS_BIND, nullptr), 0)
              << std::strerror(errno);
          ASSERT_EQ(
-             ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
+             ::mount(nullptr, dir, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
              << std::strerror(errno);
        },
-       [](const std::string& dir) { ASSERT_EQ(::umount(dir.c_str()), 0) << std::strerror(errno); }},
+       [](GameRun& run) { ASSERT_EQ(::umount(run.dataDir().c_str()), 0) << std::strerror(errno); }},
       {"disk full", true,
-       [](const std::string& dir) {
+       [](GameRun& run) {
          // Fill the small file system the data directory lives on, to the last byte.
-         std::ofstream filler(dir + "/filler", std::ios::binary);
+         std::ofstream filler(run.dataDir() + "/filler", std::ios::binary);
          const std::string block(4096, 'x');
          while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
            filler.flush();
        },
-       [](const std::string& dir) { fs::remove(dir + "/filler"); }},
+       [](GameRun& run) { fs::remove(run.dataDir() + "/filler"); }},
   };
   for (const auto& blocker : blockers) {
     SCOPED_TRACE(blocker.what);
@@ -163,21 +173,40 @@ TEST(WriteFailure, ReadOnlyOrFullFileSystem) {
 // A game that starts with writes already failing comes up all the same and saves once it can.
 TEST(WriteFailure, StartUpWithFailingWritesStillSetsUpTheLevel) {
   game_fixture::TempDir dir;
-  takeTemporaryNames(dir.path());
+  const std::string data = dir.file("data");
+  std::ofstream(data) << "a file where the data directory should be";
   GameRun::Options options;
-  options.dataDir = dir.path();
+  options.dataDir = data;
   GameRun run(options);
   EXPECT_EQ(run.game().level, 1);
   EXPECT_EQ(play::levelLabel(run), "1");
   EXPECT_FALSE(run.saveBytes());
   EXPECT_TRUE(logged(run, "Could not save the game to " + run.savePath()));
+  EXPECT_TRUE(noticeShown(run));
 
-  freeTemporaryNames(dir.path());
+  fs::remove(data);
   ASSERT_TRUE(play::solveAndAdvance(run));
   const std::optional<Data> saved = run.loadSave();
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->level, 2);
   EXPECT_EQ(run.prefs().getInt("coins", -1), 55);
+  EXPECT_FALSE(noticeShown(run));
+}
+
+// The data folder removed while the game runs is made again before the next save: nothing is
+// lost, and nothing needs telling.
+TEST(WriteFailure, ARemovedDataFolderIsMadeAgainBeforeTheNextSave) {
+  GameRun run;
+  fs::remove_all(run.dataDir());
+  ASSERT_TRUE(play::solveAndAdvance(run));
+  const std::optional<Data> saved = run.loadSave();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(*saved, run.game().record());
+  EXPECT_EQ(saved->level, 2);
+  EXPECT_FALSE(noticeShown(run));
+  run.relaunch();
+  EXPECT_EQ(run.game().level, 2);
+  EXPECT_EQ(run.game().coins, 55);
 }
 
 }  // namespace

@@ -46,11 +46,13 @@ Json number(float value) {
   return std::strtod(buffer, nullptr);
 }
 
-// The entries of `items` from `from` on, as a JSON array of what `item` makes of each.
+// The entries of `items` as a JSON array of what `item` makes of each; they are dropped, so
+// the next `state` shows only what came after and a long script does not keep them all.
 template <class T, class F>
-Json arraySince(const std::vector<T>& items, std::size_t from, F item) {
+Json takeArray(std::vector<T>& items, F item) {
   Json out = Json::array();
-  for (std::size_t i = from; i < items.size(); ++i) out.push_back(item(items[i]));
+  for (const T& entry : items) out.push_back(item(entry));
+  items.clear();
   return out;
 }
 
@@ -153,7 +155,6 @@ Driver::Result Driver::execute(const std::string& line) {
   }
   if (verb == "restart" && w.size() == 1) {
     headless_->relaunch();
-    seen_ = {};  // the relaunched app's records start empty
     return {};
   }
   if (verb == "ad" && w.size() == 3) return ad(w[1], w[2]);
@@ -228,20 +229,13 @@ std::string Driver::state() {
   if (Game* game = scenes::gameOf(h.scene())) addGame(out, *game);
   if (const Share* share = h.scene().controller<Share>()) addTitle(out, *share);
 
-  const auto& log = h.system().logLines;
-  out["log"] = arraySince(log, seen_.log, [](const std::string& line) { return line; });
-  seen_.log = log.size();
-  const auto& played = h.audio().played;
-  out["audio"] = arraySince(played, seen_.audio, [](const auto& p) {
+  const auto text = [](const std::string& line) { return line; };
+  out["log"] = takeArray(h.system().logLines, text);
+  out["audio"] = takeArray(h.audio().played, [](const auto& p) {
     return Json{{"source", p.source}, {"clip", p.clip}, {"volume", number(p.volume)}};
   });
-  seen_.audio = played.size();
-  const auto& urls = h.system().openedUrls;
-  out["urls"] = arraySince(urls, seen_.urls, [](const std::string& url) { return url; });
-  seen_.urls = urls.size();
-  const auto& intents = h.android().started;
-  out["intents"] = arraySince(intents, seen_.intents, intentJson);
-  seen_.intents = intents.size();
+  out["urls"] = takeArray(h.system().openedUrls, text);
+  out["intents"] = takeArray(h.android().started, intentJson);
 
   Json& prefs = out["prefs"] = Json::object();
   for (const char* key : {"coins", "ratedDays", "isRated", "yesClicked"}) {

@@ -10,6 +10,7 @@
 
 class Driver {
  public:
+  // Throws std::runtime_error when another game holds the data folder.
   Driver(std::string dataDir, std::uint64_t seed);
 
   struct Result {
@@ -26,9 +27,4 @@ class Driver {
   std::string state();
 
   std::unique_ptr<platform::headless::Headless> headless_;
-  // How much of each record of the running app the last `state` printed: every `state`
-  // shows only what happened since the one before.
-  struct Seen {
-    std::size_t log = 0, audio = 0, urls = 0, intents = 0;
-  } seen_;
 };

@@ -1,9 +1,13 @@
 // soz-cli: plays the game on the headless backend from commands on standard input, one a
 // line, answering each command that prints on one line of standard output.
-#include <cstdlib>
-#include <cstring>
+#include <charconv>
+#include <cstdint>
 #include <iostream>
+#include <limits>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "tools/driver.h"
 
@@ -26,10 +30,12 @@ int main(int argc, char** argv) {
     if (arg == "--data-dir" && i + 1 < argc) {
       dataDir = argv[++i];
     } else if (arg == "--seed" && i + 1 < argc) {
-      char* end = nullptr;
-      seed = std::strtoull(argv[++i], &end, 10);
-      if (end == argv[i] || *end != '\0') {
+      const std::string_view text = argv[++i];
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+      if (error != std::errc{} || end != text.data() + text.size()) {
         usage(std::cerr);
+        std::cerr << "soz-cli: --seed takes a whole number from 0 to "
+                  << std::numeric_limits<std::uint64_t>::max() << '\n';
         return 2;
       }
     } else if (arg == "--help") {
@@ -45,9 +51,15 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  Driver driver(dataDir, seed);
+  std::optional<Driver> driver;
+  try {
+    driver.emplace(dataDir, seed);
+  } catch (const std::runtime_error& error) {
+    std::cerr << "soz-cli: " << error.what() << '\n';
+    return 1;
+  }
   for (std::string line; std::getline(std::cin, line);) {
-    const Driver::Result result = driver.execute(line);
+    const Driver::Result result = driver->execute(line);
     if (!result.error.empty()) std::cerr << result.error << std::endl;
     if (!result.output.empty()) std::cout << result.output << std::endl;
   }

@@ -60,11 +60,13 @@ void Game::NextButton() {
   imagePosition += 4;
   coins = saturatingAdd(coins, kLevelBonus);
   level += 1;
+  // The bonus is stored before the level it pays for: a step cut between the two keeps it.
   services_.prefs.setInt("coins", coins);
 
   clearBoard();
   setTags();
   if (level == static_cast<int>(Words::answers.size()) + 1) {
+    save();
     finishCanvas->active = true;
     return;
   }

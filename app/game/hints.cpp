@@ -50,10 +50,11 @@ void Game::helpYesButton() {
   if (board_.anyOpen()) {
     // The hint is paid only when a letter button gave its letter.
     if (board_.reveal(board_.coinHintTarget(services_.random), Hint::Coin)) {
+      // The letter is stored before its price: a step cut between the two gives it free.
+      save();
       coins -= kHintPrice;
       services_.prefs.setInt("coins", coins);
       setText(*coinsText, platform::decimal(coins));
-      save();
     }
     drawBoard();
     checkAnswer(false);

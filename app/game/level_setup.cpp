@@ -13,9 +13,6 @@ constexpr std::u16string_view kFillerAlphabet = u"АБВГДЕЖЗИЙКЛМНО
 
 void Game::setTags() {
   board_.setHomeTags();
-  // This record holds the new progress with the previous deal; level setup's own save
-  // replaces it a moment later.
-  save();
   drawBoard();
 }
 
@@ -48,8 +45,9 @@ void Game::FillBtnsWithText() {
   }
   board_.deal(services_.random, kFillerAlphabet);
   drawBoard();
-  services_.prefs.setInt("coins", coins);
+  // The level before the coins: a progress reset cut between the two keeps the coins.
   save();
+  services_.prefs.setInt("coins", coins);
 }
 
 platform::Step Game::startBtnAnim(double delay, Widget* b) {

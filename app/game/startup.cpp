@@ -32,13 +32,21 @@ void Game::start() {
   // One touch at a time.
   services_.system.setMultiTouch(false);
 
-  // Progress from the save record. A file that exists but holds no record the game
-  // could have written is moved aside, and the game starts as on a first run.
-  std::optional<Data> record = SaveSystem::LoadData(files, services_.system);
-  if (files.exists(path) && (!record || !usableProgress(*record))) {
-    if (!files.move(path, path + ".bad")) services_.system.log("Could not move " + path + " aside");
-    record.reset();
+  // Progress from the save record. A file that holds no record the game could have written
+  // is set aside as a copy, and the game starts as on a first run; so it does when the file
+  // cannot be read, which the file service then keeps from being written over.
+  using Status = SaveSystem::Loaded::Status;
+  SaveSystem::Loaded loaded = SaveSystem::Load(files, services_.system);
+  if (loaded.status == Status::Record && !usableProgress(loaded.record)) {
+    loaded.status = Status::NotARecord;
   }
+  if (loaded.status == Status::NotARecord) {
+    const auto copy = files.setAside(path);
+    services_.system.log(copy ? "Kept the save that could not be used as " + *copy
+                              : "Could not move " + path + " aside");
+  }
+  std::optional<Data> record;
+  if (loaded.status == Status::Record) record = std::move(loaded.record);
   if (record) {
     // The level number and the first clue follow from the catalogue row. A record whose
     // three fields disagree was not written by the game; the row keeps the player's place.

@@ -16,15 +16,22 @@ bool SaveDatas(const Data& data, platform::Files& files, platform::System& log) 
   return false;
 }
 
-std::optional<Data> LoadData(const platform::Files& files, platform::System& log) {
+Loaded Load(const platform::Files& files, platform::System& log) {
+  using Status = platform::FileRead::Status;
   const std::string path = SaveFilePath(files);
-  if (!files.exists(path)) {
-    log.log("File not found");
-    return std::nullopt;
+  const platform::FileRead file = files.read(path, record_codec::kMaxFileSize);
+  switch (file.status) {
+    case Status::Absent: log.log("File not found"); return {Loaded::Status::Absent, {}};
+    case Status::Unreadable:
+      log.log("Could not read " + path);
+      return {Loaded::Status::Unreadable, {}};
+    case Status::NotAFile:
+    case Status::TooLarge: return {Loaded::Status::NotARecord, {}};
+    case Status::Read: break;
   }
-  auto bytes = files.read(path, record_codec::kMaxFileSize);
-  if (!bytes) return std::nullopt;
-  return record_codec::decode(*bytes);
+  std::optional<Data> record = record_codec::decode(file.bytes);
+  if (!record) return {Loaded::Status::NotARecord, {}};
+  return {Loaded::Status::Record, std::move(*record)};
 }
 
 }  // namespace SaveSystem

@@ -22,7 +22,10 @@ AppSettings appSettings() {
                   .saveFailed = ui::kSaveFailed,
                   .openElsewhere = ui::kOpenElsewhere,
                   .playHere = ui::kPlayHere,
-                  .close = ui::kClose},
+                  .close = ui::kClose,
+                  .folderInUse = ui::kFolderInUse,
+                  .unreadable = ui::kProgressUnreadable,
+                  .copyKept = ui::kCopyKept},
   };
 }
 

@@ -80,5 +80,10 @@ inline constexpr const char* kStorageUnavailable =
 inline constexpr const char* kSaveFailed = "Оюнду сактоо мүмкүн болбоду.";
 inline constexpr const char* kOpenElsewhere = "Оюн башка өтмөктө ачык.";
 inline constexpr const char* kPlayHere = "Бул жерде ойноо";
+inline constexpr const char* kFolderInUse = "Оюн ушул папка менен башка терезеде ачык.";
+inline constexpr const char* kProgressUnreadable =
+    "Сакталган оюнду окуу мүмкүн болбоду: бул жолку оюн сакталбайт.";
+inline constexpr const char* kCopyKept =
+    "Бузук файл табылды: анын көчүрмөсү сакталды, оюн кайрадан башталат.";
 
 }  // namespace ui

@@ -44,9 +44,13 @@ void Share::Close() { self_.active = false; }
 void Share::ShareText() {
   auto& prefs = services_.prefs;
   if (prefs.hasKey("yesClicked")) give = prefs.getInt("yesClicked", 0);
-  prefs.setInt("yesClicked", 0);
-  // A player who has not played yet owns the starting coins: the bonus adds to those.
-  if (give == 1) prefs.setInt("coins", saturatingAdd(storedCoins(prefs), kShareBonus));
+  // The bonus and the flag that it was paid go in one write. A player who has not played yet
+  // owns the starting coins: the bonus adds to those.
+  if (give == 1) {
+    prefs.setInts({{"coins", saturatingAdd(storedCoins(prefs), kShareBonus)}, {"yesClicked", 0}});
+  } else {
+    prefs.setInt("yesClicked", 0);
+  }
   self_.active = false;
   if (isProcessing) return;
   if (!CheckIfAppInstalled()) return;

@@ -37,8 +37,7 @@ void Game::rateNo() {
   isRated = 0;
   rateDays = 0;
   closeWithAnimation(rateCanvas, rateAnimator);
-  services_.prefs.setInt("isRated", 0);
-  services_.prefs.setInt("ratedDays", 0);
+  services_.prefs.setInts({{"isRated", 0}, {"ratedDays", 0}});
 }
 
 void Game::rateYes() {
@@ -83,8 +82,6 @@ void Game::closeApp() {
   imagePosition = 0;
   coins = kStartingCoins;
   level = 1;
-  services_.prefs.setInt("coins", kStartingCoins);
-  save();
 
   // The board follows the reset progress: level 1 is dealt afresh on screen, so what the
   // player sees always agrees with the save file. An earned reveal is kept: reveal mode lasts
@@ -93,6 +90,7 @@ void Game::closeApp() {
   startOverCanvas->active = false;
   if (pauseCanvas->active) closeWithAnimation(pauseCanvas, pauseAnimator);
   finishCanvas->active = false;
+  // Level setup stores the reset level, then the coins.
   clearBoard();
   setTags();
   FillBtnsWithText();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
 namespace platform::headless {
 
@@ -16,6 +17,12 @@ Headless::Headless(SceneBuilder builder, Options options)
     ownsDataDir_ = true;
   }
   stack_.files = std::make_unique<DiskFiles>(options_.dataDir);
+  if (stack_.files->lock() == DiskFiles::Lock::InUse) {
+    throw std::runtime_error("the game is already open with the data folder " + options_.dataDir);
+  }
+  stack_.files->setEvents({[this](bool stored) { notices_.written(stored); },
+                           [this] { notices_.show(StorageNotice::Unreadable); },
+                           [this] { notices_.show(StorageNotice::CopyKept); }});
   stack_.random = std::make_unique<SeededRandom>(options_.seed);
   stack_.shareTarget = std::make_unique<ScriptedShareTarget>();
   launch();

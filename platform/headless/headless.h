@@ -5,7 +5,8 @@
 // debug log and what a screen reader is told are recorded; ads are scripted by the caller; Android
 // is the simulated device (platform/simulated_android.h) with a share target the caller scripts.
 // What is real: the save file and the preference file, in a data directory (a fresh temporary one
-// unless one is given). It cannot show what a player sees; the sdl backend fills in the same
+// unless one is given), held by one game at a time; what the desktop would tell the player about
+// them is recorded. It cannot show what a player sees; the sdl backend fills in the same
 // services for that.
 #pragma once
 
@@ -24,6 +25,7 @@
 #include "platform/service_stack.h"
 #include "platform/share_target.h"
 #include "platform/simulated_android.h"
+#include "platform/storage_notices.h"
 
 namespace platform::headless {
 
@@ -84,6 +86,8 @@ class Headless {
     std::string androidPlayerClass;
   };
 
+  // Throws std::runtime_error when another game holds the data directory, before anything is
+  // written.
   Headless(SceneBuilder builder, Options options);
   ~Headless();
 
@@ -117,6 +121,8 @@ class Headless {
   SimulatedAndroid& android() { return *stack_.android; }
   ScriptedShareTarget& shareTarget() { return *stack_.shareTarget; }
   SeededRandom& random() { return *stack_.random; }
+  // The notices about the files a player would see now.
+  const NoticeBoard& notices() const { return notices_; }
   const std::string& dataDir() const { return options_.dataDir; }
   double frameStep() const { return options_.frameStep; }
 
@@ -127,6 +133,7 @@ class Headless {
   Options options_;
   bool ownsDataDir_ = false;
   draw::Letterbox box_ = draw::Letterbox::fit(720, 1280);
+  NoticeBoard notices_;
   ServiceStack<DiskFiles, RecordingSystem, RecordingAudio, SeededRandom, ScriptedAds,
                SimulatedAndroid, ScriptedShareTarget>
       stack_;

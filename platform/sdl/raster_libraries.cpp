@@ -32,7 +32,7 @@ const ImageFunctions* RasterLibraries::image() {
     if (imageObject_ != nullptr && bind(imageObject_, "IMG_Init", init) &&
         bind(imageObject_, "IMG_Quit", imageQuit_) &&
         bind(imageObject_, "IMG_LoadSizedSVG_RW", image_.loadSizedSvg) &&
-        bind(imageObject_, "IMG_SavePNG", image_.savePng)) {
+        bind(imageObject_, "IMG_SavePNG_RW", image_.savePng)) {
       init(0);  // SVG and PNG need no optional library
     } else {
       imageQuit_ = nullptr;

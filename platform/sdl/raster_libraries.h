@@ -10,7 +10,7 @@ namespace platform::sdl {
 
 struct ImageFunctions {
   decltype(&IMG_LoadSizedSVG_RW) loadSizedSvg;
-  decltype(&IMG_SavePNG) savePng;
+  decltype(&IMG_SavePNG_RW) savePng;
 };
 
 struct TextFunctions {

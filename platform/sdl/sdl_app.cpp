@@ -5,16 +5,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
 
 #include "platform/draw/ad_overlay.h"
+#include "platform/draw/notice_overlay.h"
 #include "platform/sdl/first_frame_mark.h"
 #include "platform/sdl/raster_libraries.h"
 #include "platform/sdl/window_title.h"
 #include "platform/text.h"
+#include "platform/user_folders.h"
 
 namespace platform::sdl {
 namespace {
@@ -42,25 +44,14 @@ std::string assetsPath() {
   return (base / ".." / "share" / "soz").lexically_normal().string();
 }
 
+// The user's data folder for the application, where SDL_GetPrefPath puts it, by the XDG base
+// directory rules.
 std::string prefPath(const std::string& organization, const std::string& application) {
-  char* pref = SDL_GetPrefPath(organization.c_str(), application.c_str());
-  if (pref == nullptr) throw failure("no data directory");
-  std::string path = pref;
-  SDL_free(pref);
-  if (!path.empty() && path.back() == '/') path.pop_back();
-  return path;
-}
-
-// The user's cache folder for the application, by the XDG base directory rules; empty when
-// neither the variable nor a home is set.
-std::filesystem::path userCacheDir(const std::string& application) {
-  const char* cacheHome = std::getenv("XDG_CACHE_HOME");
-  if (cacheHome != nullptr && std::filesystem::path(cacheHome).is_absolute()) {
-    return std::filesystem::path(cacheHome) / application;
+  const std::filesystem::path data = userDataFolder();
+  if (data.empty()) {
+    throw std::runtime_error("no data folder: neither XDG_DATA_HOME nor HOME names one; use --data-dir");
   }
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || *home == '\0') return {};
-  return std::filesystem::path(home) / ".cache" / application;
+  return (data / organization / application).string();
 }
 
 // The first window size: portrait 9:16, as tall as the usable screen allows (at most the
@@ -117,8 +108,8 @@ SdlApp::SdlLibraries::~SdlLibraries() { SDL_Quit(); }
 std::filesystem::path SdlApp::rasterDir(const Options& options) {
   if (!options.keepRasters) return {};
   if (!options.cacheDir.empty()) return options.cacheDir;
-  const std::filesystem::path cache = userCacheDir(options.dataApplication);
-  return cache.empty() ? cache : cache / "rasters";
+  const std::filesystem::path cache = userCacheFolder();
+  return cache.empty() ? cache : cache / options.dataApplication / "rasters";
 }
 
 SdlApp::SdlApp(SceneBuilder builder, Options options)
@@ -152,6 +143,12 @@ SdlApp::SdlApp(SceneBuilder builder, Options options)
   SDL_EventState(SDL_FINGERMOTION, SDL_IGNORE);
 
   stack_.files = std::make_unique<DiskFiles>(dataDir_);
+  // A second window on the folder shows only that the game is open in another; its game reads
+  // but writes nothing.
+  if (stack_.files->lock() == DiskFiles::Lock::InUse) notices_.show(StorageNotice::FolderInUse);
+  stack_.files->setEvents({[this](bool stored) { notices_.written(stored); },
+                           [this] { notices_.show(StorageNotice::Unreadable); },
+                           [this] { notices_.show(StorageNotice::CopyKept); }});
   stack_.system = std::make_unique<DesktopSystem>();
   stack_.audio = std::make_unique<SdlAudio>(assets + "/sounds");
   stack_.random = std::make_unique<SeededRandom>(options_.seed);
@@ -215,6 +212,7 @@ void SdlApp::iterate(double dt, const std::vector<SDL_Event>& events) {
   fitWindow();
   std::vector<Input> inputs;
   for (const SDL_Event& event : events) translate(event, inputs);
+  draw::routeToNotices(notices_, box_.screen, inputs);
   loop_->pass(dt, inputs);
   draw();
   stack_.audio->update(stack_.engine->now());
@@ -350,6 +348,7 @@ void SdlApp::render() {
     tree_->draw(engine.scene().root(), engine.now(), loop_->pressed(), engine.focused());
   }
   draw::drawAds(*painter_, *stack_.ads, box_.screen);
+  draw::drawNotices(*painter_, notices_, options_.notices, box_.screen);
 }
 
 SDL_Surface* SdlApp::capture() {
@@ -372,9 +371,15 @@ bool SdlApp::savePng(const std::string& path) {
   const ImageFunctions* image = rasterLibraries_->image();
   SDL_Surface* surface = image != nullptr ? capture() : nullptr;
   if (surface == nullptr) return false;
-  const bool saved = image->savePng(surface, path.c_str()) == 0;
+  // Through a stream of ours: SDL's own closes the file without asking whether the bytes got
+  // there (a full disk).
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  SDL_RWops* out = file != nullptr ? SDL_RWFromFP(file, SDL_FALSE) : nullptr;
+  bool saved = out != nullptr && image->savePng(surface, out, 1) == 0;
   SDL_FreeSurface(surface);
-  return saved;
+  if (file == nullptr) return false;
+  saved = std::fflush(file) == 0 && std::ferror(file) == 0 && saved;
+  return std::fclose(file) == 0 && saved;
 }
 
 }  // namespace platform::sdl

@@ -1,7 +1,8 @@
 // The SDL2 backend: the window, the main loop, input, and the desktop services.
 //
 // Each service of the headless backend has its desktop form here: preferences and the save
-// file in a data directory (SDL_GetPrefPath unless one is given), written atomically; sound
+// file in a data directory (the user's XDG data folder unless one is given), held by one game at
+// a time and written atomically, with what becomes of them drawn over the game; sound
 // on SDL's core audio, silent without a device; sprites from assets/Sprites/*.svg; the system
 // services in desktop_system.h; house ads (platform/house_ads.h); and, since the desktop has no
 // Android, the simulated device (platform/simulated_android.h), whose share intents open the
@@ -34,6 +35,7 @@
 #include "platform/seeded_random.h"
 #include "platform/service_stack.h"
 #include "platform/simulated_android.h"
+#include "platform/storage_notices.h"
 
 // SDL's own types, declared as SDL declares them, so that nothing that includes this header
 // sees SDL's.
@@ -50,7 +52,8 @@ class SdlApp {
  public:
   struct Options {
     std::string title;  // the window's title
-    // The user's data folder is SDL_GetPrefPath(organization, application).
+    // The user's data folder is $XDG_DATA_HOME/organization/application, where SDL_GetPrefPath
+    // puts it (~/.local/share when the variable holds no absolute path).
     std::string dataOrganization;
     std::string dataApplication;
     std::string dataDir;                // empty: the user's data folder
@@ -68,6 +71,7 @@ class SdlApp {
     int height = 0;
     std::string androidPlayerClass;  // the app's, for the simulated Android device
     bool reducedMotion = false;      // fades in place of pops and shakes
+    StorageNotices notices;          // what the player is told about the files
   };
 
   // Opens the window and starts the first scene; throws std::runtime_error when SDL or the
@@ -98,6 +102,10 @@ class SdlApp {
   // The painter of the window, as it drew the last frame.
   const Painter& painter() const { return *painter_; }
   const std::string& dataDir() const { return dataDir_; }
+  // Another game holds the data folder: this window shows so and writes nothing.
+  bool folderInUse() const { return stack_.files->inUseElsewhere(); }
+  // The notices about the files on screen.
+  const NoticeBoard& notices() const { return notices_; }
   // Frames drawn so far.
   long framesDrawn() const { return framesDrawn_; }
 
@@ -135,6 +143,7 @@ class SdlApp {
   std::unique_ptr<Painter> painter_;
   std::unique_ptr<draw::TreeRenderer> tree_;
   draw::Letterbox box_;
+  NoticeBoard notices_;  // before the stack: its files tell it what becomes of them
 
   ServiceStack<DiskFiles, DesktopSystem, SdlAudio, SeededRandom, HouseAds, SimulatedAndroid,
                DesktopShare>

@@ -1,5 +1,5 @@
-// SDL core audio: clips converted once, one device open only while there is sound, silent
-// when there is no device.
+// The desktop's sound: clips converted once, the device open from a sound until a quiet spell
+// after it by the loop's clock, silent when there is no device.
 #include "platform/sdl/sdl_audio.h"
 
 #include <SDL.h>
@@ -9,14 +9,8 @@
 namespace platform::sdl {
 namespace {
 
-// The format the callback mixes in; SDL converts it to the hardware's if that differs.
-constexpr int kRate = 44100;
-constexpr int kChannels = 2;
-constexpr SDL_AudioFormat kFormat = AUDIO_S16SYS;
-constexpr Uint16 kBufferFrames = 1024;
-
 double secondsOf(const std::vector<std::int16_t>& samples) {
-  return static_cast<double>(samples.size()) / (kRate * kChannels);
+  return static_cast<double>(samples.size()) / (kDeviceRate * kDeviceChannels);
 }
 
 // A WAV file's samples converted to the device's format; empty when it cannot be read.
@@ -29,8 +23,8 @@ std::vector<std::int16_t> loadClip(const std::string& path) {
     return {};
   }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kFormat, kChannels, kRate) <
-      0) {
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                        kDeviceChannels, kDeviceRate) < 0) {
     SDL_Log("sound %s: %s", path.c_str(), SDL_GetError());
     SDL_FreeWAV(wav);
     return {};
@@ -54,58 +48,29 @@ std::vector<std::int16_t> loadClip(const std::string& path) {
 
 }  // namespace
 
-SdlAudio::SdlAudio(std::string soundsDir) : soundsDir_(std::move(soundsDir)) {}
+SdlAudio::SdlAudio(std::string soundsDir, std::unique_ptr<AudioDevice> device)
+    : soundsDir_(std::move(soundsDir)), device_(std::move(device)) {}
 
 SdlAudio::~SdlAudio() { closeDevice(); }
 
-void SdlAudio::fill(void* self, std::uint8_t* stream, int bytes) {
-  std::span<std::int16_t> out(reinterpret_cast<std::int16_t*>(stream),
-                              static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
-  mixVoices(out, static_cast<SdlAudio*>(self)->voices_);
-}
+void SdlAudio::fill(std::span<std::int16_t> out) { mixVoices(out, voices_); }
 
 bool SdlAudio::openDevice() {
-  if (device_ != 0 || failed_) return device_ != 0;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    SDL_Log("no audio: %s", SDL_GetError());
-    failed_ = true;
-    return false;
+  if (!open_ && !failed_) {
+    open_ = device_->open(*this);
+    failed_ = !open_;
   }
-  SDL_AudioSpec wanted{};
-  wanted.freq = kRate;
-  wanted.format = kFormat;
-  wanted.channels = kChannels;
-  wanted.samples = kBufferFrames;
-  wanted.callback = &SdlAudio::fill;
-  wanted.userdata = this;
-  // No changes allowed: SDL converts from this format, so the clips need converting once.
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-  if (device_ == 0) {
-    SDL_Log("no audio device: %s", SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    failed_ = true;
-    return false;
-  }
-  SDL_PauseAudioDevice(device_, 0);
-  return true;
+  return open_;
 }
 
 void SdlAudio::closeDevice() {
-  if (device_ == 0) return;
-  SDL_CloseAudioDevice(device_);  // returns once the callback has stopped
-  device_ = 0;
+  if (!open_) return;
+  device_->close();
+  open_ = false;
+  // What had not played by then is dropped: its time on the clock is over.
   voices_.clear();
-  // The subsystem too: some drivers keep a thread of their own while it is initialised.
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
   closeAt_.reset();
   pendingSeconds_ = 0;
-}
-
-bool SdlAudio::playing() {
-  SDL_LockAudioDevice(device_);
-  const bool any = !voices_.empty();
-  SDL_UnlockAudioDevice(device_);
-  return any;
 }
 
 const std::vector<std::int16_t>& SdlAudio::samplesOf(const std::string& name) {
@@ -116,32 +81,26 @@ const std::vector<std::int16_t>& SdlAudio::samplesOf(const std::string& name) {
 }
 
 void SdlAudio::play(const std::string&, const AudioClip& clip, float volume) {
-  if (clip.name.empty() || volume <= 0 || !openDevice()) return;
+  if (clip.name.empty() || volume <= 0 || failed_) return;
   const std::vector<std::int16_t>& samples = samplesOf(clip.name);
-  if (samples.empty()) return;
-  SDL_LockAudioDevice(device_);
+  if (samples.empty() || !openDevice()) return;
+  device_->lock();
   voices_.push_back({samples, 0, std::min(volume, 1.0f)});
-  SDL_UnlockAudioDevice(device_);
+  device_->unlock();
   pendingSeconds_ = std::max(pendingSeconds_, secondsOf(samples));
 }
 
 void SdlAudio::update(double now) {
-  if (device_ == 0) return;
-  if (pendingSeconds_ > 0 || !closeAt_) {
+  if (!open_) return;
+  if (pendingSeconds_ > 0) {
     closeAt_ = std::max(closeAt_.value_or(now), now + pendingSeconds_ + kQuietSeconds);
     pendingSeconds_ = 0;
   }
-  if (now < *closeAt_) return;
-  // The estimate ran short (a late device start): give the sound its time.
-  if (playing()) {
-    closeAt_ = now + kQuietSeconds;
-    return;
-  }
-  closeDevice();
+  if (closeAt_ && now >= *closeAt_) closeDevice();
 }
 
 std::optional<double> SdlAudio::nextWake() const {
-  if (device_ == 0) return std::nullopt;
+  if (!open_) return std::nullopt;
   return closeAt_;
 }
 

@@ -17,8 +17,8 @@ Browser* instance = nullptr;  // the page's one game, for the exported entry poi
 // One timer at a time: a newer sleep replaces the older one's wake-up.
 // clang-format off
 EM_JS(void, soz_set_timer, (double ms), {
-  clearTimeout(window.sozTimer);
-  window.sozTimer = setTimeout(() => Module._soz_wake(), ms);
+  clearTimeout(window.soz.timer);
+  window.soz.timer = setTimeout(() => Module._soz_wake(), ms);
 });
 // clang-format on
 
@@ -46,14 +46,14 @@ EM_JS(void, soz_frame_drawn, (double ms, int first), {
 // Whether the screen on show answers the back gesture, for the page's history entry.
 // clang-format off
 EM_JS(void, soz_back_wanted, (int wanted), {
-  if (window.sozBackWanted) window.sozBackWanted(!!wanted);
+  if (window.soz.backWanted) window.soz.backWanted(!!wanted);
 });
 // clang-format on
 
 // The accessible layer of the page takes the tree as JSON (page/a11y.js).
 // clang-format off
 EM_JS(void, soz_a11y_update, (const char* json), {
-  if (window.sozA11y) window.sozA11y.update(JSON.parse(UTF8ToString(json)));
+  if (window.soz.a11y) window.soz.a11y.update(JSON.parse(UTF8ToString(json)));
 });
 // clang-format on
 

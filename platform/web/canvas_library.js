@@ -1,4 +1,4 @@
-// The drawing functions of web/canvas.cpp on the page's Canvas 2D (window.sozCtx, set by
+// The drawing functions of web/canvas.cpp on the page's Canvas 2D (window.soz.ctx, set by
 // web/page.js), in canvas pixels. Rounded fills and sprites are rasterised once into small
 // canvases at their size at rest, and copied pixel for pixel at whole pixels from then on; a
 // fill that a group scales is drawn afresh, a scaled sprite stretches its raster. A sprite is
@@ -6,9 +6,9 @@
 // Text is laid out once and drawn each time.
 mergeInto(LibraryManager.library, {
   $sozCanvas: function () {
-    if (window.sozCanvasState) return window.sozCanvasState;
-    const state = window.sozCanvasState = {
-      ctx: window.sozCtx, images: {}, fills: new Map(), layouts: new Map(), stale: false,
+    if (window.soz.canvas) return window.soz.canvas;
+    const state = window.soz.canvas = {
+      ctx: window.soz.ctx, images: {}, fills: new Map(), layouts: new Map(), stale: false,
     };
     // Text laid out in a fallback font, and a canvas the browser dropped and gave back blank,
     // are painted again whole.
@@ -197,7 +197,7 @@ mergeInto(LibraryManager.library, {
     const name = UTF8ToString(path);
     let image = images[name];
     if (image === undefined) {
-      const url = window.sozAssets && window.sozAssets.sprites[name];
+      const url = window.soz.assets && window.soz.assets.sprites[name];
       image = images[name] = url ? new Image() : null;
       if (image) {
         image.rasters = new Map();

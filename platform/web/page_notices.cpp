@@ -1,4 +1,4 @@
-// The notices and the tab claim, handed to the page's window.sozNotice and window.sozTabs.
+// The notices and the tab claim, handed to the page's window.soz.notice and window.soz.tabs.
 #include "platform/web/page_notices.h"
 
 #include <emscripten/emscripten.h>
@@ -8,23 +8,23 @@ namespace {
 
 // clang-format off
 EM_JS(void, soz_notice_show, (const char* id, const char* text, const char* close), {
-  window.sozNotice.show(UTF8ToString(id), UTF8ToString(text), { close: UTF8ToString(close) });
+  window.soz.notice.show(UTF8ToString(id), UTF8ToString(text), { close: UTF8ToString(close) });
 });
 // clang-format on
 
 // clang-format off
-EM_JS(void, soz_notice_hide, (const char* id), { window.sozNotice.hide(UTF8ToString(id)); });
+EM_JS(void, soz_notice_hide, (const char* id), { window.soz.notice.hide(UTF8ToString(id)); });
 // clang-format on
 
 // clang-format off
 EM_JS(void, soz_tab_claim, (const char* lock, const char* elsewhere, const char* playHere), {
-  window.sozTabs.claim({ lock: UTF8ToString(lock), openElsewhere: UTF8ToString(elsewhere),
+  window.soz.tabs.claim({ lock: UTF8ToString(lock), openElsewhere: UTF8ToString(elsewhere),
                          playHere: UTF8ToString(playHere) });
 });
 // clang-format on
 
 // clang-format off
-EM_JS(void, soz_tab_superseded, (), { window.sozTabs.superseded(); });
+EM_JS(void, soz_tab_superseded, (), { window.soz.tabs.superseded(); });
 // clang-format on
 
 }  // namespace

@@ -19,7 +19,7 @@ EM_JS(void, soz_log, (const char* line), {
 // The page's accessible layer (page/a11y.js) owns the live region; before it is there, the
 // announcement is dropped.
 EM_JS(void, soz_announce, (const char* text), {
-  if (window.sozA11y) window.sozA11y.announce(UTF8ToString(text));
+  if (window.soz.a11y) window.soz.a11y.announce(UTF8ToString(text));
 });
 // clang-format on
 

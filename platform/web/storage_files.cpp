@@ -65,13 +65,15 @@ bool StorageFiles::exists(const std::string& path) const {
   return soz_store_length(path.c_str()) != -1;
 }
 
-std::optional<std::vector<std::uint8_t>> StorageFiles::read(const std::string& path,
-                                                            std::size_t limit) const {
+FileRead StorageFiles::read(const std::string& path, std::size_t limit) const {
   const int length = soz_store_length(path.c_str());
-  if (length < 0 || static_cast<std::size_t>(length) > limit) return std::nullopt;
+  if (length == -1) return {FileRead::Status::Absent, {}};
+  // An item that is not base64 is no file the game wrote.
+  if (length < 0) return {FileRead::Status::NotAFile, {}};
+  if (static_cast<std::size_t>(length) > limit) return {FileRead::Status::TooLarge, {}};
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
   soz_store_copy(path.c_str(), bytes.data());
-  return bytes;
+  return {FileRead::Status::Read, std::move(bytes)};
 }
 
 bool StorageFiles::write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
@@ -79,7 +81,8 @@ bool StorageFiles::write(const std::string& path, const std::vector<std::uint8_t
 }
 
 bool StorageFiles::move(const std::string& from, const std::string& to) {
-  if (!exists(from)) return false;
+  // A copy set aside never replaces an earlier one.
+  if (!exists(from) || exists(to)) return false;
   return owned(soz_store_move(from.c_str(), to.c_str()));
 }
 

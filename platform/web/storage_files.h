@@ -45,8 +45,7 @@ class StorageFiles : public Files {
   void abandonClaim() { claimed_ = nullptr; }
 
   bool exists(const std::string& path) const override;
-  std::optional<std::vector<std::uint8_t>> read(const std::string& path,
-                                                std::size_t limit) const override;
+  FileRead read(const std::string& path, std::size_t limit) const override;
   // True once the bytes are the file's in memory; the outcome of storing them follows.
   bool write(const std::string& path, const std::vector<std::uint8_t>& bytes) override;
   bool move(const std::string& from, const std::string& to) override;

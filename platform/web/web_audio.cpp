@@ -13,7 +13,7 @@ namespace {
 EM_JS(void, soz_audio_init, (), {
   const Ctx = window.AudioContext || window.webkitAudioContext;
   if (!Ctx) return;
-  const sounds = (window.sozAssets && window.sozAssets.sounds) || {};
+  const sounds = (window.soz.assets && window.soz.assets.sounds) || {};
   const opus = document.createElement("audio").canPlayType('audio/ogg; codecs="opus"') !== "";
   const audio = { context: null, buffers: {} };
   const decode = (url) => fetch(url)
@@ -32,13 +32,13 @@ EM_JS(void, soz_audio_init, (), {
         .catch(() => {});
     }
   };
-  window.sozAudio = audio;
+  window.soz.audio = audio;
 });
 // clang-format on
 
 // clang-format off
 EM_JS(void, soz_audio_play, (const char* clip, float volume), {
-  const audio = window.sozAudio;
+  const audio = window.soz.audio;
   if (!audio || !audio.context || audio.context.state !== "running") return;
   const buffer = audio.buffers[UTF8ToString(clip)];
   if (!buffer) return;

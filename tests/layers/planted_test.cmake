@@ -12,7 +12,9 @@ set(rejected
   "app/game/planted.cpp: includes platform/web/browser.h"
   "platform/sdl/planted.cpp: includes app/game/game.h"
   "platform/sdl/planted.cpp: includes app/levels/words.h"
-  "platform/sdl/planted.cpp: includes platform/headless/simulated_android.h")
+  "platform/sdl/planted.cpp: includes platform/headless/simulated_android.h"
+  "fuzz/planted.cpp: includes platform/sdl/raster_cache.h"
+  "desktop/planted.cpp: includes platform/headless/headless.h")
 foreach(line ${rejected})
   string(FIND "${output}" "${line}:" at)
   if(at EQUAL -1)

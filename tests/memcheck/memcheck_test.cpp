@@ -4,22 +4,18 @@
 // rendering both scenes and played by clicks and keys. Any invalid access or any leaked or
 // unfreed block fails the run; for the desktop game, what SDL's libraries keep on purpose is
 // suppressed (desktop.supp).
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/levels/words.h"
 #include "platform/text.h"
+#include "tests/child_process.h"
 #include "tests/game_fixture.h"
 
 namespace {
@@ -39,24 +35,16 @@ std::vector<std::string> memcheck(const std::string& log, std::vector<std::strin
   return argv;
 }
 
-[[noreturn]] void exec(const std::vector<std::string>& argv) {
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  ::execv(args[0], args.data());
-  ::_exit(127);
-}
-
 std::string readAll(const std::string& path) {
   std::ifstream in(path);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// What memcheck's report must say of a clean run; the summary is printed for the record.
-void expectClean(int status, const std::string& log, const std::string& what) {
+// What memcheck's report must say of a clean run that ended with `exitCode`; the summary is
+// printed for the record.
+void expectClean(int exitCode, const std::string& log, const std::string& what) {
   const std::string report = readAll(log);
-  ASSERT_TRUE(WIFEXITED(status)) << report;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << report;
+  EXPECT_EQ(exitCode, 0) << report;
   EXPECT_NE(report.find("ERROR SUMMARY: 0 errors"), std::string::npos) << report;
   const auto summary = report.find("HEAP SUMMARY");
   std::printf("[ memcheck ] %s\n%s", what.c_str(),
@@ -67,20 +55,11 @@ void expectClean(int status, const std::string& log, const std::string& what) {
 class Driver {
  public:
   Driver(const std::string& dataDir, const std::string& log) {
-    int in[2], out[2];
-    if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe failed");
-    pid_ = ::fork();
-    if (pid_ < 0) throw std::runtime_error("fork failed");
-    if (pid_ == 0) {
-      ::dup2(in[0], 0);
-      ::dup2(out[1], 1);
-      ::close(in[0]), ::close(in[1]), ::close(out[0]), ::close(out[1]);
-      exec(memcheck(log, {SOZ_CLI_PATH, "--data-dir", dataDir, "--seed", "7"}));
-    }
-    ::close(in[0]);
-    ::close(out[1]);
-    commands_ = ::fdopen(in[1], "w");
-    answers_ = ::fdopen(out[0], "r");
+    int in = -1, out = -1;
+    pid_ = child_process::spawn(memcheck(log, {SOZ_CLI_PATH, "--data-dir", dataDir, "--seed", "7"}),
+                                in, out);
+    commands_ = ::fdopen(in, "w");
+    answers_ = ::fdopen(out, "r");
   }
   ~Driver() {
     if (commands_) finish();
@@ -97,13 +76,11 @@ class Driver {
     for (int c; (c = std::fgetc(answers_)) != EOF && c != '\n';) line += static_cast<char>(c);
     return line;
   }
-  // Closes the driver's input and returns its exit status.
+  // Closes the driver's input and returns its exit code.
   int finish() {
     std::fclose(commands_);
     commands_ = nullptr;
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    return status;
+    return child_process::wait(pid_);
   }
 
  private:
@@ -158,7 +135,7 @@ TEST(Memcheck, DriverPlaysLevelsWithoutInvalidAccessOrLeaks) {
   game_fixture::TempDir dir;
   const std::string log = dir.file("memcheck.log");
   const std::string data = dir.file("data");
-  int status = 0;
+  int exitCode = -1;
   {
     Driver driver(data, log);
     for (int played = 0; played < kLevels; ++played) {
@@ -192,32 +169,22 @@ TEST(Memcheck, DriverPlaysLevelsWithoutInvalidAccessOrLeaks) {
       driver.send("ad interstitial closed");
     }
     EXPECT_EQ(intField(driver.state(), "level"), kLevels + 1);
-    status = driver.finish();
+    exitCode = driver.finish();
   }
-  expectClean(status, log, "the driver played " + std::to_string(kLevels) + " levels");
+  expectClean(exitCode, log, "the driver played " + std::to_string(kLevels) + " levels");
   EXPECT_NE(readAll(log).find("All heap blocks were freed"), std::string::npos);
 }
 
 #if defined(SOZ_DESKTOP_PATH)
 // Runs `program` under memcheck on SDL's offscreen video and dummy audio drivers, with what
-// SDL's libraries keep on purpose suppressed, its output going to `output` and its rasters
-// kept under `cacheHome`; its exit status.
-int runDesktop(const std::string& log, const std::vector<std::string>& program,
-               const std::string& output, const std::string& cacheHome) {
-  const pid_t pid = ::fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
-    ::dup2(::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644), 1);
-    std::vector<std::string> argv = memcheck(log, program);
-    argv.insert(argv.begin() + 1, "--suppressions=" SOZ_MEMCHECK_SUPPRESSIONS);
-    exec(argv);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return status;
+// SDL's libraries keep on purpose suppressed and its rasters kept under `cacheHome`.
+child_process::Result runDesktop(const std::string& log, const std::vector<std::string>& program,
+                                 const std::string& cacheHome) {
+  std::vector<std::string> argv = memcheck(log, program);
+  argv.insert(argv.begin() + 1, "--suppressions=" SOZ_MEMCHECK_SUPPRESSIONS);
+  return child_process::run(
+      argv, "",
+      {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "XDG_CACHE_HOME=" + cacheHome});
 }
 
 // Each scene for the frames of the desktop game's screenshot mode: its main, the renderer,
@@ -229,27 +196,25 @@ TEST(Memcheck, DesktopGameRendersBothScenesCleanly) {
     SCOPED_TRACE(std::string("scene ") + scene);
     game_fixture::TempDir dir;
     const std::string log = dir.file("memcheck.log");
-    const int status = runDesktop(log,
-                                  {SOZ_DESKTOP_PATH, "--data-dir", dir.file("data"), "--scene",
-                                   std::string(scene, 1), "--screenshot", dir.file("shot.png")},
-                                  dir.file("output.txt"), cache.path());
-    expectClean(status, log, std::string("the desktop game, scene ") + scene);
+    const child_process::Result game =
+        runDesktop(log,
+                   {SOZ_DESKTOP_PATH, "--data-dir", dir.file("data"), "--scene",
+                    std::string(scene, 1), "--screenshot", dir.file("shot.png")},
+                   cache.path());
+    expectClean(game.exitCode, log, std::string("the desktop game, scene ") + scene);
   }
 }
 
 // The desktop game played through SDL events by one of the desktop tests: level 1 won by
 // clicks, level 2 by typed letters and keys, then a restart, some 450 frames in all. Only
-// that test: the others add little, and one of them times the sound device by the clock.
+// that test: the others go through the same code and would only add time.
 TEST(Memcheck, DesktopGamePlayedByClicksAndKeysRunsCleanly) {
   game_fixture::TempDir dir;
   const std::string log = dir.file("memcheck.log");
-  const std::string output = dir.file("output.txt");
-  const int status =
-      runDesktop(log, {SOZ_SDL_TEST_PATH, "--gtest_filter=Desktop.LevelOneIsWonByClicks*"}, output,
-                 dir.path());
-  const std::string tests = readAll(output);
-  ASSERT_NE(tests.find("[  PASSED  ] 1 test."), std::string::npos) << tests;
-  expectClean(status, log, "the desktop game played by clicks and keys");
+  const child_process::Result tests = runDesktop(
+      log, {SOZ_SDL_TEST_PATH, "--gtest_filter=Desktop.LevelOneIsWonByClicks*"}, dir.path());
+  ASSERT_NE(tests.out.find("[  PASSED  ] 1 test."), std::string::npos) << tests.out;
+  expectClean(tests.exitCode, log, "the desktop game played by clicks and keys");
 }
 #endif
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the .deb from a build tree and checks it without installing it on this machine:
-# lintian finds no error, the package unpacks into a throwaway root, the game there renders a
-# frame from its own share/soz, and its desktop entry and metainfo validate.
-#   check_package.sh CPACK BUILD_DIR VERSION
+# lintian finds no error and no missing hardening, nor does hardening-check in the packaged
+# game, the package unpacks into a throwaway root, the game there renders a frame from its own
+# share/soz, and its desktop entry and metainfo validate.
+#   check_package.sh CPACK BUILD_DIR VERSION CXX
 set -euo pipefail
-cpack=$1 build=$2 version=$3
+cpack=$1 build=$2 version=$3 cxx=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -21,12 +22,21 @@ for library in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 fonts-dejavu-
 done
 
 lintian_status=0
-lintian_output=$(lintian --fail-on error "$deb" 2>&1) || lintian_status=$?
+lintian_output=$(lintian --display-info --fail-on error "$deb" 2>&1) || lintian_status=$?
 grep -v 'running with root privileges' <<<"$lintian_output" || true
 ((lintian_status == 0)) || fail "lintian reports errors"
+! grep -q ': hardening-' <<<"$lintian_output" || fail "lintian finds hardening missing"
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
+# Control-flow protection marks an executable only when every object linked into it has it,
+# the C library's start files too; where those lack it (Debian 12's glibc is built without it),
+# it can be asked of the game's own objects only, which Hardening.cmake compiles with it.
+hardening_options=()
+readelf -n "$("$cxx" -print-file-name=Scrt1.o)" | grep -q 'x86 feature: IBT, SHSTK' ||
+  hardening_options+=(--nocfprotection)
+hardening-check "${hardening_options[@]}" "$root"/usr/bin/soz ||
+  fail "hardening-check finds hardening missing"
 desktop-file-validate "$root"/usr/share/applications/kg.soz.game.desktop
 appstreamcli validate --no-net "$root"/usr/share/metainfo/kg.soz.game.metainfo.xml >/dev/null
 grep -q "release version=\"$version\"" "$root"/usr/share/metainfo/kg.soz.game.metainfo.xml ||

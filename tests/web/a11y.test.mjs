@@ -27,13 +27,14 @@ async function readOut(page) {
     .map((n) => `${n.role.value} ${n.name.value}`);
 }
 
+// Reads the page until `line` is among what it reads, however long that takes: the test's
+// timeout stops a page that never gets there.
 async function waitForRead(page, line) {
-  for (let i = 0; i < 100; ++i) {
+  for (;;) {
     const lines = await readOut(page);
     if (lines.includes(line)) return lines;
     await page.waitForTimeout(50);
   }
-  assert.fail(`nothing reads "${line}": ${(await readOut(page)).join(' | ')}`);
 }
 
 // A screen reader's activation of a control: a click on its element, which the pointer never

@@ -17,7 +17,7 @@ async function settled(page) {
 // The canvas's pixels: a hash, and the box round the pixels that differ from `than`, if given.
 function pixels(page, than) {
   return page.evaluate((other) => {
-    const ctx = window.sozCtx;
+    const ctx = window.soz.ctx;
     const { width, height } = ctx.canvas;
     const data = new Uint32Array(ctx.getImageData(0, 0, width, height).data.buffer);
     let hash = 2166136261;

@@ -1,10 +1,12 @@
 // Feedback in the browser, read from the canvas's own pixels: a full wrong row shakes and
 // flashes red (only flashes, with the system's reduced motion), the watch control shows while
 // its ad loads, an ad closed early leaves a notice, and reveal mode draws the letters it locks
-// faded.
+// faded. The page's clock is the test's: it runs by itself until the game is on screen, then
+// only as the test moves it on, an animation frame at a time.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { gameReady, launch, letters, open, phone, tap, tapAt, widget } from './phone.mjs';
+import { gameReady, launch, letters, open, pass, passUntil, phone, stopClock, tap, tapAt,
+         widget } from './phone.mjs';
 
 const ANSWER = new Set(['К', 'Ү', 'Н']);  // level 1
 const AD_CLOSE = { x: 654, y: 78 };       // the centre of the house ad's close control
@@ -15,9 +17,11 @@ after(async () => { await run.close(); });
 
 async function gamePage(options = {}) {
   const context = await run.browser.newContext({ ...phone, ...options });
+  await context.clock.install();
   const page = await open(context, run.url);
   await tap(page, 'play');
   await gameReady(page);
+  await stopClock(page);
   return { context, page };
 }
 
@@ -26,7 +30,7 @@ function canvasBox(w) {
   return { left: w.left, top: w.top, width: w.width, height: w.height };
 }
 
-// Every animation frame for `ms`: how many strongly red pixels lie inside `box`, and their
+// Every animation frame for `ms` of the page's clock: how many strongly red pixels lie inside `box`, and their
 // mean column.
 async function redColumns(page, box, ms) {
   return page.evaluate(([b, duration]) => new Promise((done) => {
@@ -40,7 +44,7 @@ async function redColumns(page, box, ms) {
     const columns = [];
     const started = performance.now();
     function sample() {
-      const data = window.sozCtx.getImageData(x0, y0, w, h).data;
+      const data = window.soz.ctx.getImageData(x0, y0, w, h).data;
       let sum = 0;
       let count = 0;
       for (let i = 0; i < data.length; i += 4) {
@@ -63,7 +67,7 @@ async function brightness(page, w) {
     const canvas = document.getElementById('screen');
     const rect = canvas.getBoundingClientRect();
     const k = canvas.width / rect.width;
-    const data = window.sozCtx.getImageData(Math.round((b.left - rect.left) * k),
+    const data = window.soz.ctx.getImageData(Math.round((b.left - rect.left) * k),
                                             Math.round((b.top - rect.top) * k),
                                             Math.round(b.width * k), Math.round(b.height * k)).data;
     let sum = 0;
@@ -79,9 +83,10 @@ async function wrongRow(page) {
   const wrong = (await letters(page)).filter((b) => !ANSWER.has(b.letter)).slice(0, 3);
   const row = await widget(page, 'newTextPanel');
   for (const button of wrong.slice(0, 2)) await tapAt(page, button);
-  await page.waitForTimeout(300);
+  await pass(page, 300);
   const watching = redColumns(page, row, 1300);
   await tapAt(page, wrong[2]);
+  await pass(page, 1400);
   const frames = await watching;
   const most = Math.max(...frames.map((f) => f.count));
   return { red: most > 50 ? frames.filter((f) => f.count > 0.9 * most).map((f) => f.column) : [],
@@ -101,7 +106,7 @@ async function tapLogical(page, x, y) {
 }
 
 async function waitForWidget(page, name, present) {
-  await page.waitForFunction(([n, p]) =>
+  await passUntil(page, ([n, p]) =>
     window.sozWidgets().widgets.some((w) => w.name === n) === p, [name, present]);
 }
 
@@ -127,25 +132,25 @@ describe('feedback', () => {
 
   test('the watch control shows while its ad loads; an early close leaves a notice; a watched ad locks the letters', async () => {
     const { context, page } = await gamePage();
-    await page.waitForTimeout(1500);  // the letters have popped in
+    await pass(page, 1500);  // the letters have popped in
     const before = await brightness(page, (await letters(page))[0]);
     await tap(page, 'rewardedVideoButton');
     await waitForWidget(page, 'rewardedCanvas', true);
     await waitForWidget(page, 'loading', false);  // the first ad comes within moments
 
     await tap(page, 'RewardedYYerButton');
-    await page.waitForFunction(() => window.sozWidgets().adOnScreen);
+    await passUntil(page, () => window.sozWidgets().adOnScreen);
     await tapLogical(page, AD_CLOSE.x, AD_CLOSE.y);  // long before the reward
     await waitForWidget(page, 'rewardNotice', true);
     assert.ok(await widget(page, 'loading'), 'the next ad is loading');
     await waitForWidget(page, 'loading', false);
 
     await tap(page, 'RewardedYYerButton');
-    await page.waitForFunction(() => window.sozWidgets().adOnScreen);
-    await page.waitForTimeout(5300);  // the countdown to the reward
+    await passUntil(page, () => window.sozWidgets().adOnScreen);
+    await pass(page, 5300);  // the countdown to the reward
     await tapLogical(page, AD_CLOSE.x, AD_CLOSE.y);
     await waitForWidget(page, 'askImage', true);
-    await page.waitForTimeout(500);
+    await pass(page, 500);
     const locked = (await letters(page))[0];
     assert.equal(locked.interactable, false);
     const faded = await brightness(page, locked);

@@ -18,18 +18,16 @@ async function sidewaysGame() {
   const page = await open(context, run.url);
   await tap(page, 'play');
   await gameReady(page);
-  // The letters pop in; their places are final from the start.
-  await page.waitForTimeout(600);
+  // The letters pop in; their places are final from the start, and once the loop sleeps
+  // nothing moves.
+  await page.waitForFunction(() => window.sozStats.paused === true);
   return { context, page };
 }
 
-// Polls `check` until it holds, failing after `ms`.
-async function until(check, what, ms = 5000) {
-  const end = Date.now() + ms;
-  while (!(await check())) {
-    if (Date.now() > end) assert.fail(`not within ${ms} ms: ${what}`);
-    await new Promise((done) => setTimeout(done, 50));
-  }
+// Polls `check` until it holds, however long that takes: the test's timeout stops a page that
+// never gets there.
+async function until(check) {
+  while (!(await check())) await new Promise((done) => setTimeout(done, 50));
 }
 
 // The distance between two boxes along the axis that separates them.
@@ -67,7 +65,7 @@ test('a level is played by touch on its side, and turning the phone keeps the bo
   const { context, page } = await sidewaysGame();
   const first = (await letters(page)).find((b) => b.letter === ANSWER[0] && b.interactable);
   await tapAt(page, first);
-  await until(async () => (await slots(page))[0].letter === ANSWER[0], 'К in the first slot');
+  await until(async () => (await slots(page))[0].letter === ANSWER[0]);  // К in the first slot
 
   // Upright: the letters move below the clues, the placed letter stays in its slot.
   await page.setViewportSize({ width: 390, height: 844 });
@@ -89,10 +87,9 @@ test('a level is played by touch on its side, and turning the phone keeps the bo
   for (const letter of ANSWER.slice(1)) {
     const button = (await letters(page)).find((b) => b.letter === letter && b.interactable);
     await tapAt(page, button);
-    await until(async () => (await labelOf(page, button.name)) === '', `${letter} placed`);
+    await until(async () => (await labelOf(page, button.name)) === '');  // the letter placed
   }
-  await page.waitForFunction(() => window.sozWidgets().widgets.some((w) => w.name === 'NextButton'),
-                             null, { timeout: 5000 });
+  await page.waitForFunction(() => window.sozWidgets().widgets.some((w) => w.name === 'NextButton'));
   assert.deepEqual(page.errors, []);
   await context.close();
 });

@@ -241,3 +241,21 @@ export function cliTaps(board, word) {
     return `tap letter ${k + 1}`;
   });
 }
+
+// A page clock that is the test's: installed before the page opens (`context.clock.install()`),
+// it keeps time with this process's clock until stopClock(), then moves only by pass().
+export async function stopClock(page) {
+  // A moment ahead of this process's clock, which the page's has kept up with: a clock cannot
+  // be stopped in its past.
+  await page.clock.pauseAt(Date.now() + 100);
+}
+
+// Moves the page's stopped clock on by `ms`, running every animation frame and timer due.
+export async function pass(page, ms) {
+  await page.clock.runFor(ms);
+}
+
+// Moves the page's stopped clock on a frame at a time until `condition` holds in the page.
+export async function passUntil(page, condition, arg) {
+  while (!(await page.evaluate(condition, arg))) await pass(page, 16);
+}

@@ -299,9 +299,9 @@ describe('installed and offline', () => {
     assert.equal(fonts, 2, 'both faces of the web font came from the cache');
     const sprite = await page.evaluate(() => fetch('Sprites/star.svg').then((r) => r.ok));
     assert.ok(sprite, 'sprites come from the cache');
-    const sounds = await page.evaluate(() => Object.keys(window.sozAssets.sounds).length);
+    const sounds = await page.evaluate(() => Object.keys(window.soz.assets.sounds).length);
     assert.ok(sounds > 0, 'the build has its sounds');
-    await page.waitForFunction((n) => Object.keys(window.sozAudio.buffers).length === n, sounds);
+    await page.waitForFunction((n) => Object.keys(window.soz.audio.buffers).length === n, sounds);
     assert.deepEqual(page.errors, []);
     await context.close();
   });

@@ -4,8 +4,8 @@
 // does.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { firstFrame, gameReady, launch, letters, open, phone, slots, tap, tapLetters,
-         widget } from './phone.mjs';
+import { firstFrame, gameReady, launch, letters, open, pass, passUntil, phone, slots, stopClock,
+         tap, tapLetters, widget } from './phone.mjs';
 
 let run;
 before(async () => { run = await launch(); });
@@ -33,6 +33,7 @@ async function goBack(page) {
 describe('a double tap', () => {
   test('on Кийинки moves on one level and puts no letter into it', async () => {
     const context = await run.browser.newContext(phone);
+    await context.clock.install();  // the two taps' gap on the page's clock is the test's
     const page = await open(context, `${run.url}?seed=7`);
     await tap(page, 'play');
     await gameReady(page);
@@ -47,11 +48,13 @@ describe('a double tap', () => {
     assert.ok(under, 'a letter button lies under Кийинки');
     const y = (Math.max(next.top, under.top) + Math.min(next.top + next.height,
                                                         under.top + under.height)) / 2;
+    await stopClock(page);
     await page.touchscreen.tap(x, y);
+    await pass(page, 100);
     await page.touchscreen.tap(x, y);
-    await page.waitForFunction(() =>
+    await passUntil(page, () =>
       window.sozWidgets().widgets.some((w) => w.name === 'levelText' && w.text === '2'));
-    await page.waitForFunction(() => window.sozStats.paused === true);  // every tap handled
+    await passUntil(page, () => window.sozStats.paused === true);  // every tap handled
     assert.deepEqual((await slots(page)).map((w) => w.letter), ['', '', ''], 'level 2, no letter');
     assert.equal((await letters(page)).filter((b) => b.letter === '').length, 0);
     assert.deepEqual(page.errors, []);

@@ -81,10 +81,10 @@ describe('sound', () => {
       const before = await page.evaluate(() => [window.sozContexts, window.sozAudioFiles.length]);
       assert.deepEqual(before, [0, 0], 'no audio context and no sound fetched before a gesture');
       await tap(page, 'play');
-      const names = await page.evaluate(() => Object.keys(window.sozAssets.sounds).sort());
-      await page.waitForFunction((n) => Object.keys(window.sozAudio.buffers).length === n,
+      const names = await page.evaluate(() => Object.keys(window.soz.assets.sounds).sort());
+      await page.waitForFunction((n) => Object.keys(window.soz.audio.buffers).length === n,
                                  names.length);
-      const files = await page.evaluate(() => [window.sozContexts, window.sozAudio.context.state,
+      const files = await page.evaluate(() => [window.sozContexts, window.soz.audio.context.state,
                                                window.sozAudioFiles]);
       assert.equal(files[0], 1);
       assert.equal(files[1], 'running');
@@ -117,7 +117,7 @@ describe('sound', () => {
     await page.reload();  // now under the service worker
     await firstFrame(page);
     await tap(page, 'play');
-    await page.waitForFunction((n) => Object.keys(window.sozAudio.buffers).length === n, sounds.length);
+    await page.waitForFunction((n) => Object.keys(window.soz.audio.buffers).length === n, sounds.length);
     await page.waitForFunction(async (n) => {
       const cache = await caches.open((await caches.keys())[0]);
       return (await cache.keys()).filter((r) => r.url.endsWith('.wav')).length === n;
@@ -126,7 +126,7 @@ describe('sound', () => {
     await page.reload();
     await firstFrame(page);
     await tap(page, 'play');
-    await page.waitForFunction((n) => Object.keys(window.sozAudio.buffers).length === n, sounds.length);
+    await page.waitForFunction((n) => Object.keys(window.soz.audio.buffers).length === n, sounds.length);
     assert.deepEqual(page.errors, []);
     await context.close();
   });
@@ -168,7 +168,7 @@ describe('the content security policy', () => {
     page.on('console', (message) => consoleLines.push(message.text()));
     await tap(page, 'play');
     await gameReady(page);
-    await page.waitForFunction(() => Object.keys(window.sozAudio.buffers).length > 0);
+    await page.waitForFunction(() => Object.keys(window.soz.audio.buffers).length > 0);
     await tapLetters(page, ['К', 'Ү', 'Н']);
     await page.waitForFunction(() => window.sozWidgets().widgets.some((w) => w.name === 'NextButton'));
     await page.evaluate(() => navigator.serviceWorker.ready);
@@ -181,15 +181,15 @@ describe('the content security policy', () => {
     assert.deepEqual(page.errors, []);
 
     // The policy is in force on the page the service worker served: an injected inline
-    // script does not run, and is reported.
-    const ran = await page.evaluate(async () => {
+    // script does not run (an inline script that may runs as it is added), and is reported.
+    const ran = await page.evaluate(() => {
       const script = document.createElement('script');
       script.textContent = 'window.sozInjected = true;';
       document.body.append(script);
-      await new Promise((resolve) => setTimeout(resolve, 100));
       return window.sozInjected === true;
     });
     assert.equal(ran, false);
+    await page.waitForFunction(() => window.sozViolations.length > 0);
     assert.deepEqual(await page.evaluate(() => window.sozViolations), ['script-src-elem inline']);
     await context.close();
   });

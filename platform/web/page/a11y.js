@@ -92,7 +92,7 @@
       element.remove();
       elements.delete(id);
     }
-    if (window.sozNotice) window.sozNotice.place();
+    if (window.soz.notice) window.soz.notice.place();
     const focused = tree.focused === null ? undefined : elements.get(tree.focused);
     if (focused && document.activeElement !== focused) {
       moving = true;
@@ -106,5 +106,5 @@
     live.textContent = live.textContent === text ? text + '\u00a0' : text;
   }
 
-  window.sozA11y = { update, announce };
+  window.soz.a11y = { update, announce };
 })();

@@ -38,8 +38,10 @@ if(SOUNDS)
   endforeach()
   list(JOIN sounds "," sounds)
 endif()
+# assets.js, the page's first script, also makes window.soz, the one object through which the
+# page's scripts and the game reach each other.
 file(WRITE ${DIST}/assets.js
-  "window.sozAssets = {\"sprites\":{${sprites}},\"sounds\":{${sounds}}};\n")
+  "window.soz = { assets: {\"sprites\":{${sprites}},\"sounds\":{${sounds}}} };\n")
 configure_file(${SOURCE}/index.html.in ${DIST}/index.html COPYONLY)
 
 # The base64 of the bytes that the hexadecimal digits HEX spell, as a policy's hash names them.

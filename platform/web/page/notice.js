@@ -85,11 +85,11 @@
 
   window.addEventListener('resize', place);
 
-  window.sozNotice = {
+  window.soz.notice = {
     // options.close: the name of a control that closes the notice; options.action: a
     // control { label, run } that acts instead.
     show(name, text, options = {}) {
-      window.sozNotice.hide(name);
+      window.soz.notice.hide(name);
       const notice = document.createElement('div');
       notice.dataset.notice = name;
       notice.setAttribute('role', 'alert');
@@ -114,7 +114,7 @@
       } else {
         const close = button('✕', { background: 'transparent', color: '#fff', fontSize: '1.25rem',
                                     borderRadius: '10px' },
-                             () => window.sozNotice.hide(name));
+                             () => window.soz.notice.hide(name));
         close.setAttribute('aria-label', options.close || '');
         close.title = options.close || '';
         notice.appendChild(close);

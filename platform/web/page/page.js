@@ -6,7 +6,7 @@
 
 (function () {
   const canvas = document.getElementById('screen');
-  window.sozCtx = canvas.getContext('2d', { alpha: false });
+  window.soz.ctx = canvas.getContext('2d', { alpha: false });
   let ready = false;
 
   // The canvas covers the area inside the safe-area insets (see the page's CSS); its pixels
@@ -30,7 +30,7 @@
   // Audio may start on a gesture only: a touch's pointerdown does not count as one in every
   // browser, its pointerup does.
   function unlockAudio() {
-    const audio = window.sozAudio;
+    const audio = window.soz.audio;
     if (!audio) return;
     audio.start();
     if (audio.context.state === 'suspended') audio.context.resume();
@@ -79,7 +79,7 @@
   // it, and never pushes a second one behind it.
   const backKey = 4;
   let backEntry = Boolean(history.state && history.state.sozBack);
-  window.sozBackWanted = function (wanted) {
+  window.soz.backWanted = function (wanted) {
     if (wanted === backEntry) return;
     backEntry = wanted;
     if (wanted) history.pushState({ sozBack: true }, '');
@@ -138,8 +138,8 @@
   // inside the game's first frame; never over a frame of the game. The colour is the bars'.
   setTimeout(() => {
     if (ready) return;
-    window.sozCtx.fillStyle = '#1c182c';
-    window.sozCtx.fillRect(0, 0, canvas.width, canvas.height);
+    window.soz.ctx.fillStyle = '#1c182c';
+    window.soz.ctx.fillRect(0, 0, canvas.width, canvas.height);
   }, 0);
 
   // Calls `then` once the game has drawn its first frame (which it marks) and the page has

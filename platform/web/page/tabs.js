@@ -21,7 +21,7 @@
   let played = false;
 
   function play() {
-    window.sozNotice.hide('elsewhere');
+    window.soz.notice.hide('elsewhere');
     if (playing) return;
     playing = true;
     played = true;
@@ -35,7 +35,7 @@
       Module._soz_stop();
     }
     if (!played) screen.style.visibility = 'hidden';
-    window.sozNotice.show('elsewhere', game.openElsewhere,
+    window.soz.notice.show('elsewhere', game.openElsewhere,
                           { action: { label: game.playHere, run: takeOver } });
   }
 
@@ -70,7 +70,7 @@
     });
   }
 
-  window.sozTabs = {
+  window.soz.tabs = {
     // The game asks to play in this tab.
     claim(settings) {
       game = settings;
