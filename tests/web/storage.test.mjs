@@ -1,5 +1,7 @@
 // Where the progress goes when storage does not simply work: a browser that keeps no site
-// data, saves the browser refuses, and the game open in two tabs of one browser.
+// data, a storage full before the first save, files an earlier build kept in localStorage,
+// a browser that refuses IndexedDB, saves the browser refuses, and the game open in two tabs
+// of one browser.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { cliSave, cliTaps, firstFrame, gameReady, labelOf, launch, launchProfile, open, phone,
