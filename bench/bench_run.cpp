@@ -63,7 +63,7 @@ bool GameRun::spellAnswer() {
   const std::u16string answer = game().board().answer;
   for (char16_t letter : answer) {
     const int k = buttonShowing(letter);
-    if (k < 0 || !headless_->tap(*game().btn[static_cast<std::size_t>(k)])) return false;
+    if (k < 0 || !headless_->tap("btn" + std::to_string(k + 1))) return false;
   }
   return true;
 }
@@ -74,6 +74,8 @@ bool GameRun::playLevel() {
   return headless_->tap("NextButton");
 }
 
-bool GameRun::hasNextLevel() { return game().level < static_cast<int>(Words::answers.size()); }
+bool GameRun::hasNextLevel() {
+  return game().progress().level() < static_cast<int>(Words::answers.size());
+}
 
 }  // namespace bench

@@ -18,8 +18,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 // The record of a board the player is half-way through: letters dealt, some placed.
 Data typicalRecord(bench::GameRun& run) {
-  run.headless().tap(*run.game().btn[0]);
-  run.headless().tap(*run.game().btn[1]);
+  run.headless().tap("btn1");
+  run.headless().tap("btn2");
   return run.game().record();
 }
 

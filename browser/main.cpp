@@ -8,11 +8,12 @@
 #include "app/scene/scenes.h"
 #include "app/services/share.h"
 #include "platform/web/browser.h"
+#include "platform/web/scope_name.h"
 
 int main(int argc, char** argv) {
   const scenes::AppSettings settings = scenes::appSettings();
   platform::web::Browser::Options options;
-  options.storageName = settings.dataApplication;
+  options.storageName = platform::web::scopedName(settings.dataApplication);
   options.ads.content = settings.ads;
   options.androidPlayerClass = kAndroidPlayerClass;
   options.notices = settings.storage;

@@ -6,7 +6,7 @@
 # the toolchain's library cache holds no ThinLTO builds of its system libraries.
 add_library(soz_browser_size INTERFACE)
 if(EMSCRIPTEN)
-  target_compile_options(soz_browser_size INTERFACE "$<$<NOT:$<CONFIG:Debug>>:-Os;-flto>")
+  target_compile_options(soz_browser_size INTERFACE "$<$<NOT:$<CONFIG:Debug>>:-Os;-flto>" -fno-rtti)
   target_link_options(soz_browser_size INTERFACE "$<$<NOT:$<CONFIG:Debug>>:-Os;-flto>")
 endif()
 target_link_libraries(soz_options INTERFACE soz_browser_size)

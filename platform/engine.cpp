@@ -3,7 +3,9 @@
 
 namespace platform {
 namespace {
-// The longest animation the scenes play; an animator younger than this may still move.
+// How long after a parameter changed its animator counts as moving: the pop-ins, the shake and
+// the panels' opening and closing fit in it. The renderer reports longer ones (the reveal
+// prompt's breathing) itself.
 constexpr double kAnimationSeconds = 1.0;
 }  // namespace
 

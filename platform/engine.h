@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "platform/ads.h"
@@ -77,14 +76,14 @@ class Scene {
   T& own(Args&&... args) {
     auto controller = std::make_shared<T>(std::forward<Args>(args)...);
     T& ref = *controller;
-    controllers_.push_back({&typeid(T), std::move(controller)});
+    controllers_.push_back({typeKey<T>(), std::move(controller)});
     return ref;
   }
   // The scene's first controller of type T, or nullptr.
   template <class T>
   T* controller() {
     for (auto& [type, object] : controllers_) {
-      if (*type == typeid(T)) return static_cast<T*>(object.get());
+      if (type == typeKey<T>()) return static_cast<T*>(object.get());
     }
     return nullptr;
   }
@@ -120,7 +119,15 @@ class Scene {
   std::vector<std::function<void(bool)>> focusHooks_;
   std::vector<KeyHook> keyHooks_;
   std::vector<std::function<void(ScreenSize)>> layoutHooks_;
-  std::vector<std::pair<const std::type_info*, std::shared_ptr<void>>> controllers_;
+  // One address per controller type, which needs no run-time type information (the browser
+  // build goes without it).
+  template <class T>
+  static const void* typeKey() {
+    static constexpr char key = 0;
+    return &key;
+  }
+
+  std::vector<std::pair<const void*, std::shared_ptr<void>>> controllers_;
   Scheduler scheduler_;
 };
 

@@ -12,6 +12,11 @@ class HostSystem : public System {
  public:
   void setMultiTouch(bool) override {}
   bool isEditor() const override { return false; }
+  bool reducedMotion() const override { return reducedMotion_; }
+  void setReducedMotion(bool reduced) { reducedMotion_ = reduced; }
+
+ private:
+  bool reducedMotion_ = false;
 };
 
 }  // namespace platform

@@ -120,6 +120,9 @@ class System {
   // Tells a screen reader something that happened (UTF-8), politely, after what it is
   // reading now. Hosts without a screen reader to tell drop it.
   virtual void announce(const std::string& /*utf8*/) {}
+  // The player asked for less motion (the system's setting, --reduced-motion): what would
+  // count or move shows its end at once.
+  virtual bool reducedMotion() const { return false; }
 };
 
 // Loading a scene by build index; carried out at the end of the current frame.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 
 #include "platform/text.h"
@@ -134,7 +135,7 @@ TEST(Board, TheRecordKeepsTheDealAndTheHintsButNotThePlacedLetters) {
   Board board = dealtBoard();
   board.place(8);
   board.reveal(1, Hint::Coin);  // Ү from btn5 into slot 2
-  const Data record = board.record({3, 8, 2, true});
+  const Data record = board.record({2, true});
   EXPECT_EQ(record.level, 3);
   EXPECT_EQ(record.imagePosition, 8);
   EXPECT_EQ(record.levelIndex, 2);
@@ -150,7 +151,71 @@ TEST(Board, TheRecordKeepsTheDealAndTheHintsButNotThePlacedLetters) {
   EXPECT_EQ(back.buttons[4].letter, u"");
   EXPECT_EQ(back.buttons[8].letter, u"Н") << "a placed letter is back on its button";
   EXPECT_EQ(back.slots[0].letter, u"");
-  EXPECT_EQ(back.record({3, 8, 2, true}), record);
+  EXPECT_EQ(back.record({2, true}), record);
+}
+
+// The shuffle moves the letters of the open buttons only: a used-up button keeps its place, so
+// the letter placed from it still goes back there, and the record deals the new order.
+TEST(Board, TheShuffleMovesEveryOpenLetterAndLeavesUsedButtonsWhereTheyAre) {
+  Board board = dealtBoard();
+  const std::u16string distinct = u"АБВГДЕЖЗИЙЛМОП";
+  for (std::size_t k = 0; k < kLetterButtons; ++k) {
+    if (k != 1 && k != 4 && k != 8) board.buttons[k].letter = distinct.substr(k, 1);
+    board.b[k] = board.buttons[k].letter;
+  }
+  board.place(8);                       // Н into slot 1
+  ASSERT_TRUE(board.reveal(1, Hint::Coin));  // Ү from btn5 into slot 2
+  const Board before = board;
+
+  ScriptedRandom random({3, 0, 7, 2, 5, 1, 4, 0, 2, 1, 0});
+  ASSERT_TRUE(board.shuffle(random));
+  std::u16string was;
+  std::u16string now;
+  for (std::size_t k = 0; k < kLetterButtons; ++k) {
+    SCOPED_TRACE("btn" + std::to_string(k + 1));
+    EXPECT_EQ(board.buttons[k].face, before.buttons[k].face);
+    EXPECT_EQ(board.tag[k], before.tag[k]);
+    EXPECT_EQ(board.b[k], board.buttons[k].letter.empty() ? before.b[k] : board.buttons[k].letter);
+    if (before.buttons[k].face != ButtonFace::Open) {
+      EXPECT_EQ(board.buttons[k].letter, u"");
+      continue;
+    }
+    EXPECT_NE(board.buttons[k].letter, before.buttons[k].letter) << "every open letter moves";
+    was += before.buttons[k].letter;
+    now += board.buttons[k].letter;
+  }
+  std::sort(was.begin(), was.end());
+  std::sort(now.begin(), now.end());
+  EXPECT_EQ(now, was) << "the same letters, in another order";
+  EXPECT_EQ(board.slots, before.slots);
+
+  board.takeBack(0);
+  EXPECT_EQ(board.buttons[8].letter, u"Н");
+  const Board back = boardFromRecord(board.record({0, true}), u"КҮН");
+  EXPECT_EQ(back.buttons, board.buttons) << "a resumed board shows the shuffled order";
+
+  // Fewer than two open letters: nothing to move.
+  Board nearlyEmpty = dealtBoard();
+  for (std::size_t k = 1; k < kLetterButtons; ++k) nearlyEmpty.buttons[k] = {u"", ButtonFace::Used};
+  EXPECT_FALSE(nearlyEmpty.shuffle(random));
+}
+
+// Taking every letter back empties the slots that hold a placed letter, each to its button;
+// a revealed slot keeps its letter.
+TEST(Board, TakingAllBackEmptiesEveryPlacedSlotButNotTheRevealedOnes) {
+  Board board = dealtBoard();
+  EXPECT_FALSE(board.takeAllBack()) << "nothing placed";
+  board.place(8);  // Н into slot 1
+  board.reveal(1, Hint::Coin);
+  board.place(0);  // А into slot 3
+  ASSERT_TRUE(board.takeAllBack());
+  EXPECT_EQ(board.word(), u"Ү");
+  EXPECT_TRUE(board.slots[1].revealed);
+  EXPECT_EQ(board.buttons[8].letter, u"Н");
+  EXPECT_EQ(board.buttons[0].letter, u"А");
+  EXPECT_EQ(board.buttons[0].face, ButtonFace::Open);
+  EXPECT_EQ(board.slots[2].from, "t3");
+  EXPECT_FALSE(board.takeAllBack());
 }
 
 TEST(Board, ARecordSpellsAnAnswerOnlyWithEnoughOfEachLetter) {

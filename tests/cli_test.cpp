@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game/rules.h"
 #include "build_settings.h"
 #include "child_process.h"
 #include "game_fixture.h"
@@ -262,12 +263,55 @@ TEST(Cli, PlaysALevelAcrossRunsOnTheSameDirectory) {
   EXPECT_FALSE(solved.at("panels").at("nextButton").get<bool>());
   EXPECT_TRUE(waited.at("panels").at("nextButton").get<bool>());
   EXPECT_EQ(next.at("level").get<double>(), 2);
-  EXPECT_EQ(next.at("coins").get<double>(), 55);
-  EXPECT_EQ(next.at("prefs").at("coins").get<double>(), 55);
+  EXPECT_EQ(next.at("coins").get<double>(), rules::kStartingCoins + rules::kLevelBonus);
+  EXPECT_EQ(next.at("prefs").at("coins").get<double>(), rules::kStartingCoins + rules::kLevelBonus);
   EXPECT_FALSE(next.at("panels").at("winCanvas").get<bool>());
   // Once the ad is closed, the board takes taps again.
   EXPECT_EQ(next.at("letters")[0].at("text").get<std::string>(), "");
   EXPECT_NE(next.at("slots")[0].at("text").get<std::string>(), "");
+}
+
+// The board tools: the shuffle moves the letters still on their buttons and is kept across a
+// restart, the same on every run of the same seed; the clear takes every placed letter back.
+// Both are refused in reveal mode and under a dialog.
+TEST(Cli, TheBoardToolsShuffleKeepTheNewOrderAndClearThePlacedLetters) {
+  const std::string script =
+      "state\ntap letter 1\ntap letter 2\ntap control shuffleButton\nstate\nrestart\nstate\n"
+      "tap letter 3\ntap letter 4\ntap control clearButton\nstate\n"
+      "tap control helpButton\ntap control shuffleButton\ntap control helpNoButton\nwait 0.6\n"
+      "tap control rewardedVideoButton\nad rewarded loaded\ntap control RewardedYYerButton\n"
+      "ad rewarded earned\nad rewarded closed\ntap control clearButton\n"
+      "tap control shuffleButton\n";
+  Cli cli;
+  const Output o = cli.run(script);
+  EXPECT_EQ(o.err, (std::vector<std::string>{"error: not reachable: control shuffleButton",
+                                             "error: not reachable: control clearButton",
+                                             "error: not reachable: control shuffleButton"}));
+  ASSERT_EQ(o.out.size(), 4u);
+  const Json dealt = parseJson(o.out[0]), shuffled = parseJson(o.out[1]),
+             resumed = parseJson(o.out[2]), cleared = parseJson(o.out[3]);
+  const auto before = texts(dealt.at("letters"), "text");
+  const auto after = texts(shuffled.at("letters"), "text");
+  const auto back = texts(resumed.at("letters"), "text");
+  EXPECT_EQ(after[0], "");
+  EXPECT_EQ(after[1], "");
+  EXPECT_NE(after, before);
+  EXPECT_EQ(texts(shuffled.at("slots"), "text")[0], before[0]) << "placed letters stay placed";
+  for (std::size_t k = 0; k < kLetterButtons; ++k) {
+    SCOPED_TRACE("btn" + std::to_string(k + 1));
+    EXPECT_EQ(back[k], k < 2 ? before[k] : after[k]) << "the restart shows the shuffled order";
+  }
+  EXPECT_EQ(texts(cleared.at("letters"), "text"), back);
+  for (const Json& slot : cleared.at("slots")) EXPECT_EQ(slot.at("text").get<std::string>(), "");
+
+  Cli again;
+  const Output repeated = again.run(script);
+  ASSERT_EQ(repeated.out.size(), o.out.size());
+  for (std::size_t i = 0; i < o.out.size(); ++i) {
+    EXPECT_EQ(texts(parseJson(repeated.out[i]).at("letters"), "text"),
+              texts(parseJson(o.out[i]).at("letters"), "text"))
+        << "one seed, one shuffle: state " << i;
+  }
 }
 
 TEST(Cli, RestartRelaunchesOnTheSameDirectoryAndPreferences) {

@@ -142,7 +142,7 @@ TEST(Completion, TheWinRunsOncePerLevelAndTheBoardTakesNoTapsUnderTheWinPanel) {
 
 // ---- The next-level step ------------------------------------------------------------------------
 
-TEST(Completion, TheNextButtonPaysFiveCoinsSavesAndSetsUpTheNextLevel) {
+TEST(Completion, TheNextButtonPaysTheLevelBonusSavesAndSetsUpTheNextLevel) {
   GameRun run(withSave(answerFirstRecord(2), {{"coins", 70}}));  // level 3, КАГАЗ
   winAndWait(run);
   const std::size_t writesBefore = run.files().writes.size();
@@ -150,9 +150,9 @@ TEST(Completion, TheNextButtonPaysFiveCoinsSavesAndSetsUpTheNextLevel) {
 
   ASSERT_TRUE(run.tap("NextButton"));
   EXPECT_EQ(clicks(run), clicksBefore + 1);
-  EXPECT_EQ(run.game().coins, 75);
-  EXPECT_EQ(prefCoins(run), 75);
-  EXPECT_EQ(coinLabel(run), "75");
+  EXPECT_EQ(run.game().coins(), 70 + rules::kLevelBonus);
+  EXPECT_EQ(prefCoins(run), 70 + rules::kLevelBonus);
+  EXPECT_EQ(coinLabel(run), std::to_string(70 + rules::kLevelBonus));
   EXPECT_EQ(levelLabel(run), "4");
   EXPECT_EQ(clues(run), cluesOf(3));
   EXPECT_FALSE(shown(run, "winCanvas"));
@@ -202,7 +202,7 @@ TEST(Completion, TheNextButtonAfterALongFrameLeavesNoStepOnTheDestroyedStars) {
   ASSERT_TRUE(run.tap("NextButton"));
   run.advance(1.0);
   expectNoLevelWidgetsLeft(run);
-  EXPECT_EQ(run.game().level, 2);
+  EXPECT_EQ(run.game().progress().level(), 2);
   winAndWait(run);
   EXPECT_EQ(started(starsOnScreen(run)), "+++++") << "the new level's stars pop as usual";
 }
@@ -213,7 +213,7 @@ TEST(Completion, TheLevelBonusStopsAtTheLargestCount) {
   GameRun run(withSave(answerFirstRecord(2), {{"coins", INT_MAX - 2}}));
   winAndWait(run);
   ASSERT_TRUE(run.tap("NextButton"));
-  EXPECT_EQ(run.game().coins, INT_MAX);
+  EXPECT_EQ(run.game().coins(), INT_MAX);
   EXPECT_EQ(prefCoins(run), INT_MAX);
 }
 
@@ -242,7 +242,6 @@ TEST(Completion, AnInterstitialIsShownWhenLoadedAndReplacedWhenClosed) {
     EXPECT_EQ(run.ads().calls.back(), "interstitial");
     platform::headless::ScriptedInterstitial* second = ads.latestInterstitial();
     ASSERT_NE(second, first);
-    EXPECT_EQ(run.game().interstitial.get(), second);
     EXPECT_EQ(second->loads, 1);
     EXPECT_EQ(second->unitId, first->unitId);
 
@@ -267,9 +266,8 @@ TEST(Completion, TheLastLevelLeadsToTheFinishPanelAndNoLevelIsBuilt) {
   EXPECT_FALSE(shown(run, "winCanvas"));
   EXPECT_TRUE(slotsOnScreen(run).empty());
   expectNoLevelWidgetsLeft(run);
-  EXPECT_EQ(prefCoins(run), 105);
-  EXPECT_EQ(coinLabel(run), "100");  // no level setup refreshes the labels
-  EXPECT_EQ(levelLabel(run), "107");
+  EXPECT_EQ(prefCoins(run), 100 + rules::kLevelBonus);
+  EXPECT_EQ(coinLabel(run), std::to_string(prefCoins(run)));  // beneath the panel, yet in step
   // The letters stay as they were at the win, every button available.
   EXPECT_EQ(run.letters(), atWin);
   for (int k = 1; k <= 14; ++k) {
@@ -310,7 +308,7 @@ TEST(Completion, TheLastLevelLeadsToTheFinishPanelAndNoLevelIsBuilt) {
   ASSERT_TRUE(run.tap("closeApp"));
   EXPECT_FALSE(shown(run, "finishCanvas"));
   EXPECT_FALSE(shown(run, "startOverCanvas"));
-  EXPECT_EQ(run.game().level, 1);
+  EXPECT_EQ(run.game().progress().level(), 1);
   EXPECT_EQ(levelLabel(run), "1");
   EXPECT_EQ(clues(run), cluesOf(0));
   ASSERT_EQ(slotsOnScreen(run).size(), 3u);
@@ -360,7 +358,7 @@ TEST(Completion, ALevelWhoseSlotsWereAllRevealedIsWonByOneTapAndStillPays) {
   EXPECT_TRUE(shown(run, "winCanvas"));
   run.advance(2.0);
   ASSERT_TRUE(run.tap("NextButton"));
-  EXPECT_EQ(prefCoins(run), 25);
+  EXPECT_EQ(prefCoins(run), 20 + rules::kLevelBonus);
   EXPECT_EQ(levelLabel(run), "2");
 }
 

@@ -119,9 +119,9 @@ TEST(DesktopNotices, AWindowOnAFolderAnotherGameHoldsSaysSoAndWritesNothing) {
   Window window(dir.path());
   EXPECT_TRUE(window.app->folderInUse());
   EXPECT_TRUE(window.drawn(scenes::appSettings().storage.folderInUse));
-  const platform::Rect letter = scenes::gameOf(window.app->engine().scene())->btn[0]->worldRect();
+  const platform::Rect letter = window.app->engine().scene().root().find("btn1")->worldRect();
   window.clickAt(letter.x + letter.w / 2, letter.y + letter.h / 2);
-  EXPECT_EQ(game_fixture::textOf(*scenes::gameOf(window.app->engine().scene())->newBtns[0]), "");
+  EXPECT_EQ(game_fixture::textOf(*scenes::slotOf(window.app->engine().scene(), 0)), "");
 
   std::set<std::string> after;
   for (const auto& entry : fs::directory_iterator(dir.path())) after.insert(entry.path().string());

@@ -157,7 +157,7 @@ TEST(Feedback, TheWatchControlShowsWhileItsAdLoadsAndAnAdClosedEarlyLeavesANotic
   EXPECT_TRUE(shown(run, "rewardedCanvas"));
   EXPECT_TRUE(shown(run, "rewardNotice"));
   EXPECT_TRUE(shown(run, "loading")) << "the next ad is on its way";
-  EXPECT_FALSE(run.game().isHelpStarted);
+  EXPECT_FALSE(run.game().modes().isHelpStarted);
 
   run.scriptedAds().latestRewarded()->load();
   EXPECT_FALSE(shown(run, "loading"));
@@ -178,7 +178,7 @@ TEST(Feedback, AnAdWatchedToTheEndLeavesNoNoticeWhicheverOfItsEventsComesFirst) 
     if (earnedFirst) ad.earn();
     ad.close();
     if (!earnedFirst) ad.earn();
-    EXPECT_TRUE(run.game().isHelpStarted);
+    EXPECT_TRUE(run.game().modes().isHelpStarted);
     EXPECT_FALSE(shown(run, "rewardedCanvas"));
 
     ASSERT_TRUE(run.tapSlot(1));  // the reveal ends reveal mode

@@ -194,6 +194,9 @@ class GameRun {
     std::optional<Data> save;
     std::optional<Bytes> saveBytes;
     std::optional<std::map<std::string, int>> prefs;
+    // Counters show their new totals at once, as for a player who asked for less motion, so
+    // that a rule's test reads the total right after the tap; the count has a test of its own.
+    bool reducedMotion = true;
   };
 
   GameRun() : GameRun(Options{}) {}
@@ -215,6 +218,7 @@ class GameRun {
     headlessOptions.seed = options.seed;
     headlessOptions.firstScene = options.firstScene;
     headlessOptions.androidPlayerClass = kAndroidPlayerClass;
+    headlessOptions.reducedMotion = options.reducedMotion;
     headless_ = std::make_unique<platform::headless::Headless>(
         [this](int index, double now, platform::Services& backend) {
           return buildScene(index, now, backend);
@@ -249,11 +253,10 @@ class GameRun {
   // The letter button btnK (K = 1..14) and answer slot J (J = 1..N, as the player counts).
   SceneObject& letterButton(int k) { return widget("btn" + std::to_string(k)); }
   SceneObject& slot(int j) {
-    auto& slots = game().newBtns;
-    if (j < 1 || static_cast<std::size_t>(j) > slots.size()) {
-      throw std::logic_error("no slot " + std::to_string(j));
-    }
-    return *slots[static_cast<std::size_t>(j) - 1];
+    SceneObject* found =
+        j < 1 ? nullptr : scenes::slotOf(headless_->scene(), static_cast<std::size_t>(j) - 1);
+    if (found == nullptr) throw std::logic_error("no slot " + std::to_string(j));
+    return *found;
   }
   std::string letterOn(int k) { return textOf(letterButton(k)); }
   std::string slotText(int j) { return textOf(slot(j)); }

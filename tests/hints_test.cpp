@@ -23,7 +23,7 @@ Data kunTwiceBoard() {
 // The 0-based positions of the slots a hint has locked.
 std::vector<int> lockedSlots(GameRun& run) {
   std::vector<int> out;
-  const auto& slots = run.game().newBtns;
+  const auto slots = slotsOnScreen(run);
   for (std::size_t j = 0; j < slots.size(); ++j) {
     if (!interactable(*slots[j])) out.push_back(static_cast<int>(j));
   }
@@ -76,9 +76,9 @@ TEST(Hints, DialogPanelsCloseWithTheirAnimationAndHideAfterHalfASecond) {
     Since since(run);
     EXPECT_EQ(clicks(run), clicksBefore + 1);
     EXPECT_TRUE(animatorStarted(run.widget(c.panel), "exit"));
-    since.justBefore(0.55);
+    since.justBefore(rules::kCloseDelay);
     EXPECT_TRUE(shown(run, c.panel));
-    since.at(0.55);
+    since.at(rules::kCloseDelay);
     EXPECT_FALSE(shown(run, c.panel));
     EXPECT_TRUE(run.tapLetter(1));  // the board takes taps again
 
@@ -108,8 +108,8 @@ TEST(Hints, TheAdvertControlClicksOnlyWithSoundOn) {
 
 // ---- The coin hint ------------------------------------------------------------------------------
 
-TEST(Hints, TheCoinHintNeedsFiftyCoins) {
-  for (const int coins : {50, 49}) {
+TEST(Hints, TheCoinHintNeedsTheHintPrice) {
+  for (const int coins : {rules::kHintPrice, rules::kHintPrice - 1}) {
     SCOPED_TRACE(coins);
     GameRun run(withSave(kagazBoard(), {{"coins", coins}}));
     const int savesBefore = savesWritten(run);
@@ -119,17 +119,17 @@ TEST(Hints, TheCoinHintNeedsFiftyCoins) {
     EXPECT_EQ(clicks(run), 2);
     EXPECT_FALSE(shown(run, "helpCanvas"));  // hidden at once, without the closing animation
     EXPECT_FALSE(animatorStarted(run.widget("helpCanvas"), "exit"));
-    if (coins == 49) {
+    if (coins < rules::kHintPrice) {
       EXPECT_TRUE(shown(run, "rewardedCanvas"));
-      EXPECT_EQ(run.game().coins, 49);
-      EXPECT_EQ(prefCoins(run), 49);
+      EXPECT_EQ(run.game().coins(), coins);
+      EXPECT_EQ(prefCoins(run), coins);
       EXPECT_EQ(boardOf(run), before);
       EXPECT_EQ(savesWritten(run), savesBefore);
       continue;
     }
 
     EXPECT_FALSE(shown(run, "rewardedCanvas"));
-    EXPECT_EQ(run.game().coins, 0);
+    EXPECT_EQ(run.game().coins(), 0);
     EXPECT_EQ(prefCoins(run), 0);
     EXPECT_EQ(coinLabel(run), "0");
 
@@ -174,7 +174,7 @@ TEST(Hints, ACoinHintOnAPlacedLetterReplacesItAndARestartKeepsOnlyTheHint) {
   EXPECT_EQ(stateOf(run.letterButton(placedFrom)),
             (WidgetState{"", "b" + std::to_string(placedFrom), "", kUsedUp, false}));
   expectConsumed(run, consumed, slotTagOf(a), kUsedUp);
-  EXPECT_EQ(run.game().coins, 0);
+  EXPECT_EQ(run.game().coins(), 0);
   EXPECT_FALSE(shown(run, "winCanvas"));
   EXPECT_EQ(countLog(run, "Not Right"), 1);  // only the letter tap asks for that line
 
@@ -192,7 +192,7 @@ TEST(Hints, ACoinHintOnAPlacedLetterReplacesItAndARestartKeepsOnlyTheHint) {
               (WidgetState{lettersOf(u"КҮН")[static_cast<std::size_t>(k - 1)],
                            "b" + std::to_string(k), "", kAvailable, true}));
   }
-  EXPECT_EQ(run.game().coins, 0);
+  EXPECT_EQ(run.game().coins(), 0);
 }
 
 TEST(Hints, ACoinHintThatCompletesTheRowStartsTheWinAndHidesTheHelpPanel) {
@@ -216,7 +216,7 @@ TEST(Hints, ACoinHintThatCompletesTheRowStartsTheWinAndHidesTheHelpPanel) {
 
   run.advance(2.0);
   ASSERT_TRUE(run.tap("NextButton"));
-  EXPECT_EQ(prefCoins(run), 5);  // a level finished by a hint pays like any other
+  EXPECT_EQ(prefCoins(run), rules::kLevelBonus);  // a level finished by a hint pays like any other
 }
 
 TEST(Hints, WithEverySlotRevealedNeitherHintLocksOrChargesAndOneTapStillWins) {
@@ -239,10 +239,10 @@ TEST(Hints, WithEverySlotRevealedNeitherHintLocksOrChargesAndOneTapStillWins) {
     c.ask(run);  // returns: there is no slot to draw or tap
 
     EXPECT_FALSE(shown(run, c.panel));
-    EXPECT_FALSE(run.game().isHelpStarted);
+    EXPECT_FALSE(run.game().modes().isHelpStarted);
     EXPECT_FALSE(shown(run, "askImage"));
     EXPECT_EQ(boardOf(run), before);
-    EXPECT_EQ(run.game().coins, 120);
+    EXPECT_EQ(run.game().coins(), 120);
     EXPECT_EQ(prefCoins(run), 120);
     EXPECT_EQ(coinLabel(run), "120");
     EXPECT_EQ(savesWritten(run), savesBefore);
@@ -265,8 +265,8 @@ TEST(Hints, ACoinHintWhoseLetterIsOnNoButtonIsFreeAndNotSaved) {
   const int a = locked[0];
   EXPECT_EQ(game_fixture::textOf(run.slot(a + 1)),
             lettersOf(u"КАГАЗ")[static_cast<std::size_t>(a)]);
-  EXPECT_EQ(run.game().coins, 50);
-  EXPECT_EQ(prefCoins(run), 50);
+  EXPECT_EQ(run.game().coins(), rules::kHintPrice);
+  EXPECT_EQ(prefCoins(run), rules::kHintPrice);
   EXPECT_EQ(savesWritten(run), savesBefore);
   EXPECT_FALSE(shown(run, "helpCanvas"));
   EXPECT_FALSE(shown(run, "winCanvas"));
@@ -308,7 +308,7 @@ TEST(Hints, TheRewardEntersRevealModeAndOneSlotTapRevealsItsLetter) {
     earnReveal(run);
 
     // Reveal mode: the prompt is up, the offer gone, the letters and both hint controls locked.
-    EXPECT_TRUE(run.game().isHelpStarted);
+    EXPECT_TRUE(run.game().modes().isHelpStarted);
     EXPECT_TRUE(shown(run, "askImage"));
     EXPECT_FALSE(shown(run, "rewardedCanvas"));
     for (int k = 1; k <= 14; ++k) EXPECT_FALSE(run.tapLetter(k)) << "btn" << k;
@@ -317,7 +317,6 @@ TEST(Hints, TheRewardEntersRevealModeAndOneSlotTapRevealsItsLetter) {
     // The dismissed ad is replaced by a fresh one, loading.
     ASSERT_EQ(ads.rewardeds.size(), 2u);
     EXPECT_NE(ads.latestRewarded(), watched);
-    EXPECT_EQ(run.game().rewardedAd.get(), ads.latestRewarded());
     EXPECT_EQ(ads.latestRewarded()->loads, 1);
     EXPECT_EQ(watched->shows, 1);
     EXPECT_EQ(savesWritten(run), savesBefore);  // the reward itself changes nothing saved
@@ -334,12 +333,12 @@ TEST(Hints, TheRewardEntersRevealModeAndOneSlotTapRevealsItsLetter) {
                 (WidgetState{"", "b" + std::to_string(c.usedUp), "", kUsedUp, false}));
     }
     // Reveal mode is over: one reveal, free, saved.
-    EXPECT_FALSE(run.game().isHelpStarted);
+    EXPECT_FALSE(run.game().modes().isHelpStarted);
     EXPECT_FALSE(shown(run, "askImage"));
     EXPECT_TRUE(interactable(run.letterButton(3)));
     EXPECT_TRUE(interactable(run.widget("helpButton")));
     EXPECT_TRUE(interactable(run.widget("rewardedVideoButton")));
-    EXPECT_EQ(run.game().coins, 30);
+    EXPECT_EQ(run.game().coins(), 30);
     EXPECT_EQ(prefCoins(run), 30);
     EXPECT_EQ(savesWritten(run), savesBefore + 1);
     Data saved = board;
@@ -349,7 +348,7 @@ TEST(Hints, TheRewardEntersRevealModeAndOneSlotTapRevealsItsLetter) {
 
     // A restart shows the revealed letter again; placed letters are back on their buttons.
     run.relaunch();
-    EXPECT_FALSE(run.game().isHelpStarted);
+    EXPECT_FALSE(run.game().modes().isHelpStarted);
     EXPECT_FALSE(shown(run, "askImage"));
     EXPECT_EQ(lockedSlots(run), (std::vector<int>{c.slot - 1}));
     EXPECT_EQ(game_fixture::textOf(run.slot(c.slot)), letter);
@@ -366,12 +365,12 @@ TEST(Hints, ASecondRewardInRevealModeStillAllowsOneReveal) {
   earnReveal(run);
   // The dismissed ad was replaced, but what it still delivers reaches the game.
   watched->earn();
-  EXPECT_TRUE(run.game().isHelpStarted);
+  EXPECT_TRUE(run.game().modes().isHelpStarted);
   EXPECT_FALSE(run.tapLetter(3));
 
   ASSERT_TRUE(run.tapSlot(3));
   EXPECT_EQ(row(run), "__Г__");
-  EXPECT_FALSE(run.game().isHelpStarted);
+  EXPECT_FALSE(run.game().modes().isHelpStarted);
   // The next letter goes into the first open slot as usual.
   ASSERT_TRUE(run.tapLetter(1));
   EXPECT_EQ(row(run), "К_Г__");
@@ -388,7 +387,7 @@ TEST(Hints, ARevealThatCompletesTheRowStartsTheWin) {
   expectConsumed(run, 5, "t5", kAvailable);
   EXPECT_EQ(countLog(run, "Right"), 1);
   EXPECT_TRUE(shown(run, "winCanvas"));
-  EXPECT_FALSE(run.game().isHelpStarted);
+  EXPECT_FALSE(run.game().modes().isHelpStarted);
 }
 
 TEST(Hints, ARevealWhoseLetterIsOnNoButtonIsNotSaved) {
@@ -402,7 +401,7 @@ TEST(Hints, ARevealWhoseLetterIsOnNoButtonIsNotSaved) {
   EXPECT_EQ(row(run), "КГАКА");
   EXPECT_FALSE(interactable(run.slot(1)));
   EXPECT_EQ(savesWritten(run), savesBefore);
-  EXPECT_FALSE(run.game().isHelpStarted);
+  EXPECT_FALSE(run.game().modes().isHelpStarted);
   EXPECT_TRUE(interactable(run.letterButton(6)));  // the fillers are unlocked again
 
   run.relaunch();
@@ -429,7 +428,7 @@ TEST(Hints, TheRewardOfferWithoutAFinishedAdGrantsNothing) {
     EXPECT_EQ(first->shows, c.loaded ? 1 : 0);
     if (c.loaded) first->close();
 
-    EXPECT_FALSE(run.game().isHelpStarted);
+    EXPECT_FALSE(run.game().modes().isHelpStarted);
     EXPECT_FALSE(shown(run, "askImage"));
     EXPECT_TRUE(shown(run, "rewardedCanvas"));  // the offer stays open
     // Only a closed ad is replaced; a show that finds nothing loaded requests nothing.

@@ -58,7 +58,7 @@ const std::vector<Step>& steps() {
        "player.data",
        [](GameRun& run) {
          EXPECT_EQ(revealsIn(*run.loadSave()), 1) << "the letter paid for is lost";
-         EXPECT_EQ(run.game().coins, 120);
+         EXPECT_EQ(run.game().coins(), 120);
        }},
       {"the next level: its bonus before the level", with({{"coins", 70}}),
        [](GameRun& run) {
@@ -67,8 +67,9 @@ const std::vector<Step>& steps() {
        },
        [](GameRun& run) { run.tap("NextButton"); }, game_fixture::kPreferencesFile,
        [](GameRun& run) {
-         EXPECT_EQ(run.game().coins, 75);
-         EXPECT_EQ(run.game().level, 1) << "the level is played again, for its bonus again";
+         EXPECT_EQ(run.game().coins(), 70 + rules::kLevelBonus);
+         EXPECT_EQ(run.game().progress().level(), 1)
+             << "the level is played again, for its bonus again";
        }},
       {"the Instagram bonus: the coins before the flag that they were given", with({{"coins", 80}}),
        nullptr,
@@ -78,8 +79,8 @@ const std::vector<Step>& steps() {
        },
        game_fixture::kPreferencesFile,
        [](GameRun& run) {
-         EXPECT_EQ(run.game().coins, 280);
-         EXPECT_TRUE(run.game().instaFirstTime);
+         EXPECT_EQ(run.game().coins(), 80 + rules::kInstagramBonus);
+         EXPECT_TRUE(run.game().progress().instaFirstTime);
        }},
       {"the progress reset: the level before the coins",
        with({{"coins", 300}}, game_fixture::levelRecord(4, {})),
@@ -89,8 +90,8 @@ const std::vector<Step>& steps() {
        },
        [](GameRun& run) { run.tap("closeApp"); }, "player.data",
        [](GameRun& run) {
-         EXPECT_EQ(run.game().level, 1);
-         EXPECT_EQ(run.game().coins, 300) << "the coins went before the level did";
+         EXPECT_EQ(run.game().progress().level(), 1);
+         EXPECT_EQ(run.game().coins(), 300) << "the coins went before the level did";
        }},
   };
   return table;

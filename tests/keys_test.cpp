@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "dialog_paths.h"
 #include "play_helpers.h"
 
 namespace {
 
 using game_fixture::GameRun;
 using Kind = platform::KeyPress::Kind;
+using platform::SceneObject;
 
 bool press(GameRun& run, Kind kind, char16_t letter = 0) {
   return run.headless().engine().key({kind, letter});
@@ -50,7 +52,7 @@ TEST(Keys, TypedLettersSpellTheAnswerAndBackspaceTakesTheLastOneBack) {
   // A letter that no available button shows taps nothing.
   EXPECT_FALSE(press(run, Kind::Letter, u'Ё'));
   for (int i = 0; i < 3; ++i) press(run, Kind::Letter, u"КҮН"[i]);
-  EXPECT_TRUE(run.game().winCanvas->active);
+  EXPECT_TRUE(run.widget("winCanvas").active);
 }
 
 TEST(Keys, ALetterUsedUpOnEveryButtonShowingItTapsNothing) {
@@ -71,57 +73,49 @@ TEST(Keys, EnterTapsTheNextButtonOnlyOnceItIsShown) {
   EXPECT_FALSE(press(run, Kind::Enter)) << "the next button comes at 2 s";
   run.advance(0.2);
   EXPECT_TRUE(press(run, Kind::Enter));
-  EXPECT_EQ(run.game().level, 2);
+  EXPECT_EQ(run.game().progress().level(), 2);
 }
 
 TEST(Keys, EscapeOpensAndClosesThePausePanel) {
   GameRun run;
   run.advance(2);
   EXPECT_TRUE(press(run, Kind::Escape));
-  EXPECT_TRUE(run.game().pauseCanvas->active);
+  EXPECT_TRUE(run.widget("pauseCanvas").active);
   EXPECT_TRUE(press(run, Kind::Escape));
   // While it closes, Escape opens it again, as its opener takes taps again at once.
   EXPECT_TRUE(press(run, Kind::Escape));
   run.advance(0.6);
-  EXPECT_TRUE(run.game().pauseCanvas->active);
+  EXPECT_TRUE(run.widget("pauseCanvas").active);
   EXPECT_TRUE(press(run, Kind::Escape));
   run.advance(0.6);
-  EXPECT_FALSE(run.game().pauseCanvas->active);
+  EXPECT_FALSE(run.widget("pauseCanvas").active);
 }
 
-// Escape and the back gesture close the top dialog as its "no" or close control does; with
-// no dialog up, Escape opens the pause panel and Back leads to the title screen.
-TEST(Keys, EscapeAndBackCloseTheTopDialogAsItsWayOutDoes) {
-  struct Case {
-    const char* name;
-    std::vector<const char*> opening;  // taps that open the dialogs, lowest first
-    const char* closed;                // the panel the key closes
-    const char* stillOpen;             // a panel beneath that stays, or nullptr
-  };
-  const Case cases[] = {
-      {"help", {"helpButton"}, "helpCanvas", nullptr},
-      {"reward offer", {"rewardedVideoButton"}, "rewardedCanvas", nullptr},
-      {"Instagram", {"Insta"}, "InstaCanvas", nullptr},
-      {"pause", {"openPauseCanvas"}, "pauseCanvas", nullptr},
-      {"start over, over the pause panel",
-       {"openPauseCanvas", "startOver"},
-       "startOverCanvas",
-       "pauseCanvas"},
-  };
+// Every dialog of the table has a way out: Escape and the back gesture close the top dialog
+// as its closer does, and leave the dialog beneath it open; with no dialog up, Escape opens the
+// pause panel and Back leads to the title screen.
+TEST(Keys, EscapeAndBackCloseEveryDialogAsItsWayOutDoes) {
+  ASSERT_FALSE(scenes::gameDialogs().empty());
   for (Kind kind : {Kind::Escape, Kind::Back}) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + (kind == Kind::Escape ? ", Escape" : ", Back"));
+    for (const scenes::Dialog& dialog : scenes::gameDialogs()) {
+      SCOPED_TRACE(std::string(dialog.panel) + (kind == Kind::Escape ? ", Escape" : ", Back"));
       GameRun run;
       run.advance(2);
-      for (const char* control : c.opening) ASSERT_TRUE(run.tap(control)) << control;
+      SceneObject& root = run.headless().scene().root();
+      ASSERT_NE(dialog.closer, nullptr);
+      ASSERT_NE(run.widget(dialog.panel).find(dialog.closer), nullptr) << "its closer is on it";
+      dialog_paths::open(root, dialog,
+                         [&run](const char* control) { ASSERT_TRUE(run.tap(control)) << control; });
+      ASSERT_TRUE(play::shown(run, dialog.panel));
+      const scenes::Dialog* beneath = dialog_paths::openedFrom(root, dialog);
       const int saves = play::savesWritten(run);
       EXPECT_TRUE(press(run, kind));
       run.advance(0.6);
-      EXPECT_FALSE(play::shown(run, c.closed));
-      if (c.stillOpen) {
-        EXPECT_TRUE(play::shown(run, c.stillOpen));
+      EXPECT_FALSE(play::shown(run, dialog.panel));
+      if (beneath) {
+        EXPECT_TRUE(play::shown(run, beneath->panel));
       }
-      EXPECT_EQ(run.game().level, 1);
+      EXPECT_EQ(run.game().progress().level(), 1);
       EXPECT_EQ(play::savesWritten(run), saves) << "a way out changes no progress";
       EXPECT_EQ(run.headless().scene().buildIndex(), scenes::kGame);
     }

@@ -17,6 +17,7 @@
 
 #include "app/scene/app_settings.h"
 #include "app/scene/scenes.h"
+#include "dialog_paths.h"
 #include "game_fixture.h"
 #include "offscreen_desktop.h"
 
@@ -143,35 +144,43 @@ struct Screen {
 
 void nothing(const std::string&) {}
 
-const std::vector<Screen>& screens() {
-  static const std::vector<Screen> all = {
+// The screens besides the dialogs, then every dialog of the table, opened as a player does.
+std::vector<Screen> allScreens() {
+  std::vector<Screen> all = {
       {"title", scenes::kTitle, nothing, [](Window&) {}},
       {"share panel", scenes::kTitle, nothing, [](Window& w) { w.tap("openShare"); }},
-      {"game and banner", scenes::kGame, nothing, [](Window&) {}},
-      {"help", scenes::kGame, nothing, [](Window& w) { w.tap("helpButton"); }},
-      {"reward offer", scenes::kGame, nothing, [](Window& w) { w.tap("rewardedVideoButton"); }},
-      {"Instagram", scenes::kGame, nothing, [](Window& w) { w.tap("Insta"); }},
-      {"pause", scenes::kGame, nothing, [](Window& w) { w.tap("openPauseCanvas"); }},
-      {"start-over question", scenes::kGame, nothing,
-       [](Window& w) {
-         w.tap("openPauseCanvas");
-         w.tap("startOver");
-       }},
-      {"rating prompt", scenes::kGame,
+      // The play control's line at its longest: every level done.
+      {"title after the last level", scenes::kTitle,
        [](const std::string& dir) {
-         game_fixture::writePrefs(dir, {{"coins", 50}, {"ratedDays", 2}});
+         game_fixture::writeSave(dir, game_fixture::levelRecord(107, {}));
+       },
+       [](Window&) {}},
+      // The coins counting, with their change beside them.
+      {"coins changing", scenes::kGame,
+       [](const std::string& dir) { game_fixture::writePrefs(dir, {{"coins", 100}}); },
+       [](Window& w) {
+         w.tap("helpButton");
+         w.tap("helpYesButton");
+         w.run(0.2);
+       }},
+      {"game and banner", scenes::kGame, nothing, [](Window&) {}},
+      // The rating prompt as the third start-up opens it.
+      {"rating prompt at start-up", scenes::kGame,
+       [](const std::string& dir) {
+         game_fixture::writePrefs(dir, {{"ratedDays", 2}});
        },
        [](Window&) {}},
       {"reveal prompt", scenes::kGame,
        [](const std::string& dir) {
          game_fixture::writeSave(dir, game_fixture::levelRecord(0, {}));
        },
-       [](Window& w) { scenes::gameOf(w.app->engine().scene())->askImage->active = true; }},
+       [](Window& w) { w.app->engine().scene().root().find("askImage")->active = true; }},
       {"win", scenes::kGame, nothing,
        [](Window& w) {
          Game& game = *scenes::gameOf(w.app->engine().scene());
          for (char16_t letter : game.board().answer) {
-           for (SceneObject* b : game.btn) {
+           for (int k = 1; k <= 14; ++k) {
+             SceneObject* b = w.app->engine().scene().root().find("btn" + std::to_string(k));
              if (platform::textOf(*b->findText()) == std::u16string(1, letter) &&
                  b->button->interactable) {
                w.tap(b->name);
@@ -199,6 +208,17 @@ const std::vector<Screen>& screens() {
          w.run(6);
        }},
   };
+  for (const scenes::Dialog& dialog : scenes::gameDialogs()) {
+    all.push_back({dialog.panel, scenes::kGame, nothing, [&dialog](Window& w) {
+                     dialog_paths::open(w.app->engine().scene().root(), dialog,
+                                        [&w](const char* control) { w.tap(control); });
+                   }});
+  }
+  return all;
+}
+
+const std::vector<Screen>& screens() {
+  static const std::vector<Screen> all = allScreens();
   return all;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game/rules.h"
 #include "app/levels/words.h"
 #include "game_fixture.h"
 
@@ -47,21 +48,22 @@ std::vector<char16_t> fillersOf(const std::vector<char16_t>& board, std::u16stri
 
 // The slots of the level on screen: tags "t1".."tN", names "0".."N-1", empty labels, in order
 // under the slot panel.
-void expectSlots(Game& game, std::size_t n) {
-  ASSERT_EQ(game.newBtns.size(), n);
-  ASSERT_EQ(game.newTextPanel->children().size(), n);
+void expectSlots(GameRun& run, std::size_t n) {
+  ASSERT_EQ(run.game().board().slots.size(), n);
+  const auto& slots = run.widget("newTextPanel").children();
+  ASSERT_EQ(slots.size(), n);
   for (std::size_t j = 0; j < n; ++j) {
     SCOPED_TRACE("slot " + std::to_string(j + 1));
-    EXPECT_EQ(game.newTextPanel->children()[j].get(), game.newBtns[j]);
-    EXPECT_EQ(game.newBtns[j]->tag, "t" + std::to_string(j + 1));
-    EXPECT_EQ(game.newBtns[j]->name, std::to_string(j));
-    EXPECT_EQ(game_fixture::textOf(*game.newBtns[j]), "");
+    EXPECT_EQ(slots[j]->tag, "t" + std::to_string(j + 1));
+    EXPECT_EQ(slots[j]->name, std::to_string(j));
+    EXPECT_EQ(game_fixture::textOf(*slots[j]), "");
   }
 }
 
-std::vector<std::string> clues(Game& game) {
+std::vector<std::string> clues(GameRun& run) {
   std::vector<std::string> out;
-  for (auto* label : game.t) out.push_back(game_fixture::textOf(*label));
+  for (int c = 1; c <= 4; ++c)
+    out.push_back(game_fixture::textOf(run.widget("t" + std::to_string(c))));
   return out;
 }
 
@@ -80,16 +82,16 @@ void expectSavedDeal(GameRun& run) {
   Game& game = run.game();
   const auto saved = run.loadSave();
   ASSERT_TRUE(saved);
-  EXPECT_EQ(saved->level, game.level);
-  EXPECT_EQ(saved->levelIndex, game.levelIndex);
-  EXPECT_EQ(saved->imagePosition, game.imagePosition);
+  EXPECT_EQ(saved->level, game.progress().level());
+  EXPECT_EQ(saved->levelIndex, game.progress().levelIndex);
+  EXPECT_EQ(saved->imagePosition, game.progress().imagePosition());
   for (int k = 1; k <= 14; ++k) {
     SCOPED_TRACE("btn" + std::to_string(k));
     EXPECT_EQ(saved->b[k - 1], run.letterOn(k));
     EXPECT_EQ(saved->t[k - 1], "b" + std::to_string(k));
     EXPECT_EQ(run.letterButton(k).tag, "b" + std::to_string(k));
   }
-  EXPECT_EQ(run.prefs().getInt("coins", -1), game.coins);
+  EXPECT_EQ(run.prefs().getInt("coins", -1), game.coins());
 }
 
 }  // namespace
@@ -99,10 +101,10 @@ TEST(LevelSetup, LevelOneHasThreeSlotsItsCluesAndElevenFillers) {
   Game& game = run.game();
 
   EXPECT_EQ(utf8(game.board().answer), "КҮН");
-  expectSlots(game, 3);
-  EXPECT_EQ(clues(game), (std::vector<std::string>{"ШООЛА", "ЖЫЛДЫЗ", "АСМАН", "САРЫ"}));
-  EXPECT_EQ(game_fixture::textOf(*game.levelText), "1");
-  EXPECT_EQ(game_fixture::textOf(*game.coinsText), "50");
+  expectSlots(run, 3);
+  EXPECT_EQ(clues(run), (std::vector<std::string>{"ШООЛА", "ЖЫЛДЫЗ", "АСМАН", "САРЫ"}));
+  EXPECT_EQ(game_fixture::textOf(run.widget("levelText")), "1");
+  EXPECT_EQ(game_fixture::textOf(run.widget("coinsText")), "50");
 
   const auto fillers = fillersOf(boardLetters(run), u"КҮН");
   EXPECT_EQ(fillers.size(), 11u);
@@ -121,8 +123,8 @@ TEST(LevelSetup, NineLetterAnswersHaveNineSlotsAndFiveFillers) {
     GameRun run(freshDealOf(c.levelIndex, 5));
     Game& game = run.game();
     ASSERT_EQ(utf8(game.board().answer), c.answer);
-    EXPECT_EQ(game_fixture::textOf(*game.levelText), std::to_string(c.levelIndex + 1));
-    expectSlots(game, 9);
+    EXPECT_EQ(game_fixture::textOf(run.widget("levelText")), std::to_string(c.levelIndex + 1));
+    expectSlots(run, 9);
     EXPECT_EQ(fillersOf(boardLetters(run), game.board().answer).size(), 5u);
     expectSavedDeal(run);
   }
@@ -142,11 +144,11 @@ TEST(LevelSetup, EveryLevelIsDealtFromItsAnswerAndTheFillerAlphabet) {
       const std::u16string_view answer = Words::answers[levelIndex];
       ASSERT_EQ(game.board().answer, answer);
 
-      expectSlots(game, answer.size());
+      expectSlots(run, answer.size());
       std::vector<std::string> expectedClues;
       for (int c = 0; c < 4; ++c)
         expectedClues.push_back(utf8(Words::variants[4 * levelIndex + c]));
-      EXPECT_EQ(clues(game), expectedClues);
+      EXPECT_EQ(clues(run), expectedClues);
 
       const auto board = boardLetters(run);
       const auto fillers = fillersOf(board, answer);
@@ -172,7 +174,7 @@ TEST(LevelSetup, SaveAndCoinsHoldTheNewDeal) {
   GameRun::Options options;
   options.prefs = std::map<std::string, int>{{"coins", 120}};
   GameRun run(options);
-  EXPECT_EQ(run.game().coins, 120);
+  EXPECT_EQ(run.game().coins(), 120);
   expectSavedDeal(run);
   EXPECT_EQ(run.loadSave(), run.game().record());
 }
@@ -192,13 +194,13 @@ TEST(LevelSetup, NoLetterOfThePreviousLevelSurvivesTheNextDeal) {
   ASSERT_TRUE(run.tap("NextButton"));
 
   Game& game = run.game();
-  ASSERT_EQ(game.level, 2);
+  ASSERT_EQ(game.progress().level(), 2);
   ASSERT_EQ(utf8(game.board().answer), "НАН");
-  expectSlots(game, 3);
+  expectSlots(run, 3);
   const auto letters = boardLetters(run);
   EXPECT_EQ(std::count(letters.begin(), letters.end(), u'Я'), 0);
   EXPECT_EQ(fillersOf(letters, u"НАН").size(), 11u);
-  EXPECT_EQ(game.coins, 55);
+  EXPECT_EQ(game.coins(), rules::kStartingCoins + rules::kLevelBonus);
   expectSavedDeal(run);
 
   // The appear animation starts over for every button, 0.08 s apart.

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/game/rules.h"
 #include "app/levels/words.h"
 #include "game_fixture.h"
 
@@ -130,7 +131,7 @@ inline std::ostream& operator<<(std::ostream& out, const DrawnBoard& board) {
 
 inline DrawnBoard boardOf(GameRun& run) {
   DrawnBoard board;
-  for (SceneObject* slot : run.game().newBtns) board.slots.push_back(stateOf(*slot));
+  for (SceneObject* slot : slotsOnScreen(run)) board.slots.push_back(stateOf(*slot));
   for (int k = 1; k <= 14; ++k) board.letters.push_back(stateOf(run.letterButton(k)));
   return board;
 }
@@ -138,7 +139,7 @@ inline DrawnBoard boardOf(GameRun& run) {
 // The slot texts joined, empty slots as "_".
 inline std::string row(GameRun& run) {
   std::string out;
-  for (SceneObject* slot : run.game().newBtns) {
+  for (SceneObject* slot : slotsOnScreen(run)) {
     const std::string text = game_fixture::textOf(*slot);
     out += text.empty() ? "_" : text;
   }
@@ -234,8 +235,9 @@ inline Data answerFirstRecord(int levelIndex, std::string_view fillers = "ФФФ
   return game_fixture::levelRecord(levelIndex, letters);
 }
 
-inline GameRun::Options withSave(const Data& record,
-                                 std::map<std::string, int> prefs = {{"coins", 50}}) {
+// A launch on `record` with these preferences: by default the coins of one coin hint.
+inline GameRun::Options withSave(const Data& record, std::map<std::string, int> prefs = {
+                                                         {"coins", rules::kHintPrice}}) {
   GameRun::Options options;
   options.save = record;
   options.prefs = std::move(prefs);

@@ -37,7 +37,7 @@ void restart(GameRun& run) {
 
 TEST(Playthrough, EveryLevelInOrderFromAFreshStartToTheFinishPanel) {
   GameRun run;
-  int coins = 50;
+  int coins = rules::kStartingCoins;
   int interstitialsShown = 0;
 
   for (int index = 0; index < kLevels; ++index) {
@@ -51,7 +51,7 @@ TEST(Playthrough, EveryLevelInOrderFromAFreshStartToTheFinishPanel) {
     if (index == kHintLevel) {
       ASSERT_TRUE(run.tap("helpButton"));
       ASSERT_TRUE(run.tap("helpYesButton"));
-      coins -= 50;
+      coins -= rules::kHintPrice;
       ASSERT_EQ(prefCoins(run), coins);
       const std::string withHint = row(run);
       restart(run);
@@ -73,7 +73,7 @@ TEST(Playthrough, EveryLevelInOrderFromAFreshStartToTheFinishPanel) {
     auto* interstitial = run.scriptedAds().latestInterstitial();
     if (index % 10 == 9) interstitial->loaded = true;
     ASSERT_TRUE(run.tap("NextButton"));
-    coins += 5;
+    coins += rules::kLevelBonus;
     ASSERT_EQ(prefCoins(run), coins);
     if (interstitial->showing) {
       ++interstitialsShown;
@@ -82,7 +82,7 @@ TEST(Playthrough, EveryLevelInOrderFromAFreshStartToTheFinishPanel) {
   }
 
   EXPECT_EQ(interstitialsShown, 10);
-  EXPECT_EQ(coins, 50 + 5 * kLevels - 50);
+  EXPECT_EQ(coins, rules::kStartingCoins + rules::kLevelBonus * kLevels - rules::kHintPrice);
   EXPECT_TRUE(shown(run, "finishCanvas"));
   EXPECT_TRUE(slotsOnScreen(run).empty());
   const auto saved = run.loadSave();

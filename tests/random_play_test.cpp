@@ -24,6 +24,7 @@
 #include "app/game/game.h"
 #include "app/game/widgets.h"
 #include "app/levels/words.h"
+#include "app/scene/dialogs.h"
 #include "app/scene/scenes.h"
 #include "child_process.h"
 #include "game_fixture.h"
@@ -72,6 +73,32 @@ const char* const kControls[] = {
 const double kControlWeights[] = {5, 5, 2, 4, 4, 1, 1,   1, 1, 0.5, 0.5,
                                   2, 1, 1, 1, 1, 1, 0.5, 2, 1, 1,   1};
 static_assert(std::size(kControls) == std::size(kControlWeights));
+
+struct Control {
+  std::string name;
+  double weight;
+};
+
+// The controls above, then the opener and the closer of every dialog of the table that they
+// do not name yet, at weight 1: a new dialog is played without a line here.
+const std::vector<Control>& controls() {
+  static const std::vector<Control> all = [] {
+    std::vector<Control> out;
+    for (std::size_t i = 0; i < std::size(kControls); ++i) {
+      out.push_back({kControls[i], kControlWeights[i]});
+    }
+    for (const scenes::Dialog& dialog : scenes::gameDialogs()) {
+      for (const char* name : {dialog.opener, dialog.closer}) {
+        if (name == nullptr) continue;  // a dialog the game opens by itself
+        const bool listed = std::any_of(out.begin(), out.end(),
+                                        [name](const Control& c) { return c.name == name; });
+        if (!listed) out.push_back({name, 1});
+      }
+    }
+    return out;
+  }();
+  return all;
+}
 const double kWaits[] = {1.0 / 60, 0.1, 0.3, 0.6, 1.0, 2.1};
 const char* const kAdEvents[] = {"interstitial loaded", "interstitial closed", "rewarded loaded",
                                  "rewarded closed",     "rewarded earned",     "initialised"};
@@ -90,7 +117,7 @@ std::string describe(const Action& a) {
     case Kind::Slot: return "tap slot #" + std::to_string(a.value) + " (modulo the slot count)";
     case Kind::Solve: return "spell the answer (take back placed letters, tap the right ones)";
     case Kind::Next: return "tap control NextButton";
-    case Kind::Control: return std::string("tap control ") + kControls[a.value];
+    case Kind::Control: return "tap control " + controls()[static_cast<std::size_t>(a.value)].name;
     case Kind::Wait: return "wait " + std::to_string(kWaits[a.value]);
     case Kind::Ad: return std::string("ad ") + kAdEvents[a.value];
     case Kind::Focus: return a.value ? "focus true" : "focus false";
@@ -106,7 +133,9 @@ std::string describe(const Action& a) {
 std::vector<Action> randomActions(std::mt19937_64& random, int count) {
   // Weights of the kinds, in the order of Kind.
   std::discrete_distribution<int> kind({28, 12, 6, 10, 10, 16, 8, 3, 2, 5});
-  std::discrete_distribution<int> control(std::begin(kControlWeights), std::end(kControlWeights));
+  std::vector<double> weights;
+  for (const Control& c : controls()) weights.push_back(c.weight);
+  std::discrete_distribution<int> control(weights.begin(), weights.end());
   std::vector<Action> actions;
   for (int i = 0; i < count; ++i) {
     const auto k = static_cast<Kind>(kind(random));
@@ -132,7 +161,8 @@ std::vector<Action> randomActions(std::mt19937_64& random, int count) {
 void solve(GameRun& run, Game& game) {
   const Board& board = game.board();
   for (std::size_t j = 0; j < board.slots.size(); ++j) {
-    if (!board.slots[j].revealed && !board.slots[j].letter.empty()) run.tap(*game.newBtns[j]);
+    if (!board.slots[j].revealed && !board.slots[j].letter.empty())
+      run.tapSlot(static_cast<int>(j) + 1);
   }
   // Letters fill the first empty slot, so spelling in slot order puts each where it belongs.
   for (std::size_t j = 0; j < board.slots.size(); ++j) {
@@ -150,15 +180,15 @@ void perform(GameRun& run, const Action& a) {
       if (game) run.tapLetter(a.value);
       break;
     case Kind::Slot:
-      if (game && !game->newBtns.empty()) {
-        run.tap(*game->newBtns[static_cast<std::size_t>(a.value) % game->newBtns.size()]);
+      if (game && !game->board().slots.empty()) {
+        run.tapSlot(1 + a.value % static_cast<int>(game->board().slots.size()));
       }
       break;
     case Kind::Solve:
       if (game) solve(run, *game);
       break;
     case Kind::Next: run.tap("NextButton"); break;
-    case Kind::Control: run.tap(kControls[a.value]); break;
+    case Kind::Control: run.tap(controls()[static_cast<std::size_t>(a.value)].name); break;
     case Kind::Wait: run.advance(kWaits[a.value]); break;
     case Kind::Ad: {
       auto* interstitial = ads.latestInterstitial();
@@ -278,14 +308,16 @@ std::string checkBoard(const Board& board) {
 }
 
 // The widgets against the board: each letter button and slot shows what the board holds.
-std::string checkDrawn(Game& g) {
+std::string checkDrawn(GameRun& run, const Game& g) {
   const Board& board = g.board();
-  if (g.newBtns.size() != board.slots.size()) return "the slot row does not match the board";
+  if (play::slotsOnScreen(run).size() != board.slots.size()) {
+    return "the slot row does not match the board";
+  }
   for (std::size_t k = 0; k < 14; ++k) {
-    SceneObject& button = *g.btn[k];
+    SceneObject& button = run.letterButton(static_cast<int>(k) + 1);
     const LetterButton& state = board.buttons[k];
     const bool takesTaps =
-        state.face == ButtonFace::Open && !(g.isHelpStarted && !state.letter.empty());
+        state.face == ButtonFace::Open && !(g.modes().isHelpStarted && !state.letter.empty());
     if (game_widgets::letterOf(button) != state.letter || button.tag != board.tag[k] ||
         game_widgets::interactable(button) != takesTaps) {
       return "btn" + std::to_string(k + 1) + " shows \"" + utf8(game_widgets::letterOf(button)) +
@@ -294,7 +326,7 @@ std::string checkDrawn(Game& g) {
     }
   }
   for (std::size_t j = 0; j < board.slots.size(); ++j) {
-    SceneObject& slot = *g.newBtns[j];
+    SceneObject& slot = run.slot(static_cast<int>(j) + 1);
     const Slot& state = board.slots[j];
     if (slot.tag != slotTag(j) || slot.name != std::to_string(j)) {
       return "slot " + std::to_string(j + 1) + ": tag " + slot.tag + ", name " + slot.name;
@@ -313,10 +345,14 @@ std::string check(GameRun& run) {
   Game* game = scenes::gameOf(run.headless().scene());
   if (game == nullptr) return {};  // the title scene: nothing of the game to check
   Game& g = *game;
-  if (g.coins < 0) return "coins went below 0: " + std::to_string(g.coins);
-  if (run.prefs().getInt("coins", 0) != g.coins) {
+  if (g.coins() < 0) return "coins went below 0: " + std::to_string(g.coins());
+  if (run.prefs().getInt("coins", 0) != g.coins()) {
     return "stored coins " + std::to_string(run.prefs().getInt("coins", 0)) + ", game " +
-           std::to_string(g.coins);
+           std::to_string(g.coins());
+  }
+  if (play::coinLabel(run) != std::to_string(g.coins())) {
+    return "the coin label shows " + play::coinLabel(run) + ", the game holds " +
+           std::to_string(g.coins());
   }
   const std::optional<Data> saved = run.loadSave();
   if (!saved) return "the save file does not load";
@@ -324,13 +360,14 @@ std::string check(GameRun& run) {
   if (saved->level != now.level || saved->levelIndex != now.levelIndex ||
       saved->imagePosition != now.imagePosition || saved->instaFirstTime != now.instaFirstTime) {
     return "the save file holds level " + std::to_string(saved->level) + ", the game level " +
-           std::to_string(g.level) + " (or another index, clue position or Instagram flag)";
+           std::to_string(g.progress().level()) +
+           " (or another index, clue position or Instagram flag)";
   }
   // After the last level no board is built, and the letters of the save stay as they were.
-  if (g.level > static_cast<int>(Words::answers.size())) return {};
+  if (g.progress().level() > static_cast<int>(Words::answers.size())) return {};
   if (saved->b != now.b || saved->t != now.t) return "the save file holds another board";
   if (std::string fault = checkBoard(g.board()); !fault.empty()) return fault;
-  return checkDrawn(g);
+  return checkDrawn(run, g);
 }
 
 // ---- One sequence -----------------------------------------------------------------------------
@@ -399,21 +436,21 @@ Outcome play(const Sequence& s) {
   progress->step = -1;
   GameRun run(options);
   Outcome outcome;
-  const int firstLevel = run.game().level;
+  const int firstLevel = run.game().progress().level();
   int highest = firstLevel;
   for (int i = -1; i < static_cast<int>(s.actions.size()); ++i) {
     progress->step = i;
     const Game* before = scenes::gameOf(run.headless().scene());
-    const int coins = before ? before->coins : -1;
-    const bool revealing = before && before->isHelpStarted;
-    const bool finished = before && before->finishCanvas->active;
+    const int coins = before ? before->coins() : -1;
+    const bool revealing = before && before->modes().isHelpStarted;
+    const bool finished = before && before->finished();
     if (i >= 0) perform(run, s.actions[static_cast<std::size_t>(i)]);
     ++outcome.steps;
     if (const Game* g = scenes::gameOf(run.headless().scene()); g && g == before) {
-      highest = std::max(highest, g->level);
-      outcome.coinHints += g->coins == coins - 50;
-      outcome.reveals += g->isHelpStarted && !revealing;
-      outcome.finishes += g->finishCanvas->active && !finished;
+      highest = std::max(highest, g->progress().level());
+      outcome.coinHints += g->coins() == coins - rules::kHintPrice;
+      outcome.reveals += g->modes().isHelpStarted && !revealing;
+      outcome.finishes += g->finished() && !finished;
     }
     const std::string fault = check(run);
     if (!fault.empty()) {

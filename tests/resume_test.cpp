@@ -61,7 +61,7 @@ TEST(Resume, LeavesAnAbsentCoinKeyAbsent) {
   // No "coins" stored: the game counts 50 but leaves the key absent until it changes it.
   const Data record = boardRecord(4, kAltynBoard);
   GameRun run(withoutCoins(record));
-  EXPECT_EQ(run.game().coins, 50);
+  EXPECT_EQ(run.game().coins(), 50);
   EXPECT_EQ(coinLabel(run), "50");
   EXPECT_EQ(prefCoins(run), -1);
   EXPECT_EQ(run.letters(), kAltynBoard);
@@ -105,7 +105,7 @@ TEST(Resume, SavedRevealsComeBackInTheirSlots) {
     GameRun run(withSave(record));
 
     EXPECT_EQ(row(run), c.row);
-    for (int j = 1; j <= static_cast<int>(run.game().newBtns.size()); ++j) {
+    for (int j = 1; j <= static_cast<int>(run.game().board().slots.size()); ++j) {
       SCOPED_TRACE("slot " + std::to_string(j));
       const bool revealed = game_fixture::textOf(run.slot(j)) != "";
       EXPECT_EQ(interactable(run.slot(j)), !revealed);
@@ -153,11 +153,12 @@ TEST(Resume, ARecordWhoseLettersCannotSpellTheAnswerIsSetUpAfresh) {
     SCOPED_TRACE(c.name);
     GameRun run(withSave(c.record, {{"coins", 65}}));
     Game& game = run.game();
-    EXPECT_EQ(game.levelIndex, c.record.levelIndex);
+    EXPECT_EQ(game.progress().levelIndex, c.record.levelIndex);
     EXPECT_EQ(levelLabel(run), std::to_string(c.record.level));
     EXPECT_EQ(clues(run), cluesOf(c.record.levelIndex));
     EXPECT_EQ(row(run), std::string(game.board().answer.size(), '_'));
-    EXPECT_TRUE(std::none_of(game.newBtns.begin(), game.newBtns.end(),
+    const auto slots = slotsOnScreen(run);
+    EXPECT_TRUE(std::none_of(slots.begin(), slots.end(),
                              [](SceneObject* slot) { return !interactable(*slot); }));
 
     // A new deal that holds the answer, saved with home tags, and the coins written.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/levels/words.h"
+#include "dialog_paths.h"
 #include "game_fixture.h"
 #include "platform/draw/ad_overlay.h"
 #include "play_helpers.h"
@@ -75,8 +76,9 @@ struct Screen {
   std::function<void(GameRun&)> open;
 };
 
-const std::vector<Screen>& screens() {
-  static const std::vector<Screen> all = {
+// The screens besides the dialogs, then every dialog of the table, opened as a player does.
+std::vector<Screen> allScreens() {
+  std::vector<Screen> all = {
       {"title", [](auto& o) { o.firstScene = scenes::kTitle; }, [](GameRun&) {}},
       {"share panel", [](auto& o) { o.firstScene = scenes::kTitle; },
        [](GameRun& run) { ASSERT_TRUE(run.tap("openShare")); }},
@@ -84,18 +86,6 @@ const std::vector<Screen>& screens() {
       {"game with the longest answer",
        [](auto& o) { o.save = game_fixture::levelRecord(longestAnswerLevel(), {}); },
        [](GameRun&) {}},
-      {"help", [](auto&) {}, [](GameRun& run) { ASSERT_TRUE(run.tap("helpButton")); }},
-      {"reward offer", [](auto&) {},
-       [](GameRun& run) { ASSERT_TRUE(run.tap("rewardedVideoButton")); }},
-      {"Instagram", [](auto&) {}, [](GameRun& run) { ASSERT_TRUE(run.tap("Insta")); }},
-      {"pause", [](auto&) {}, [](GameRun& run) { ASSERT_TRUE(run.tap("openPauseCanvas")); }},
-      {"start-over question", [](auto&) {},
-       [](GameRun& run) {
-         ASSERT_TRUE(run.tap("openPauseCanvas"));
-         ASSERT_TRUE(run.tap("startOver"));
-       }},
-      // The rating prompt opens on the third day's start; shown here directly.
-      {"rating prompt", [](auto&) {}, [](GameRun& run) { run.widget("rateCanvas").active = true; }},
       {"win", [](auto&) {},
        [](GameRun& run) {
          ASSERT_TRUE(play::solve(run));
@@ -103,6 +93,19 @@ const std::vector<Screen>& screens() {
        }},
       {"finish", [](auto& o) { o.save = game_fixture::levelRecord(107, {}); }, [](GameRun&) {}},
   };
+  for (const scenes::Dialog& dialog : scenes::gameDialogs()) {
+    all.push_back({dialog.panel, [](auto&) {},
+                   [&dialog](GameRun& run) {
+                     dialog_paths::open(
+                         run.headless().scene().root(), dialog,
+                         [&run](const char* control) { ASSERT_TRUE(run.tap(control)); });
+                   }});
+  }
+  return all;
+}
+
+const std::vector<Screen>& screens() {
+  static const std::vector<Screen> all = allScreens();
   return all;
 }
 

@@ -1,11 +1,15 @@
 // The screens as a screen reader meets them: the accessible tree of the title and game scenes
 // (roles, names, what a dialog hides), the announcements of play, and keyboard play through
 // the focus on the game's own scenes.
+#include "app/scene/screen_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/game/rules.h"
+#include "app/scene/ui_strings.h"
 #include "game_fixture.h"
 #include "platform/accessible_tree.h"
 
@@ -55,12 +59,16 @@ TEST(ScreenReader, TheTitleScreenReadsAsItsNameItsCoinsAndItsTwoControls) {
 TEST(ScreenReader, TheGameScreenNamesEveryControlAndSlotsSayWhatTheyHold) {
   GameRun run;
   run.advance(2);
-  std::vector<std::string> expected = {"button Артка", "text Деңгээл", "text 1",
+  std::vector<std::string> expected = {"button Артка", "text Деңгээл", "text 1",      "text / 107",
                                        "text Тыйын",   "text 50",      "button Тыныгуу"};
-  for (int c = 0; c < 4; ++c) expected.push_back("text " + game_fixture::textOf(*run.game().t[c]));
+  for (int c = 1; c <= 4; ++c) {
+    expected.push_back("text " + game_fixture::textOf(run.widget("t" + std::to_string(c))));
+  }
+  expected.push_back("text " + ui::lesson());  // a first game's
   for (const char* slot : {"1-орун: бош", "2-орун: бош", "3-орун: бош"}) {
     expected.push_back(std::string("button ") + slot);
   }
+  for (const char* tool : {"Аралаштыруу", "Тазалоо"}) expected.push_back(std::string("button ") + tool);
   for (const std::string& letter : run.letters()) expected.push_back("button " + letter);
   for (const char* control : {"Жардам", "Акысыз", "Instagram"}) {
     expected.push_back(std::string("button ") + control);
@@ -87,9 +95,9 @@ TEST(ScreenReader, AnOpenDialogIsAllThereIsToRead) {
       EXPECT_EQ(node.parent, 0) << describe(node);
     }
   }
-  EXPECT_EQ(read, (std::vector<std::string>{"dialog Жардам", "text Жардам",
-                                            "text 50 тыйынга бир тамга ачасызбы?", "button Ооба",
-                                            "button Жок"}));
+  EXPECT_EQ(read,
+            (std::vector<std::string>{"dialog Жардам", "text Жардам", "text " + ui::helpBody(),
+                                      "button Ооба", "button Жок"}));
 
   // The sound control in the pause panel says the state of the switch.
   ASSERT_TRUE(run.tap("helpNoButton"));
@@ -105,29 +113,69 @@ TEST(ScreenReader, AnOpenDialogIsAllThereIsToRead) {
 TEST(ScreenReader, PlayIsAnnouncedTheLevelARightAnswerAndCoinsGained) {
   GameRun run;
   run.frame();
-  EXPECT_EQ(announcements(run), (std::vector<std::string>{"Деңгээл 1"}));
+  EXPECT_EQ(announcements(run), (std::vector<std::string>{"Деңгээл 1. " + ui::lesson()}));
   ASSERT_TRUE(run.spell(u"КҮН"));
   run.frame();
   EXPECT_EQ(announcements(run).back(), "Туура! КҮН");
   run.advance(2.1);
   ASSERT_TRUE(run.tap("NextButton"));
   run.frame();
-  EXPECT_EQ(announcements(run).back(), "+5 тыйын. Деңгээл 2");
+  EXPECT_EQ(announcements(run).back(),
+            scenes::coinsGainedAnnouncement(rules::kLevelBonus) + ". Деңгээл 2");
 
   ASSERT_TRUE(run.tap("Insta"));
   ASSERT_TRUE(run.tap("followInsta"));
   run.frame();
   EXPECT_EQ(announcements(run).back(), "+200 тыйын");
 
-  // A progress reset back to 50 coins gains nothing: only the level is told.
-  run.game().coins = 10;
-  run.frame();
-  run.game().closeApp();
-  run.frame();
-  EXPECT_EQ(announcements(run).back(), "Деңгээл 1");
   const std::size_t told = announcements(run).size();
   run.advance(1);
   EXPECT_EQ(announcements(run).size(), told) << "nothing new, nothing said";
+}
+
+// What a tap changed on the board: the letter and its slot, a full row that is not the
+// answer, a hint's price and the letter it revealed. A letter taken back says nothing: the
+// slot's own name says it is empty.
+TEST(ScreenReader, EachTapIsToldByWhatItChangedOnTheBoard) {
+  GameRun::Options options;
+  options.prefs = {{"coins", 100}};
+  GameRun run(options);
+  run.frame();
+  ASSERT_TRUE(run.tap("btn" + std::to_string(run.buttonShowing("Н"))));
+  run.frame();
+  EXPECT_EQ(announcements(run).back(), "Н, 1-орун");
+  ASSERT_TRUE(run.tap("btn" + std::to_string(run.buttonShowing("К"))));
+  ASSERT_TRUE(run.tap("btn" + std::to_string(run.buttonShowing("Ү"))));
+  run.frame();
+  EXPECT_EQ(announcements(run).back(), "К, 2-орун. Ү, 3-орун. Туура эмес");
+
+  const std::size_t told = announcements(run).size();
+  ASSERT_TRUE(run.tap("clearButton"));
+  run.frame();
+  EXPECT_EQ(announcements(run).size(), told);
+
+  ASSERT_TRUE(run.tap("helpButton"));
+  ASSERT_TRUE(run.tap("helpYesButton"));
+  run.frame();
+  std::size_t j = 0;
+  while (!run.game().board().slots[j].revealed) ++j;
+  const std::string letter = game_fixture::utf8(run.game().board().slots[j].letter);
+  EXPECT_EQ(announcements(run).back(),
+            "\u221250 тыйын. " + letter + ", " + std::to_string(j + 1) + "-орун ачылды");
+}
+
+TEST(ScreenReader, AProgressResetThatRaisesTheCoinsToTheStartingCoinsTellsOnlyTheLevel) {
+  GameRun::Options options;
+  options.save = game_fixture::levelRecord(1, {});
+  options.prefs = {{"coins", rules::kStartingCoins - 40}};
+  GameRun run(options);
+  run.frame();
+  ASSERT_TRUE(run.tap("openPauseCanvas"));
+  ASSERT_TRUE(run.tap("startOver"));
+  ASSERT_TRUE(run.tap("closeApp"));
+  run.frame();
+  EXPECT_EQ(run.game().coins(), rules::kStartingCoins);
+  EXPECT_EQ(announcements(run).back(), "Деңгээл 1");
 }
 
 TEST(ScreenReader, TheShareBonusIsAnnouncedOnTheTitleScreen) {
@@ -172,7 +220,7 @@ TEST(ScreenReader, ADialogOpenedFromTheKeysKeepsTheFocusInsideUntilItCloses) {
   run.advance(2);
   ASSERT_TRUE(run.headless().engine().setFocus(run.widget("helpButton")));
   ASSERT_TRUE(press(run, Kind::Space));
-  ASSERT_TRUE(run.game().helpCanvas->active);
+  ASSERT_TRUE(run.widget("helpCanvas").active);
   EXPECT_EQ(focusedName(run), "(none)") << "the opener lies beneath the dialog now";
   std::vector<std::string> visited;
   for (int i = 0; i < 3; ++i) {
@@ -183,7 +231,7 @@ TEST(ScreenReader, ADialogOpenedFromTheKeysKeepsTheFocusInsideUntilItCloses) {
   ASSERT_TRUE(press(run, Kind::Tab));
   ASSERT_TRUE(press(run, Kind::Enter));  // the "no" answer
   run.advance(0.6);
-  EXPECT_FALSE(run.game().helpCanvas->active);
+  EXPECT_FALSE(run.widget("helpCanvas").active);
   EXPECT_EQ(focusedName(run), "helpButton") << "the focus is back on the control that opened it";
   ASSERT_TRUE(press(run, Kind::Tab));
   EXPECT_EQ(focusedName(run), "rewardedVideoButton");

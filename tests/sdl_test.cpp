@@ -64,6 +64,19 @@ class Desktop {
     if (found == nullptr) throw std::logic_error("no widget named " + name);
     return *found;
   }
+  // The live children of the panel of that name, in order.
+  std::vector<SceneObject*> children(const std::string& name) {
+    std::vector<SceneObject*> out;
+    for (const auto& child : widget(name).children()) out.push_back(child.get());
+    return out;
+  }
+  std::vector<SceneObject*> slots() { return children("newTextPanel"); }
+  // The letter buttons btn1..btn14.
+  std::vector<SceneObject*> letters() {
+    std::vector<SceneObject*> out;
+    for (int k = 1; k <= 14; ++k) out.push_back(&widget("btn" + std::to_string(k)));
+    return out;
+  }
 
   // A left click at a logical point, as SDL events at the window position it is drawn at,
   // then one frame.
@@ -117,7 +130,7 @@ class Desktop {
 
   // The first available letter button showing `letter` (UTF-8).
   SceneObject& buttonShowing(const std::string& letter) {
-    for (SceneObject* b : game().btn) {
+    for (SceneObject* b : letters()) {
       if (game_fixture::textOf(*b) == letter && b->button->interactable) return *b;
     }
     throw std::logic_error("no button shows " + letter);
@@ -137,8 +150,8 @@ class Desktop {
     return {static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),
             static_cast<int>(value & 0xFF)};
   }
-  // How many pixels inside the widget's rectangle differ clearly from the colour at its
-  // centre-left edge: a label drawn on it shows up as many.
+  // How many pixels inside the widget's rectangle are close to `ink`: a label drawn in that
+  // colour shows up as many.
   int inkOn(SceneObject& widget, Rgb ink) {
     SDL_Surface* frame = app->capture();
     const platform::Rect r = widget.worldRect();
@@ -215,14 +228,13 @@ TEST(Desktop, TheTitleAndLevelOneAreDrawnAndAClickOnPlayOpensTheGame) {
   desktop.click(play);
   desktop.run(2);
   ASSERT_EQ(desktop.app->engine().scene().buildIndex(), scenes::kGame);
-  Game& game = desktop.game();
-  ASSERT_EQ(game.newBtns.size(), 3u);
-  for (SceneObject* slot : game.newBtns) {
+  ASSERT_EQ(desktop.slots().size(), 3u);
+  for (SceneObject* slot : desktop.slots()) {
     const platform::Rect r = slot->worldRect();
     EXPECT_TRUE(near(desktop.pixel(r.x + r.w / 2, r.y + r.h / 3), kSlotPaper, 20))
         << desktop.pixel(r.x + r.w / 2, r.y + r.h / 3);
   }
-  for (SceneObject* letter : game.btn) {
+  for (SceneObject* letter : desktop.letters()) {
     const platform::Rect r = letter->worldRect();
     EXPECT_TRUE(near(desktop.pixel(r.x + 8, r.y + r.h / 2), kOrange, 50));
     EXPECT_GT(desktop.inkOn(*letter, kWhite), 60) << "a letter on " << letter->name;
@@ -234,22 +246,21 @@ TEST(Desktop, AClickOnALetterButtonMovesItsLetterAndClicksInTheBarsReachNothing)
   // A window still taller than wide, but wider than the portrait screen: bars left and right.
   Desktop desktop(dir.path(), scenes::kGame, 640, 800);
   desktop.run(2);
-  Game& game = desktop.game();
   // In the bar left of the screen, where btn1 would be if the bar were not subtracted.
   const auto& box = desktop.app->letterbox();
-  const platform::Rect first = game.btn[0]->worldRect();
+  const platform::Rect first = desktop.letters()[0]->worldRect();
   const float barX = (first.x + first.w / 2) * box.scale;
   ASSERT_LT(barX, box.offsetX);
   desktop.clickPixel(static_cast<int>(barX), static_cast<int>(box.pixelY(first.y + first.h / 2)));
-  EXPECT_EQ(game_fixture::textOf(*game.newBtns[0]), "");
+  EXPECT_EQ(game_fixture::textOf(*desktop.slots()[0]), "");
 
   SceneObject& k = desktop.buttonShowing("К");
   desktop.click(k);
-  EXPECT_EQ(game_fixture::textOf(*game.newBtns[0]), "К");
+  EXPECT_EQ(game_fixture::textOf(*desktop.slots()[0]), "К");
   EXPECT_EQ(game_fixture::textOf(k), "");
   desktop.run(0.2);
-  const platform::Rect slot = game.newBtns[0]->worldRect();
-  EXPECT_GT(desktop.inkOn(*game.newBtns[0], {52, 48, 74}), 40) << "К drawn in the slot";
+  const platform::Rect slot = desktop.slots()[0]->worldRect();
+  EXPECT_GT(desktop.inkOn(*desktop.slots()[0], {52, 48, 74}), 40) << "К drawn in the slot";
   EXPECT_TRUE(near(desktop.pixel(slot.x + 3, slot.y + slot.h / 2), {232, 118, 62}, 60))
       << "the placed slot's orange frame: " << desktop.pixel(slot.x + 3, slot.y + slot.h / 2);
 }
@@ -259,9 +270,8 @@ TEST(Desktop, AFullWrongRowFlashesItsLettersRedAndThenShowsThemAsBefore) {
   TempDir dir;
   Desktop desktop(dir.path(), scenes::kGame);
   desktop.run(2);
-  Game& game = desktop.game();
   int wrong = 0;  // three letters that are not КҮН's
-  for (SceneObject* b : game.btn) {
+  for (SceneObject* b : desktop.letters()) {
     const std::string letter = game_fixture::textOf(*b);
     if (wrong < 3 && letter != "К" && letter != "Ү" && letter != "Н") {
       desktop.click(*b);
@@ -271,12 +281,12 @@ TEST(Desktop, AFullWrongRowFlashesItsLettersRedAndThenShowsThemAsBefore) {
   desktop.run(0.1);
   constexpr Rgb kRed{200, 40, 40};
   constexpr Rgb kInk{52, 48, 74};
-  for (SceneObject* slot : game.newBtns) {
+  for (SceneObject* slot : desktop.slots()) {
     EXPECT_GT(desktop.inkOn(*slot, kRed), 30) << "red: " << game_fixture::textOf(*slot);
     EXPECT_LT(desktop.inkOn(*slot, kInk), 5);
   }
   desktop.run(1);
-  for (SceneObject* slot : game.newBtns) {
+  for (SceneObject* slot : desktop.slots()) {
     EXPECT_EQ(desktop.inkOn(*slot, kRed), 0) << game_fixture::textOf(*slot);
     EXPECT_GT(desktop.inkOn(*slot, kInk), 30) << "ink: " << game_fixture::textOf(*slot);
   }
@@ -301,7 +311,7 @@ TEST(Desktop, AKeyDropsAHeldPressSoItsReleaseTapsNothing) {
   desktop.run(2);
   desktop.click(desktop.buttonShowing("К"));
   Game& game = desktop.game();
-  SceneObject& slot = *game.newBtns[0];
+  SceneObject& slot = *desktop.slots()[0];
   ASSERT_EQ(platform::toUtf8(game.board().slots[0].letter), "К");
 
   desktop.press(slot, SDL_MOUSEBUTTONDOWN);
@@ -319,38 +329,39 @@ TEST(Desktop, LevelOneIsWonByClicksThenTypingPlaysLevelTwoAndARestartResumesIt) 
     desktop.run(2);
     for (const char* letter : {"К", "Ү", "Н"}) desktop.click(desktop.buttonShowing(letter));
     Game& game = desktop.game();
-    EXPECT_TRUE(game.winCanvas->activeInHierarchy());
+    EXPECT_TRUE(desktop.widget("winCanvas").activeInHierarchy());
     desktop.run(1.8);
-    EXPECT_FALSE(game.nextButton->active);
+    EXPECT_FALSE(desktop.widget("NextButton").active);
     desktop.run(0.3);
-    ASSERT_TRUE(game.nextButton->activeInHierarchy());
-    EXPECT_EQ(game.stars.size(), 5u);
-    EXPECT_GT(desktop.inkOn(*game.nextButton, kWhite), 100) << "the next button is drawn";
+    ASSERT_TRUE(desktop.widget("NextButton").activeInHierarchy());
+    EXPECT_EQ(desktop.children("starsPanel").size(), 5u);
+    EXPECT_GT(desktop.inkOn(desktop.widget("NextButton"), kWhite), 100)
+        << "the next button is drawn";
 
-    desktop.click(*game.nextButton);
+    desktop.click(desktop.widget("NextButton"));
     desktop.run(2);
-    EXPECT_EQ(game.level, 2);
-    EXPECT_FALSE(game.winCanvas->active);
+    EXPECT_EQ(game.progress().level(), 2);
+    EXPECT_FALSE(desktop.widget("winCanvas").active);
 
     // Level 2 by keyboard, lower case, with a wrong letter taken back by Backspace.
     const std::string answer = platform::toUtf8(game.board().answer);
     std::u16string lower;
     for (char16_t c : game.board().answer) lower += lowerLetter(c);
     desktop.type(platform::toUtf8(lower.substr(0, 1)).c_str());
-    EXPECT_EQ(game_fixture::textOf(*game.newBtns[0]),
+    EXPECT_EQ(game_fixture::textOf(*desktop.slots()[0]),
               platform::toUtf8(game.board().answer.substr(0, 1)));
     desktop.key(SDLK_BACKSPACE);
-    EXPECT_EQ(game_fixture::textOf(*game.newBtns[0]), "");
+    EXPECT_EQ(game_fixture::textOf(*desktop.slots()[0]), "");
     desktop.type(platform::toUtf8(lower).c_str());
-    EXPECT_TRUE(game.winCanvas->active) << answer;
+    EXPECT_TRUE(desktop.widget("winCanvas").active) << answer;
     desktop.key(SDLK_ESCAPE);
-    EXPECT_FALSE(game.pauseCanvas->active) << "the win panel covers the pause control";
+    EXPECT_FALSE(desktop.widget("pauseCanvas").active) << "the win panel covers the pause control";
   }
   Desktop again(dir.path(), scenes::kTitle);
   again.run(0.2);
   again.key(SDLK_RETURN);
   again.run(1);
-  EXPECT_EQ(again.game().level, 2) << "the level in progress comes back";
+  EXPECT_EQ(again.game().progress().level(), 2) << "the level in progress comes back";
 }
 
 // The focus ring's dark band lies 5 to 11 units outside the focused control.
@@ -415,27 +426,28 @@ TEST(Desktop, ANineLetterAnswerFitsTheScreenAndItsWinCard) {
                       91, {"М", "И", "К", "Р", "О", "С", "К", "О", "П", "А", "Б", "В", "Г", "Д"}));
   Desktop desktop(dir.path(), scenes::kGame);
   desktop.run(2);
-  Game& game = desktop.game();
-  ASSERT_EQ(game.newBtns.size(), 9u);
-  for (SceneObject* slot : game.newBtns) {
+  ASSERT_EQ(desktop.slots().size(), 9u);
+  for (SceneObject* slot : desktop.slots()) {
     EXPECT_TRUE(inside(slot->worldRect(), {0, 0, 720, 1280})) << "slot " << slot->name;
   }
 
   desktop.type("микроскоп");
-  ASSERT_TRUE(game.winCanvas->active);
+  ASSERT_TRUE(desktop.widget("winCanvas").active);
   desktop.run(2.2);
-  ASSERT_TRUE(game.nextButton->activeInHierarchy());
+  ASSERT_TRUE(desktop.widget("NextButton").activeInHierarchy());
   // Everything the win panel shows lies on its card, above the dimmed board.
-  const SceneObject* cardObject = game.winCanvas->find("card");
+  const SceneObject* cardObject = desktop.widget("winCanvas").find("card");
   ASSERT_NE(cardObject, nullptr);
   const platform::Rect card = cardObject->worldRect();
-  ASSERT_EQ(game.correctWordBtns.size(), 9u);
-  for (SceneObject* letter : game.correctWordBtns) {
+  ASSERT_EQ(desktop.children("correctWordPanel").size(), 9u);
+  for (SceneObject* letter : desktop.children("correctWordPanel")) {
     EXPECT_TRUE(inside(letter->worldRect(), card)) << "correct-word letter " << letter->name;
   }
-  for (SceneObject* star : game.stars) EXPECT_TRUE(inside(star->worldRect(), card));
-  EXPECT_TRUE(inside(game.nextButton->worldRect(), card));
-  EXPECT_GT(desktop.inkOn(*game.correctWordBtns[8], kWhite), 40) << "П drawn on the last tile";
+  for (SceneObject* star : desktop.children("starsPanel"))
+    EXPECT_TRUE(inside(star->worldRect(), card));
+  EXPECT_TRUE(inside(desktop.widget("NextButton").worldRect(), card));
+  EXPECT_GT(desktop.inkOn(*desktop.children("correctWordPanel")[8], kWhite), 40)
+      << "П drawn on the last tile";
 }
 
 TEST(Desktop, AfterTheLastLevelTheFinishScreenCoversTheBoardAndLeadsToTheTitle) {
@@ -443,9 +455,8 @@ TEST(Desktop, AfterTheLastLevelTheFinishScreenCoversTheBoardAndLeadsToTheTitle) 
   game_fixture::writeSave(dir.path(), game_fixture::levelRecord(107, {}));
   Desktop desktop(dir.path(), scenes::kGame);
   desktop.run(1);
-  Game& game = desktop.game();
-  ASSERT_TRUE(game.finishCanvas->active);
-  const platform::Rect first = game.btn[0]->worldRect();
+  ASSERT_TRUE(desktop.widget("finishCanvas").active);
+  const platform::Rect first = desktop.letters()[0]->worldRect();
   const Rgb covered = desktop.pixel(first.x + 8, first.y + first.h / 2);
   EXPECT_FALSE(near(covered, kOrange, 50)) << "the board shows through: " << covered;
 

@@ -137,7 +137,7 @@ TEST(Share, TheGameScreenStartsWithTheBonusAndDoesNotOverwriteIt) {
   s.tapShare();
   ASSERT_TRUE(s.run().tap("play"));
   s.frame();
-  EXPECT_EQ(s.run().game().coins, 320);
+  EXPECT_EQ(s.run().game().coins(), 320);
   EXPECT_EQ(s.pref("coins"), 320);
 }
 

@@ -26,7 +26,7 @@ std::ostream& operator<<(std::ostream& out, const Volumes& v) {
   return out << "{button " << v.button << ", game " << v.game << "}";
 }
 Volumes volumes(GameRun& run) {
-  return {run.game().audioButton->volume, run.game().audioS->volume};
+  return {run.widget("buttonAudio").audio->volume, run.widget("Game").audio->volume};
 }
 
 std::string soundSprite(GameRun& run) { return play::spriteOf(run.widget("soundEnableButton")); }
@@ -60,7 +60,7 @@ TEST(Shell, SoundButtonFlipsTheSwitchAndTheVolumesFollowAtTheNextFrame) {
   const int savesBefore = savesWritten(run);
 
   ASSERT_TRUE(run.tap("soundEnableButton"));
-  EXPECT_FALSE(run.game().soundEnabled);
+  EXPECT_FALSE(run.game().modes().soundEnabled);
   EXPECT_EQ(soundSprite(run), "Sprites/volumenot");
   // The handler itself leaves the audio alone: only the per-frame hook applies the switch.
   EXPECT_EQ(volumes(run), (Volumes{1.0f, 1.0f}));
@@ -70,7 +70,7 @@ TEST(Shell, SoundButtonFlipsTheSwitchAndTheVolumesFollowAtTheNextFrame) {
   EXPECT_EQ(volumes(run), (Volumes{0.0f, 0.0f}));
 
   ASSERT_TRUE(run.tap("soundEnableButton"));
-  EXPECT_TRUE(run.game().soundEnabled);
+  EXPECT_TRUE(run.game().modes().soundEnabled);
   EXPECT_EQ(soundSprite(run), "Sprites/volumeyes");
   EXPECT_EQ(volumes(run), (Volumes{0.0f, 0.0f}));
   run.frame();
@@ -85,8 +85,8 @@ TEST(Shell, AVolumeSetBetweenFramesIsOverruledAtTheNextFrame) {
   ASSERT_TRUE(run.tap("openPauseCanvas"));
   ASSERT_TRUE(run.tap("soundEnableButton"));
   run.frame();
-  run.game().audioS->volume = 1.0f;
-  run.game().audioButton->volume = 0.5f;
+  run.widget("Game").audio->volume = 1.0f;
+  run.widget("buttonAudio").audio->volume = 0.5f;
   run.frame();
   EXPECT_EQ(volumes(run), (Volumes{0.0f, 0.0f}));
 }
@@ -112,7 +112,7 @@ TEST(Shell, SoundIsOnAgainInANewGameScreen) {
   ASSERT_EQ(volumes(run), (Volumes{0.0f, 0.0f}));
 
   leaveAndReenter(run);
-  EXPECT_TRUE(run.game().soundEnabled);
+  EXPECT_TRUE(run.game().modes().soundEnabled);
   EXPECT_EQ(soundSprite(run), "Sprites/volumeyes");
   run.frame();
   EXPECT_EQ(volumes(run), (Volumes{1.0f, 1.0f}));
@@ -120,7 +120,7 @@ TEST(Shell, SoundIsOnAgainInANewGameScreen) {
 
 // ---- The closing animation -------------------------------------------------------------------
 
-TEST(Shell, ClosingAnimationHidesThePanelOnce0_55SecondsAfterTheFirstClose) {
+TEST(Shell, ClosingAnimationHidesThePanelOnceTheCloseDelayAfterTheFirstClose) {
   for (const bool closedTwice : {false, true}) {
     SCOPED_TRACE(closedTwice ? "closed twice within the delay" : "one close");
     GameRun run;
@@ -129,15 +129,15 @@ TEST(Shell, ClosingAnimationHidesThePanelOnce0_55SecondsAfterTheFirstClose) {
 
     ASSERT_TRUE(run.tap("closePauseCanvas"));
     play::Since since(run);
-    EXPECT_TRUE(run.game().pauseAnimator->getBool("exit"));
+    EXPECT_TRUE(run.widget("pauseCanvas").animator->getBool("exit"));
     if (closedTwice) {
       since.at(0.3);
       // The closing panel takes no taps, so the handler is called as its binding would.
       run.game().closePauseCanvas();
     }
-    since.justBefore(0.55);
+    since.justBefore(rules::kCloseDelay);
     EXPECT_TRUE(shown(run, "pauseCanvas"));
-    since.at(0.55);
+    since.at(rules::kCloseDelay);
     EXPECT_FALSE(shown(run, "pauseCanvas"));
     since.at(1.5);
     EXPECT_FALSE(shown(run, "pauseCanvas"));
@@ -214,8 +214,7 @@ TEST(Shell, RatingPromptThroughNoAndYesAcrossStartUps) {
   EXPECT_EQ(clicks(run), 1);
   EXPECT_EQ(isRated(), 0);
   EXPECT_EQ(ratedDays(), 0);
-  EXPECT_EQ(run.game().rateDays, 0);
-  EXPECT_TRUE(run.game().rateAnimator->getBool("exit"));
+  EXPECT_TRUE(run.widget("rateCanvas").animator->getBool("exit"));
   EXPECT_TRUE(shown(run, "rateCanvas"));
   run.advance(0.6);
   EXPECT_FALSE(shown(run, "rateCanvas"));
@@ -243,6 +242,28 @@ TEST(Shell, RatingPromptThroughNoAndYesAcrossStartUps) {
   }
 }
 
+// The third start-up may fall on the finish screen: the prompt lies above the finish panel,
+// reachable and answered there, and the finish panel takes taps again once it is gone.
+TEST(Shell, TheRatingPromptOnTheFinishScreenLiesAboveItAndIsAnswered) {
+  for (const char* answer : {"rateNo", "rateYes"}) {
+    SCOPED_TRACE(answer);
+    GameRun::Options options;
+    options.save = game_fixture::levelRecord(static_cast<int>(Words::answers.size()), {});
+    options.prefs = {{"ratedDays", 2}};
+    GameRun run(options);
+    run.advance(0.1);
+    ASSERT_TRUE(shown(run, "finishCanvas"));
+    ASSERT_TRUE(shown(run, "rateCanvas"));
+    EXPECT_EQ(platform::topModal(run.headless().scene().root()), &run.widget("rateCanvas"));
+    EXPECT_FALSE(run.tap("finishBack")) << "under the prompt";
+    ASSERT_TRUE(run.tap(answer));
+    run.advance(0.6);
+    EXPECT_FALSE(shown(run, "rateCanvas"));
+    EXPECT_EQ(run.prefs().getInt("isRated", -1), std::string(answer) == "rateYes" ? 1 : 0);
+    EXPECT_TRUE(run.tap("finishBack"));
+  }
+}
+
 // ---- Instagram -------------------------------------------------------------------------------
 
 TEST(Shell, FollowInstaGrantsTheBonusOnTheFirstTapOnly) {
@@ -258,7 +279,7 @@ TEST(Shell, FollowInstaGrantsTheBonusOnTheFirstTapOnly) {
   EXPECT_EQ(panelText(), "Жазылып, 200 тыйын алыңыз");
   ASSERT_TRUE(run.tap("followInsta"));
   EXPECT_EQ(run.headless().system().openedUrls, std::vector<std::string>{settings::kProfileUrl});
-  EXPECT_EQ(run.game().coins, 230);
+  EXPECT_EQ(run.game().coins(), 230);
   EXPECT_EQ(play::prefCoins(run), 230);
   EXPECT_EQ(play::coinLabel(run), "230");
   EXPECT_FALSE(shown(run, "InstaCanvas"));
@@ -273,7 +294,7 @@ TEST(Shell, FollowInstaGrantsTheBonusOnTheFirstTapOnly) {
   ASSERT_TRUE(run.tap("followInsta"));
   EXPECT_EQ(run.headless().system().openedUrls,
             (std::vector<std::string>{settings::kProfileUrl, settings::kProfileUrl}));
-  EXPECT_EQ(run.game().coins, 230);
+  EXPECT_EQ(run.game().coins(), 230);
   EXPECT_EQ(play::prefCoins(run), 230);
   EXPECT_FALSE(shown(run, "InstaCanvas"));
   EXPECT_EQ(savesWritten(run), 1);
@@ -281,18 +302,18 @@ TEST(Shell, FollowInstaGrantsTheBonusOnTheFirstTapOnly) {
 
   // The bonus stays taken in a new game screen.
   run.relaunch();
-  EXPECT_FALSE(run.game().instaFirstTime);
+  EXPECT_FALSE(run.game().progress().instaFirstTime);
   ASSERT_TRUE(run.tap("Insta"));
   EXPECT_EQ(panelText(), "Жаңылыктарды биринчи болуп билиңиз");
   ASSERT_TRUE(run.tap("followInsta"));
-  EXPECT_EQ(run.game().coins, 230);
+  EXPECT_EQ(run.game().coins(), 230);
 }
 
 TEST(Shell, TheInstagramBonusStopsAtTheLargestCount) {
   GameRun run(play::withSave(play::answerFirstRecord(2), {{"coins", INT_MAX - 100}}));
   ASSERT_TRUE(run.tap("Insta"));
   ASSERT_TRUE(run.tap("followInsta"));
-  EXPECT_EQ(run.game().coins, INT_MAX);
+  EXPECT_EQ(run.game().coins(), INT_MAX);
   EXPECT_EQ(play::prefCoins(run), INT_MAX);
 }
 
@@ -322,12 +343,12 @@ TEST(Shell, ProgressResetDealsLevelOneAfreshAndSavesIt) {
   ASSERT_TRUE(run.tap("closeApp"));
   Game& game = run.game();
   EXPECT_EQ(clicks(run), clicksBefore);
-  EXPECT_EQ(game.level, 1);
-  EXPECT_EQ(game.levelIndex, 0);
-  EXPECT_EQ(game.imagePosition, 0);
-  EXPECT_EQ(game.coins, 50);
+  EXPECT_EQ(game.progress().level(), 1);
+  EXPECT_EQ(game.progress().levelIndex, 0);
+  EXPECT_EQ(game.progress().imagePosition(), 0);
+  EXPECT_EQ(game.coins(), 50);
   EXPECT_EQ(play::prefCoins(run), 50);
-  EXPECT_FALSE(game.instaFirstTime);
+  EXPECT_FALSE(game.progress().instaFirstTime);
   EXPECT_EQ(run.prefs().getInt("isRated", -1), 1);
   EXPECT_EQ(run.prefs().getInt("yesClicked", -1), 0);
 
@@ -349,7 +370,7 @@ TEST(Shell, ProgressResetDealsLevelOneAfreshAndSavesIt) {
   }
   // The question is gone at once, the pause panel plays its closing animation.
   EXPECT_FALSE(shown(run, "startOverCanvas"));
-  EXPECT_TRUE(game.pauseAnimator->getBool("exit"));
+  EXPECT_TRUE(run.widget("pauseCanvas").animator->getBool("exit"));
   run.advance(0.6);
   EXPECT_FALSE(shown(run, "pauseCanvas"));
 
@@ -361,14 +382,14 @@ TEST(Shell, ProgressResetDealsLevelOneAfreshAndSavesIt) {
   EXPECT_FALSE(record->instaFirstTime);
   const std::vector<std::string> letters = run.letters();
   run.relaunch();
-  EXPECT_EQ(run.game().level, 1);
+  EXPECT_EQ(run.game().progress().level(), 1);
   EXPECT_EQ(run.letters(), letters);
-  EXPECT_EQ(run.game().coins, 50);
+  EXPECT_EQ(run.game().coins(), rules::kStartingCoins);
 
   // Solving it leads on to level 2 with the level bonus on the reset coins.
   ASSERT_TRUE(play::solveAndAdvance(run));
-  EXPECT_EQ(run.game().level, 2);
-  EXPECT_EQ(run.game().coins, 55);
+  EXPECT_EQ(run.game().progress().level(), 2);
+  EXPECT_EQ(run.game().coins(), rules::kStartingCoins + rules::kLevelBonus);
 }
 
 // The start-over control of the pause panel and of the finish panel asks first. "No" changes
@@ -404,15 +425,15 @@ TEST(Shell, StartingOverAsksFirstAndNoKeepsTheProgress) {
     run.advance(0.6);
     EXPECT_FALSE(shown(run, "startOverCanvas"));
     EXPECT_TRUE(shown(run, c.beneath));
-    EXPECT_EQ(run.game().levelIndex, c.save.levelIndex);
-    EXPECT_EQ(run.game().coins, 300);
+    EXPECT_EQ(run.game().progress().levelIndex, c.save.levelIndex);
+    EXPECT_EQ(run.game().coins(), 300);
     EXPECT_EQ(run.saveBytes(), bytes);
     EXPECT_FALSE(run.tap("closeApp")) << "the reset is reached only through the question";
 
     ASSERT_TRUE(run.tap(c.opening.back()));
     ASSERT_TRUE(run.tap("closeApp"));
-    EXPECT_EQ(run.game().level, 1);
-    EXPECT_EQ(run.game().coins, 50);
+    EXPECT_EQ(run.game().progress().level(), 1);
+    EXPECT_EQ(run.game().coins(), 50);
     EXPECT_EQ(run.loadSave()->levelIndex, 0);
     run.advance(0.6);
     EXPECT_FALSE(shown(run, "startOverCanvas"));
@@ -430,12 +451,12 @@ TEST(Shell, ProgressResetKeepsAnEarnedReveal) {
   ASSERT_TRUE(run.tap("RewardedYYerButton"));
   ad->earn();
   ad->close();
-  ASSERT_TRUE(run.game().isHelpStarted);
+  ASSERT_TRUE(run.game().modes().isHelpStarted);
 
   ASSERT_TRUE(run.tap("openPauseCanvas"));
   ASSERT_TRUE(run.tap("startOver"));
   ASSERT_TRUE(run.tap("closeApp"));
-  EXPECT_TRUE(run.game().isHelpStarted);
+  EXPECT_TRUE(run.game().modes().isHelpStarted);
   EXPECT_TRUE(shown(run, "askImage"));
   EXPECT_FALSE(play::interactable(run.widget("helpButton")));
   EXPECT_FALSE(play::interactable(run.widget("rewardedVideoButton")));
@@ -444,7 +465,7 @@ TEST(Shell, ProgressResetKeepsAnEarnedReveal) {
   run.advance(0.6);
   ASSERT_TRUE(run.tapSlot(2));
   EXPECT_EQ(run.slotText(2), "Ү") << "level 1's letter is revealed";
-  EXPECT_FALSE(run.game().isHelpStarted);
+  EXPECT_FALSE(run.game().modes().isHelpStarted);
   EXPECT_FALSE(shown(run, "askImage"));
   EXPECT_TRUE(play::interactable(run.widget("helpButton")));
 }
@@ -485,7 +506,7 @@ TEST(Shell, AResetDuringAWinLeavesNoStepOfThatWin) {
   ASSERT_EQ(play::correctWordRow(run).size(), 9u);
 
   run.game().closeApp();
-  EXPECT_EQ(run.game().level, 1);
+  EXPECT_EQ(run.game().progress().level(), 1);
   EXPECT_TRUE(play::correctWordRow(run).empty());
   run.advance(3.0);
   EXPECT_FALSE(shown(run, "winCanvas"));

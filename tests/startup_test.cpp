@@ -28,10 +28,10 @@ const std::vector<std::string> kLevel1Board = {"К", "Ү", "Н", "А", "Б", "В
 bool shown(SceneObject* panel) { return panel->activeInHierarchy(); }
 
 void expectFirstRunProgress(Game& game) {
-  EXPECT_EQ(game.level, 1);
-  EXPECT_EQ(game.levelIndex, 0);
-  EXPECT_EQ(game.imagePosition, 0);
-  EXPECT_TRUE(game.instaFirstTime);
+  EXPECT_EQ(game.progress().level(), 1);
+  EXPECT_EQ(game.progress().levelIndex, 0);
+  EXPECT_EQ(game.progress().imagePosition(), 0);
+  EXPECT_TRUE(game.progress().instaFirstTime);
 }
 
 void expectEveryButtonHoldsOneLetter(GameRun& run) {
@@ -50,11 +50,11 @@ TEST(Startup, FirstRunStartsLevelOneWithDefaults) {
   Game& game = run.game();
 
   expectFirstRunProgress(game);
-  EXPECT_EQ(game.coins, 50);
+  EXPECT_EQ(game.coins(), 50);
   EXPECT_EQ(run.prefs().getInt("ratedDays", -1), 1);
   EXPECT_EQ(run.prefs().getInt("coins", -1), 50);
   EXPECT_FALSE(run.prefs().hasKey("isRated"));
-  EXPECT_FALSE(shown(game.rateCanvas));
+  EXPECT_FALSE(shown(&run.widget("rateCanvas")));
   EXPECT_FALSE(run.headless().system().multiTouch);
 
   // The one read of the missing file, then the save path, which is where the file now is.
@@ -65,14 +65,14 @@ TEST(Startup, FirstRunStartsLevelOneWithDefaults) {
   expectEveryButtonHoldsOneLetter(run);
 }
 
-TEST(Startup, CoinsComeFromThePreferenceStoreOrDefaultToFifty) {
+TEST(Startup, CoinsComeFromThePreferenceStoreOrDefaultToTheStartingCoins) {
   struct Case {
     const char* name;
     std::optional<int> stored;
     int expected;
   };
   const Case cases[] = {
-      {"absent", std::nullopt, 50},
+      {"absent", std::nullopt, rules::kStartingCoins},
       {"stored without a save file", 120, 120},
       {"stored as zero", 0, 0},
       {"stored negative", -7, -7},
@@ -85,8 +85,8 @@ TEST(Startup, CoinsComeFromThePreferenceStoreOrDefaultToFifty) {
     GameRun run(options);
 
     expectFirstRunProgress(run.game());
-    EXPECT_EQ(run.game().coins, c.expected);
-    EXPECT_EQ(game_fixture::textOf(*run.game().coinsText), std::to_string(c.expected));
+    EXPECT_EQ(run.game().coins(), c.expected);
+    EXPECT_EQ(game_fixture::textOf(run.widget("coinsText")), std::to_string(c.expected));
     // Level setup writes the count back.
     EXPECT_EQ(run.prefs().getInt("coins", -1), c.expected);
   }
@@ -114,22 +114,21 @@ TEST(Startup, RatingPromptComesWhenTheCounterReachesThree) {
     GameRun::Options options;
     options.prefs = c.stored;
     GameRun run(options);
-    EXPECT_EQ(shown(run.game().rateCanvas), c.shownAfter);
+    EXPECT_EQ(shown(&run.widget("rateCanvas")), c.shownAfter);
     EXPECT_EQ(run.prefs().getInt("ratedDays", -1), c.ratedDaysAfter);
-    EXPECT_EQ(run.game().rateDays, c.ratedDaysAfter);
   }
 }
 
 TEST(Startup, ThirdStartUpOfAFreshInstallShowsTheRatingPrompt) {
   GameRun run;
-  EXPECT_FALSE(shown(run.game().rateCanvas));
+  EXPECT_FALSE(shown(&run.widget("rateCanvas")));
   run.relaunch();
-  EXPECT_FALSE(shown(run.game().rateCanvas));
+  EXPECT_FALSE(shown(&run.widget("rateCanvas")));
   run.relaunch();
-  EXPECT_TRUE(shown(run.game().rateCanvas));
+  EXPECT_TRUE(shown(&run.widget("rateCanvas")));
   EXPECT_EQ(run.prefs().getInt("ratedDays", -1), 3);
   run.relaunch();
-  EXPECT_FALSE(shown(run.game().rateCanvas));
+  EXPECT_FALSE(shown(&run.widget("rateCanvas")));
 }
 
 TEST(Startup, ProgressComesFromAConsistentSave) {
@@ -143,11 +142,11 @@ TEST(Startup, ProgressComesFromAConsistentSave) {
   GameRun run(options);
 
   Game& game = run.game();
-  EXPECT_EQ(game.level, 5);
-  EXPECT_EQ(game.levelIndex, 4);
-  EXPECT_EQ(game.imagePosition, 16);
-  EXPECT_FALSE(game.instaFirstTime);
-  EXPECT_EQ(game.coins, 75);
+  EXPECT_EQ(game.progress().level(), 5);
+  EXPECT_EQ(game.progress().levelIndex, 4);
+  EXPECT_EQ(game.progress().imagePosition(), 16);
+  EXPECT_FALSE(game.progress().instaFirstTime);
+  EXPECT_EQ(game.coins(), 75);
   // Both reads found the file; the path is logged all the same.
   EXPECT_EQ(run.log(), std::vector<std::string>{run.savePath()});
 }
@@ -209,17 +208,14 @@ TEST(Startup, InitialisesAdsAndRequestsBannerInterstitialAndRewarded) {
   EXPECT_EQ(ads.banners[0]->size, (platform::AdSize{320, 50}));
   EXPECT_EQ(ads.banners[0]->position, platform::AdPosition::Bottom);
   EXPECT_EQ(ads.banners[0]->loads, 1);
-  EXPECT_EQ(run.game().bannerView.get(), ads.banners[0].get());
 
   ASSERT_EQ(ads.interstitials.size(), 1u);
   EXPECT_EQ(ads.interstitials[0]->unitId, settings::kInterstitialAdUnit);
   EXPECT_EQ(ads.interstitials[0]->loads, 1);
-  EXPECT_EQ(run.game().interstitial.get(), ads.interstitials[0].get());
 
   ASSERT_EQ(ads.rewardeds.size(), 1u);
   EXPECT_EQ(ads.rewardeds[0]->unitId, settings::kRewardedAdUnit);
   EXPECT_EQ(ads.rewardeds[0]->loads, 1);
-  EXPECT_EQ(run.game().rewardedAd.get(), ads.rewardeds[0].get());
 
   // The initialisation's completion does nothing: no new request, nothing shown.
   ads.completeInitialization();
@@ -289,8 +285,8 @@ TEST(Startup, UnusableSaveIsMovedAsideAndTheGameStartsAsOnAFirstRun) {
     // The bad file is kept, byte for byte, for whoever wants to look at it.
     EXPECT_EQ(game_fixture::readFile(run.savePath() + ".bad"), c.bytes);
     expectFirstRunProgress(run.game());
-    EXPECT_EQ(run.game().coins, 90);
-    ASSERT_EQ(run.game().newBtns.size(), 3u);
+    EXPECT_EQ(run.game().coins(), 90);
+    ASSERT_EQ(run.widget("newTextPanel").children().size(), 3u);
     expectEveryButtonHoldsOneLetter(run);
 
     const auto saved = run.loadSave();
@@ -325,9 +321,9 @@ TEST(Startup, ProgressOutOfStepKeepsTheLevelIndexAndDerivesTheRest) {
     GameRun run(options);
 
     Game& game = run.game();
-    EXPECT_EQ(game.levelIndex, 5);
-    EXPECT_EQ(game.level, 6);
-    EXPECT_EQ(game.imagePosition, 20);
+    EXPECT_EQ(game.progress().levelIndex, 5);
+    EXPECT_EQ(game.progress().level(), 6);
+    EXPECT_EQ(game.progress().imagePosition(), 20);
     EXPECT_FALSE(run.fileExists("player.data.bad"));
     EXPECT_EQ(run.letters(), level6) << "the saved board is resumed";
     EXPECT_EQ(run.files().writes.size(), 0u) << "resume writes nothing";
@@ -379,8 +375,8 @@ TEST(Startup, UnusableSaveThatCannotBeMovedAsideStillStartsAsOnAFirstRun) {
   ASSERT_EQ(run.files().moves.size(), static_cast<std::size_t>(platform::Files::kCopiesKept));
   EXPECT_FALSE(run.files().moves.back().ok);
   expectFirstRunProgress(run.game());
-  EXPECT_EQ(run.game().coins, 50);
-  ASSERT_EQ(run.game().newBtns.size(), 3u);
+  EXPECT_EQ(run.game().coins(), 50);
+  ASSERT_EQ(run.widget("newTextPanel").children().size(), 3u);
   expectEveryButtonHoldsOneLetter(run);
 }
 
@@ -400,7 +396,7 @@ TEST(Startup, ASaveThatFailsToReadIsLeftAsItIsAndPlayedWithoutSaving) {
   EXPECT_TRUE(run.headless().notices().shows(platform::StorageNotice::Unreadable));
   EXPECT_EQ(run.log()[0], "Could not read " + save);
   expectFirstRunProgress(run.game());
-  EXPECT_EQ(run.game().coins, 300);
+  EXPECT_EQ(run.game().coins(), 300);
   ASSERT_TRUE(play::solveAndAdvance(run));
   EXPECT_TRUE(std::filesystem::is_symlink(save)) << "the unread save was written over";
   EXPECT_FALSE(run.fileExists("player.data.bad"));
@@ -413,7 +409,7 @@ TEST(Startup, ASaveThatFailsToReadIsLeftAsItIsAndPlayedWithoutSaving) {
   std::filesystem::remove(save);
   game_fixture::writeSave(dir.path(), game_fixture::levelRecord(6, {}));
   run.relaunch();
-  EXPECT_EQ(run.game().level, 7);
+  EXPECT_EQ(run.game().progress().level(), 7);
 }
 
 TEST(Startup, SaveFromAfterTheLastLevelShowsTheFinishPanelAndTakesNoLetterTaps) {
@@ -425,11 +421,11 @@ TEST(Startup, SaveFromAfterTheLastLevelShowsTheFinishPanelAndTakesNoLetterTaps) 
   GameRun run(options);
   Game& game = run.game();
 
-  EXPECT_EQ(game.level, 108);
-  EXPECT_EQ(game.levelIndex, 107);
-  EXPECT_TRUE(shown(game.finishCanvas));
-  EXPECT_TRUE(game.newBtns.empty());
-  EXPECT_TRUE(game.newTextPanel->children().empty());
+  EXPECT_EQ(game.progress().level(), 108);
+  EXPECT_EQ(game.progress().levelIndex, 107);
+  EXPECT_TRUE(shown(&run.widget("finishCanvas")));
+  EXPECT_TRUE(game.board().slots.empty());
+  EXPECT_TRUE(run.widget("newTextPanel").children().empty());
   EXPECT_FALSE(run.fileExists("player.data.bad"));
   EXPECT_EQ(run.saveBytes(), record_codec::encode(finished));
 

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "app/game/rules.h"
 #include "game_fixture.h"
 #include "play_helpers.h"
 
@@ -50,9 +51,9 @@ void playThroughAFailure(const Blocker& blocker, GameRun& run) {
   blocker.block(run);
 
   ASSERT_TRUE(play::solveAndAdvance(run));
-  EXPECT_EQ(run.game().level, 2);
+  EXPECT_EQ(run.game().progress().level(), 2);
   EXPECT_EQ(play::levelLabel(run), "2");
-  EXPECT_EQ(run.game().coins, 55);
+  EXPECT_EQ(run.game().coins(), rules::kStartingCoins + rules::kLevelBonus);
   EXPECT_TRUE(logged(run, "Could not save the game to " + run.savePath()));
   EXPECT_TRUE(logged(run, "Could not write preferences to " + prefsPath(run)));
   if (blocker.keepsOldFiles) {
@@ -74,11 +75,11 @@ void playThroughAFailure(const Blocker& blocker, GameRun& run) {
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->level, 3);
   EXPECT_EQ(*saved, run.game().record());
-  EXPECT_EQ(run.prefs().getInt("coins", -1), 60);
+  EXPECT_EQ(run.prefs().getInt("coins", -1), rules::kStartingCoins + 2 * rules::kLevelBonus);
 
   run.relaunch();
-  EXPECT_EQ(run.game().level, 3);
-  EXPECT_EQ(run.game().coins, 60);
+  EXPECT_EQ(run.game().progress().level(), 3);
+  EXPECT_EQ(run.game().coins(), rules::kStartingCoins + 2 * rules::kLevelBonus);
 }
 
 TEST(WriteFailure, GamePlaysOnKeepsTheOldFilesLogsAndRetries) {
@@ -138,10 +139,8 @@ TEST(WriteFailure, ReadOnlyOrFullFileSystem) {
       {"read-only file system", true,
        [](GameRun& run) {
          const char* dir = run.dataDir().c_str();
-         ASSERT_EQ(::mount(dir, dir, nullptr, MS_BIND, nullptr), 0)
-             << std::strerror(errno);
-         ASSERT_EQ(
-             ::mount(nullptr, dir, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
+         ASSERT_EQ(::mount(dir, dir, nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+         ASSERT_EQ(::mount(nullptr, dir, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
              << std::strerror(errno);
        },
        [](GameRun& run) { ASSERT_EQ(::umount(run.dataDir().c_str()), 0) << std::strerror(errno); }},
@@ -178,7 +177,7 @@ TEST(WriteFailure, StartUpWithFailingWritesStillSetsUpTheLevel) {
   GameRun::Options options;
   options.dataDir = data;
   GameRun run(options);
-  EXPECT_EQ(run.game().level, 1);
+  EXPECT_EQ(run.game().progress().level(), 1);
   EXPECT_EQ(play::levelLabel(run), "1");
   EXPECT_FALSE(run.saveBytes());
   EXPECT_TRUE(logged(run, "Could not save the game to " + run.savePath()));
@@ -189,7 +188,7 @@ TEST(WriteFailure, StartUpWithFailingWritesStillSetsUpTheLevel) {
   const std::optional<Data> saved = run.loadSave();
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->level, 2);
-  EXPECT_EQ(run.prefs().getInt("coins", -1), 55);
+  EXPECT_EQ(run.prefs().getInt("coins", -1), rules::kStartingCoins + rules::kLevelBonus);
   EXPECT_FALSE(noticeShown(run));
 }
 
@@ -205,8 +204,8 @@ TEST(WriteFailure, ARemovedDataFolderIsMadeAgainBeforeTheNextSave) {
   EXPECT_EQ(saved->level, 2);
   EXPECT_FALSE(noticeShown(run));
   run.relaunch();
-  EXPECT_EQ(run.game().level, 2);
-  EXPECT_EQ(run.game().coins, 55);
+  EXPECT_EQ(run.game().progress().level(), 2);
+  EXPECT_EQ(run.game().coins(), rules::kStartingCoins + rules::kLevelBonus);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 #include "app/game/game.h"
 #include "app/game/widgets.h"
+#include "app/levels/words.h"
+#include "app/scene/dialogs.h"
 #include "app/scene/scenes.h"
 #include "app/services/share.h"
 #include "platform/text.h"
@@ -56,62 +58,78 @@ Json takeArray(std::vector<T>& items, F item) {
   return out;
 }
 
-// Panels by name: shown or not.
-Json panels(std::initializer_list<std::pair<const char*, const platform::SceneObject*>> named) {
+// Whether the widget of that name is shown on the scene.
+bool shown(platform::SceneObject& root, const char* name) {
+  const platform::SceneObject* panel = root.find(name);
+  return panel != nullptr && panel->activeInHierarchy();
+}
+
+// The game scene's panels, shown or not: the win and finish panels and the pieces of the
+// board and the offer that come and go, by the name the state gives them and the name of their
+// widget, then every dialog.
+Json panels(platform::SceneObject& root) {
   Json out = Json::object();
-  for (const auto& [name, panel] : named) out[name] = panel->activeInHierarchy();
+  for (const auto& [key, name] : {std::pair{"winCanvas", "winCanvas"},
+                                  {"nextButton", "NextButton"},
+                                  {"finishCanvas", "finishCanvas"},
+                                  {"askImage", "askImage"},
+                                  {"watchLoading", "loading"},
+                                  {"rewardNotice", "rewardNotice"}}) {
+    out[key] = shown(root, name);
+  }
+  for (const scenes::Dialog& dialog : scenes::gameDialogs()) {
+    out[dialog.panel] = shown(root, dialog.panel);
+  }
   return out;
 }
 
-// A slot or letter button: its letter and tag, and the image and tap state its widget shows.
-Json widgetJson(const std::u16string& letter, const std::string& tag,
-                platform::SceneObject& object) {
-  platform::SceneObject* image = object.findImage();
+// A slot or letter button: its letter and tag, and the look the board gives it.
+Json widgetJson(const std::u16string& letter, const std::string& tag, game_widgets::Look look) {
   return {{"text", utf8(letter)},
           {"tag", tag},
-          {"image", image ? image->image->sprite.path : std::string()},
-          {"interactable", game_widgets::interactable(object)}};
+          {"image", look.sprite},
+          {"interactable", look.interactable}};
 }
 
-void addGame(Json& out, Game& game) {
+// The volume of the audio source on the scene object of that name.
+Json volumeOf(platform::SceneObject& root, const char* object) {
+  return number(root.find(object)->audio->volume);
+}
+
+void addGame(Json& out, const Game& game, platform::SceneObject& root) {
   const Board& board = game.board();
-  out["level"] = game.level;
-  out["levelIndex"] = game.levelIndex;
-  out["imagePosition"] = game.imagePosition;
-  out["coins"] = game.coins;
-  out["isHelpStarted"] = game.isHelpStarted;
-  out["soundEnabled"] = game.soundEnabled;
-  out["volumes"] = {{"button", number(game.audioButton->volume)},
-                    {"game", number(game.audioS->volume)}};
+  const Progress& progress = game.progress();
+  out["level"] = progress.level();
+  out["levelIndex"] = progress.levelIndex;
+  out["imagePosition"] = progress.imagePosition();
+  out["coins"] = game.coins();
+  out["isHelpStarted"] = game.modes().isHelpStarted;
+  out["soundEnabled"] = game.modes().soundEnabled;
+  out["volumes"] = {{"button", volumeOf(root, "buttonAudio")}, {"game", volumeOf(root, "Game")}};
+  // The level's clue words; after the last level there is none.
   Json& clues = out["clues"] = Json::array();
-  for (platform::SceneObject* clue : game.t) clues.push_back(utf8(platform::textOf(*clue)));
-  // The slot's label tag is what the screen shows; before a letter was placed it is the
-  // template's own.
+  for (std::size_t c = 0; c < 4 && !game.finished(); ++c) {
+    clues.push_back(utf8(
+        std::u16string(Words::variants[static_cast<std::size_t>(progress.imagePosition()) + c])));
+  }
+  // A slot's tag is where its letter came from; before a letter was placed it is the empty
+  // slot's own.
   Json& slots = out["slots"] = Json::array();
-  for (std::size_t j = 0; j < board.slots.size(); ++j) {
-    platform::SceneObject& slot = *game.newBtns[j];
-    slots.push_back(widgetJson(board.slots[j].letter, game_widgets::labelOf(slot).text->tag, slot));
+  for (const Slot& slot : board.slots) {
+    slots.push_back(widgetJson(slot.letter, slot.from.value_or(game_widgets::kEmptySlotTag),
+                               game_widgets::slotLook(slot)));
   }
   Json& letters = out["letters"] = Json::array();
   for (std::size_t k = 0; k < kLetterButtons; ++k) {
-    letters.push_back(widgetJson(board.buttons[k].letter, board.tag[k], *game.btn[k]));
+    letters.push_back(
+        widgetJson(board.buttons[k].letter, board.tag[k],
+                   game_widgets::letterLook(board.buttons[k], game.modes().isHelpStarted)));
   }
-  out["panels"] = panels({{"winCanvas", game.winCanvas},
-                          {"nextButton", game.nextButton},
-                          {"finishCanvas", game.finishCanvas},
-                          {"helpCanvas", game.helpCanvas},
-                          {"rewardedCanvas", game.rewardedCanvas},
-                          {"askImage", game.askImage},
-                          {"rateCanvas", game.rateCanvas},
-                          {"pauseCanvas", game.pauseCanvas},
-                          {"startOverCanvas", game.startOverCanvas},
-                          {"InstaCanvas", game.InstaCanvas},
-                          {"watchLoading", game.watchLoading},
-                          {"rewardNotice", game.rewardNotice}});
+  out["panels"] = panels(root);
 }
 
 void addTitle(Json& out, const Share& share) {
-  out["panels"] = panels({{"sharePanel", &share.panel()}});
+  out["panels"] = {{"sharePanel", share.panel().activeInHierarchy()}};
   out["share"] = {{"isFocus", share.focused()},
                   {"isProcessing", share.processing()},
                   {"give", share.bonusFlag()}};
@@ -180,9 +198,7 @@ Driver::Result Driver::tap(const std::string& kind, const std::string& argument)
     target = headless_->find("btn" + std::to_string(index));
   } else if (kind == "slot") {
     if (!parseIndex(argument, index) || index < 1) return {{}, "error: tap slot takes 1..N"};
-    if (game && static_cast<std::size_t>(index) <= game->newBtns.size()) {
-      target = game->newBtns[index - 1];
-    }
+    if (game) target = scenes::slotOf(headless_->scene(), static_cast<std::size_t>(index) - 1);
   } else if (kind == "control") {
     target = headless_->find(argument);
   } else {
@@ -226,7 +242,7 @@ Driver::Result Driver::ad(const std::string& format, const std::string& event) {
 std::string Driver::state() {
   auto& h = *headless_;
   Json out = {{"scene", h.scene().buildIndex()}};
-  if (Game* game = scenes::gameOf(h.scene())) addGame(out, *game);
+  if (const Game* game = scenes::gameOf(h.scene())) addGame(out, *game, h.scene().root());
   if (const Share* share = h.scene().controller<Share>()) addTitle(out, *share);
 
   const auto text = [](const std::string& line) { return line; };

@@ -71,6 +71,31 @@ void Board::takeBack(std::size_t j) {
   }
 }
 
+bool Board::takeAllBack() {
+  bool any = false;
+  for (std::size_t j = 0; j < slots.size(); ++j) {
+    if (slots[j].revealed || slots[j].letter.empty()) continue;
+    takeBack(j);
+    any = true;
+  }
+  return any;
+}
+
+bool Board::shuffle(platform::Random& random) {
+  std::vector<std::size_t> open;
+  for (std::size_t k = 0; k < kLetterButtons; ++k) {
+    if (buttons[k].face == ButtonFace::Open && !buttons[k].letter.empty()) open.push_back(k);
+  }
+  if (open.size() < 2) return false;
+  // Sattolo's draw: one cycle through all of them, so no letter stays on its button.
+  for (std::size_t i = open.size() - 1; i > 0; --i) {
+    const auto other = static_cast<std::size_t>(random.range(0, static_cast<int>(i)));
+    std::swap(buttons[open[i]].letter, buttons[open[other]].letter);
+  }
+  for (std::size_t k : open) b[k] = buttons[k].letter;
+  return true;
+}
+
 bool Board::anyOpen() const {
   return std::any_of(slots.begin(), slots.end(), [](const Slot& slot) { return !slot.revealed; });
 }
@@ -110,8 +135,8 @@ std::u16string Board::word() const {
 
 Data Board::record(const Progress& progress) const {
   Data data;
-  data.level = progress.level;
-  data.imagePosition = progress.imagePosition;
+  data.level = progress.level();
+  data.imagePosition = progress.imagePosition();
   data.levelIndex = progress.levelIndex;
   data.instaFirstTime = progress.instaFirstTime;
   for (std::size_t k = 0; k < kLetterButtons; ++k) {

@@ -23,6 +23,7 @@ enum class ButtonFace { Open, Used, Given };
 struct LetterButton {
   std::u16string letter;  // what it shows now: empty once its letter has left it
   ButtonFace face = ButtonFace::Open;
+  bool operator==(const LetterButton&) const = default;
 };
 
 struct Slot {
@@ -32,18 +33,20 @@ struct Slot {
   std::optional<std::string> from;
   bool revealed = false;    // shows the answer's letter for good and takes no taps
   bool placedLook = false;  // drawn as holding a placed letter
+  bool operator==(const Slot&) const = default;
 };
 
 // The two hints: the coin hint leaves the slot's look and uses the button up; reveal mode draws
 // the slot plain and leaves the button its available look.
 enum class Hint { Coin, Reveal };
 
-// Progress as the save record holds it.
+// The player's progress: the level on screen (held once, as its catalogue row) and whether the
+// Instagram bonus is still to be had. The save record also holds the two numbers derived here.
 struct Progress {
-  int level = 0;
-  int imagePosition = 0;
   int levelIndex = 0;
-  bool instaFirstTime = false;
+  bool instaFirstTime = true;
+  int level() const { return levelIndex + 1; }          // as the player counts
+  int imagePosition() const { return 4 * levelIndex; }  // the level's first clue
 };
 
 struct Board {
@@ -69,6 +72,13 @@ struct Board {
   void place(std::size_t k);
   // Slot j's letter back to the used-up button whose tag is where the letter came from.
   void takeBack(std::size_t j);
+  // Every placed letter that a hint did not reveal back to its button, as taking each back.
+  // False when no slot held one.
+  bool takeAllBack();
+  // The letters of the open buttons that show one change places, each moving to another of
+  // them (the deal follows, so a record keeps the new order); used-up and given buttons stay.
+  // False when fewer than two buttons could move.
+  bool shuffle(platform::Random& random);
   bool anyOpen() const;  // a slot that takes taps: empty, or holding a placed letter
   // A uniformly drawn slot that takes taps; there must be one.
   std::size_t coinHintTarget(platform::Random& random) const;

@@ -1,5 +1,8 @@
 // Level completion: the win sequence with its timeline, and the step to the next level.
 #include "app/game/game.h"
+#include "app/game/levels_solved.h"
+#include "app/game/player_stats.h"
+#include "app/game/rules.h"
 #include "app/game/saturating.h"
 #include "app/game/widgets.h"
 #include "app/levels/words.h"
@@ -7,41 +10,45 @@
 
 using namespace game_widgets;
 
+using namespace rules;
+
 namespace {
-constexpr double kPopStep = 0.1;
-constexpr double kStarsDelay = 0.8;
-constexpr double kNextButtonDelay = 2.0;
-constexpr int kLevelBonus = 5;
+const platform::AudioClip kCorrectSound{"correct"};
+const platform::AudioClip kStarsSound{"stars"};
 }  // namespace
 
 void Game::winDialog() {
   // One win per level: a second run would make a second row and second stars, of which the
   // next-level step would destroy only the newer set.
-  if (winCanvas->active) return;
+  if (won_) return;
 
-  audioS->playOneShot(correctSound);
-  audioS->playOneShot(starsSound);
+  w_.audioS->playOneShot(kCorrectSound);
+  w_.audioS->playOneShot(kStarsSound);
   startBoardStep(platform::delayedCall(kNextButtonDelay, [this] { setNextButton(); }));
   startBoardStep(platform::delayedCall(kStarsDelay, [this] { createStars(); }));
-  winCanvas->active = true;
+  won_ = true;
+  lesson_ = {};
 
+  correctWordBtns_.assign(board_.answer.size(), nullptr);
   for (std::size_t i = 0; i < board_.answer.size(); ++i) {
-    Widget& letter = platform::instantiate(*correctTextPrefab, *correctWordPanelPrefab);
-    correctWordBtns[i] = &letter;
+    Widget& letter = platform::instantiate(*w_.correctTextPrefab, *w_.correctWordPanelPrefab);
+    correctWordBtns_[i] = &letter;
     setText(*letter.findText(), std::u16string(1, board_.answer[i]));
     startBoardStep(spawnBtns(static_cast<double>(i + 1) * kPopStep, &letter));
   }
 }
 
 void Game::createStars() {
+  stars_.assign(kStars, nullptr);
   for (int i = 0; i < kStars; ++i) {
-    Widget& starObject = platform::instantiate(*star, *starsPanel);
-    stars[static_cast<std::size_t>(i)] = &starObject;
+    Widget& starObject = platform::instantiate(*w_.star, *w_.starsPanel);
+    stars_[static_cast<std::size_t>(i)] = &starObject;
     startBoardStep(spawnStars((i + 1) * kPopStep, &starObject));
   }
 }
 
-void Game::setNextButton() { nextButton->active = true; }
+// The win row, the stars and the next button are the win timeline's: its steps show them.
+void Game::setNextButton() { w_.nextButton->active = true; }
 
 platform::Step Game::spawnBtns(double time, Widget* letter) { return popIn(time, letter); }
 
@@ -54,23 +61,22 @@ platform::Step Game::popIn(double time, Widget* object) {
 
 void Game::NextButton() {
   playClick();
-  if (interstitial->isLoaded()) interstitial->show();
+  if (interstitial_->isLoaded()) interstitial_->show();
 
-  levelIndex += 1;
-  imagePosition += 4;
-  coins = saturatingAdd(coins, kLevelBonus);
-  level += 1;
-  // The bonus is stored before the level it pays for: a step cut between the two keeps it.
-  services_.prefs.setInt("coins", coins);
+  progress_.levelIndex += 1;
+  // The bonus is stored before the level it pays for: a step cut between the two keeps it. The
+  // count of levels solved goes with it.
+  setCoins(saturatingAdd(coins_, kLevelBonus), CoinChange::Shown,
+           {oneMore(services_.prefs, kLevelsSolvedKey)});
 
   clearBoard();
   setTags();
-  if (level == static_cast<int>(Words::answers.size()) + 1) {
+  if (finished()) {
     save();
-    finishCanvas->active = true;
-    return;
+  } else {
+    FillBtnsWithText(coins_);
   }
-  FillBtnsWithText();
+  refresh();
 }
 
 void Game::startBoardStep(platform::Step step) {
@@ -81,9 +87,9 @@ void Game::clearBoard() {
   // After a long frame (a stalled or hidden app) the next button can come before the last
   // stars pop; its tap destroys them while their steps still wait.
   boardSteps_.clear();
-  nextButton->active = false;
-  winCanvas->active = false;
-  for (auto* group : {&newBtns, &stars, &correctWordBtns}) {
+  w_.nextButton->active = false;
+  won_ = false;
+  for (auto* group : {&newBtns_, &stars_, &correctWordBtns_}) {
     for (Widget* object : *group) {
       if (object) object->destroy();
     }
@@ -91,5 +97,5 @@ void Game::clearBoard() {
     group->clear();
   }
   board_.clear();
-  drawBoard();
+  refresh();
 }

@@ -1,48 +1,44 @@
 // Hints: the help and reward offer panels, the coin hint, and reveal mode.
 #include "app/game/game.h"
-#include "app/game/widgets.h"
+#include "app/game/player_stats.h"
+#include "app/game/rules.h"
 #include "platform/animation_names.h"
-#include "platform/text.h"
 
-using namespace game_widgets;
-
-namespace {
-constexpr int kHintPrice = 50;
-}  // namespace
+using rules::kHintPrice;
 
 void Game::helpButton() {
   playClick();
-  showPanel(helpCanvas, helpCanvasAnimator);
+  showPanel(w_.helpCanvas);
 }
 
 void Game::helpNoButton() {
   playClick();
-  closeWithAnimation(helpCanvas, helpCanvasAnimator);
+  closeWithAnimation(w_.helpCanvas);
 }
 
 void Game::rewardedVideoButton() {
-  if (soundEnabled) playClick();
+  if (modes_.soundEnabled) playClick();
   openOffer();
 }
 
 void Game::RewardedNoButton() {
   playClick();
-  closeWithAnimation(rewardedCanvas, rewardedCanvasAnimator);
+  closeWithAnimation(w_.rewardedCanvas);
 }
 
 void Game::RewardedYYerButton() {
   playClick();
-  if (!rewardedAd->isLoaded()) return;
-  rewardedAd->show();
+  if (!rewardedAd_->isLoaded()) return;
+  rewardedAd_->show();
   adWatched_ = true;
   adClosedEarly_ = false;
-  drawOffer();
+  refresh();
 }
 
 void Game::helpYesButton() {
   playClick();
-  if (coins < kHintPrice) {
-    helpCanvas->active = false;
+  if (coins_ < kHintPrice) {
+    w_.helpCanvas->active = false;
     openOffer();
     return;
   }
@@ -52,41 +48,34 @@ void Game::helpYesButton() {
     if (board_.reveal(board_.coinHintTarget(services_.random), Hint::Coin)) {
       // The letter is stored before its price: a step cut between the two gives it free.
       save();
-      coins -= kHintPrice;
-      services_.prefs.setInt("coins", coins);
-      setText(*coinsText, platform::decimal(coins));
+      setCoins(coins_ - kHintPrice, CoinChange::Shown,
+               {oneMore(services_.prefs, kCoinHintsUsedKey)});
     }
-    drawBoard();
     checkAnswer(false);
   }
-  helpCanvas->active = false;
+  w_.helpCanvas->active = false;
+  refresh();
 }
 
 void Game::rewardedVideo() {
   // A restart can bring back a level whose every slot is revealed. Reveal mode there would
   // lock the letters and both hint controls with no open slot left to end it, so the board
   // stays as it is and a letter tap still completes the level.
-  if (!board_.anyOpen()) {
-    rewardedCanvas->active = false;
-    return;
-  }
-  isHelpStarted = true;
-  rewardedCanvas->active = false;
-  askImage->active = true;
+  w_.rewardedCanvas->active = false;
+  if (!board_.anyOpen()) return;
+  modes_.isHelpStarted = true;
   // The prompt pops in and breathes a few times: the next thing to do is to tap a slot.
-  askImage->animator->setBool(platform::animation::kAppear, true);
-  askImage->animator->setBool(platform::animation::kPulse, true);
-  drawBoard();
-  setInteractable(*helpB, false);
-  setInteractable(*adB, false);
+  w_.askImage->animator->setBool(platform::animation::kAppear, true);
+  w_.askImage->animator->setBool(platform::animation::kPulse, true);
+  refresh();
 }
 
 void Game::revealSlot(std::size_t j) {
-  isHelpStarted = false;
-  setInteractable(*helpB, true);
-  setInteractable(*adB, true);
+  modes_.isHelpStarted = false;
+  // The letter is stored before the count of reveals.
   if (board_.reveal(j, Hint::Reveal)) save();
-  drawBoard();
-  askImage->active = false;
+  const StoredInt counted = oneMore(services_.prefs, kRevealsUsedKey);
+  services_.prefs.setInt(counted.first, counted.second);
   checkAnswer(false);
+  refresh();
 }

@@ -1,36 +1,40 @@
 // Letter moves: a letter into the first empty slot, a placed letter back to its button, and
 // the answer check after every letter tap.
+#include <algorithm>
+
 #include "app/game/game.h"
 #include "platform/animation_names.h"
 
+namespace {
+const platform::AudioClip kWrongSound{"wrong"};
+}  // namespace
+
 void Game::buttonClick(Widget& b) {
-  audioS->volume = soundEnabled ? 1.0f : 0.0f;  // the win sounds may follow in this call
+  w_.audioS->volume = modes_.soundEnabled ? 1.0f : 0.0f;  // the win sounds may follow in this call
   playClick();
-  for (std::size_t k = 0; k < kLetterButtons; ++k) {
-    if (btn[k] == &b) board_.place(k);
-  }
-  drawBoard();
+  const auto k =
+      static_cast<std::size_t>(std::find(w_.btn.begin(), w_.btn.end(), &b) - w_.btn.begin());
+  if (k < kLetterButtons) board_.place(k);
   checkAnswer(true);
+  refresh();
 }
 
 void Game::newBtnClick(Widget& b) {
-  audioS->volume = soundEnabled ? 1.0f : 0.0f;  // the win sounds may follow in this call
+  w_.audioS->volume = modes_.soundEnabled ? 1.0f : 0.0f;  // the win sounds may follow in this call
   playClick();
   const std::size_t p = slotPosition(b);
   if (p >= board_.slots.size()) return;  // a slot of a cleared board
-  if (isHelpStarted) {
+  if (modes_.isHelpStarted) {
     revealSlot(p);
     return;
   }
   board_.takeBack(p);
-  drawBoard();
+  refresh();
 }
 
 std::size_t Game::slotPosition(const Widget& slot) const {
-  for (std::size_t j = 0; j < newBtns.size(); ++j) {
-    if (newBtns[j]->name == slot.name) return j;
-  }
-  return 0;
+  return static_cast<std::size_t>(std::find(newBtns_.begin(), newBtns_.end(), &slot) -
+                                  newBtns_.begin());
 }
 
 void Game::checkAnswer(bool logMismatch) {
@@ -46,8 +50,8 @@ void Game::checkAnswer(bool logMismatch) {
 
 void Game::showWrongRow() {
   // Off and on again: the shake plays from its start even when the last one was just now.
-  platform::Animator& row = *newTextPanel->animator;
+  platform::Animator& row = *w_.newTextPanel->animator;
   row.setBool(platform::animation::kShake, false);
   row.setBool(platform::animation::kShake, true);
-  audioS->playOneShot(wrongSound);
+  w_.audioS->playOneShot(kWrongSound);
 }

@@ -1,11 +1,12 @@
-// Level setup: home tags, the answer slots, the clue words, the deal of the letter buttons.
+// Level setup: home tags, the answer slots, the deal of the letter buttons.
 #include "app/game/game.h"
+#include "app/game/rules.h"
 #include "app/game/widgets.h"
 #include "app/levels/words.h"
 #include "platform/animation_names.h"
-#include "platform/text.h"
 
 using namespace game_widgets;
+using rules::kButtonAppearStep;
 
 namespace {
 constexpr std::u16string_view kFillerAlphabet = u"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЭЮЯ";
@@ -13,41 +14,32 @@ constexpr std::u16string_view kFillerAlphabet = u"АБВГДЕЖЗИЙКЛМНО
 
 void Game::setTags() {
   board_.setHomeTags();
-  drawBoard();
+  refresh();
 }
 
 void Game::buildSlots() {
-  setText(*coinsText, platform::decimal(coins));
-  setText(*levelText, platform::decimal(level));
-
-  board_.startLevel(Words::answers[levelIndex]);
+  board_.startLevel(Words::answers[static_cast<std::size_t>(progress_.levelIndex)]);
   const std::size_t n = board_.answer.size();
-  correctWordBtns.assign(n, nullptr);
-  stars.assign(kStars, nullptr);
-  newBtns.assign(n, nullptr);
+  newBtns_.assign(n, nullptr);
   for (std::size_t j = 0; j < n; ++j) {
-    Widget& slot = platform::instantiate(*newTextPrefab, *newTextPanel);
+    Widget& slot = platform::instantiate(*w_.newTextPrefab, *w_.newTextPanel);
     slot.tag = slotTag(j);
     slot.name = std::to_string(j);
-    newBtns[j] = &slot;
-  }
-
-  for (std::size_t c = 0; c < t.size(); ++c) {
-    setText(*t[c], std::u16string(Words::variants[imagePosition + c]));
+    newBtns_[j] = &slot;
   }
 }
 
-void Game::FillBtnsWithText() {
+void Game::FillBtnsWithText(int coins) {
   buildSlots();
   for (std::size_t i = 0; i < kLetterButtons; ++i) {
-    btn[i]->animator->setBool(platform::animation::kButtonAppear, false);
-    startBoardStep(startBtnAnim(static_cast<double>(i) * kButtonAppearStep, btn[i]));
+    w_.btn[i]->animator->setBool(platform::animation::kButtonAppear, false);
+    startBoardStep(startBtnAnim(static_cast<double>(i) * kButtonAppearStep, w_.btn[i]));
   }
   board_.deal(services_.random, kFillerAlphabet);
-  drawBoard();
-  // The level before the coins: a progress reset cut between the two keeps the coins.
+  // The level before the coins: a progress reset cut between the two keeps the coins. Every
+  // level setup stores them, so a first run's preference file holds the starting coins.
   save();
-  services_.prefs.setInt("coins", coins);
+  setCoins(coins, CoinChange::Quiet);
 }
 
 platform::Step Game::startBtnAnim(double delay, Widget* b) {

@@ -6,5 +6,5 @@ void Game::Play() { buildSlots(); }
 void Game::resume(const Data& record) {
   Play();
   board_ = boardFromRecord(record, board_.answer);
-  drawBoard();
+  refresh();
 }

@@ -1,6 +1,7 @@
 // Construction, the creation hook and the start-up sequence of the game screen.
 #include "app/game/coins.h"
 #include "app/game/game.h"
+#include "app/game/rules.h"
 #include "app/game/saturating.h"
 #include "app/game/widgets.h"
 #include "app/levels/words.h"
@@ -22,7 +23,7 @@ Game::Game(platform::Services& services, platform::Scheduler& scheduler)
 
 Game::~Game() = default;
 
-void Game::create(Widget& self) { audioS = self.audio.get(); }
+void Game::create(const GameWidgets& widgets) { w_ = widgets; }
 
 void Game::start() {
   auto& files = services_.files;
@@ -47,37 +48,30 @@ void Game::start() {
   }
   std::optional<Data> record;
   if (loaded.status == Status::Record) record = std::move(loaded.record);
-  if (record) {
-    // The level number and the first clue follow from the catalogue row. A record whose
-    // three fields disagree was not written by the game; the row keeps the player's place.
-    levelIndex = record->levelIndex;
-    level = levelIndex + 1;
-    imagePosition = 4 * levelIndex;
-    instaFirstTime = record->instaFirstTime;
-  } else {
-    level = 1;
-    levelIndex = 0;
-    imagePosition = 0;
-    instaFirstTime = true;
-  }
+  // The level number and the first clue follow from the catalogue row. A record whose
+  // three fields disagree was not written by the game; the row keeps the player's place.
+  progress_ = record ? Progress{record->levelIndex, record->instaFirstTime} : Progress{};
 
   // The rating prompt comes at the third start-up unless the player accepted it. The
   // counter comes from an editable file: it stops at the largest int.
-  rateDays = prefs.getInt("ratedDays", 0);
-  isRated = prefs.getInt("isRated", 0);
-  rateDays = saturatingAdd(rateDays, 1);
+  const int rateDays = saturatingAdd(prefs.getInt("ratedDays", 0), 1);
   prefs.setInt("ratedDays", rateDays);
-  if (rateDays == 3 && isRated == 0) rateCanvas->active = true;
+  if (rateDays == rules::kRatingPromptStart && prefs.getInt("isRated", 0) == 0) {
+    w_.rateCanvas->active = true;
+  }
 
-  coins = storedCoins(prefs);
+  startLesson(!record);
+  coins_ = storedCoins(prefs);
+  shownCoins_ = coins_;
 
   // The letter buttons' appear animations.
-  for (std::size_t i = 0; i < btn.size(); ++i) {
-    startBoardStep(startBtnAnim(static_cast<double>(i) * game_widgets::kButtonAppearStep, btn[i]));
+  for (std::size_t i = 0; i < w_.btn.size(); ++i) {
+    startBoardStep(startBtnAnim(static_cast<double>(i) * rules::kButtonAppearStep, w_.btn[i]));
   }
 
   // The level: resumed from the save, or set up afresh.
   FillWithTextIfExists(record);
+  refresh();
 
   // Advertising, without waiting for the initialisation.
   services_.ads.initialize([](const platform::InitializationStatus&) {});
@@ -90,28 +84,42 @@ void Game::FillWithTextIfExists(const std::optional<Data>& record) {
   services_.system.log(SaveSystem::SaveFilePath(services_.files));
   if (!record) {
     setTags();
-    FillBtnsWithText();
+    FillBtnsWithText(coins_);
     return;
   }
-  if (levelIndex >= static_cast<int>(Words::answers.size())) {
-    // Every level is solved: the finish panel is the end state, and no level is built.
-    finishCanvas->active = true;
-    return;
-  }
-  if (!recordSpells(*record, Words::answers[levelIndex])) {
+  // Every level solved: the finish panel is the end state, and no level is built.
+  if (finished()) return;
+  if (!recordSpells(*record, Words::answers[static_cast<std::size_t>(progress_.levelIndex)])) {
     // Letters that cannot spell this level's answer belong to another level (a progress
     // reset, or a save cut between the two saves of a level setup): deal the level afresh.
     setTags();
-    FillBtnsWithText();
+    FillBtnsWithText(coins_);
     return;
   }
   resume(*record);
 }
 
-void Game::playClick() { audioButton->play(); }
+void Game::playClick() { w_.audioButton->play(); }
 
-Data Game::record() const {
-  return board_.record({level, imagePosition, levelIndex, instaFirstTime});
+bool Game::finished() const {
+  return progress_.levelIndex >= static_cast<int>(Words::answers.size());
 }
+
+void Game::setCoins(int coins, CoinChange change, const std::vector<StoredInt>& alsoStored) {
+  const int before = coins_;
+  coins_ = coins;
+  std::vector<StoredInt> values = {{"coins", coins_}};
+  values.insert(values.end(), alsoStored.begin(), alsoStored.end());
+  services_.prefs.setInts(values);
+  if (change == CoinChange::Shown && coins_ != before) {
+    showCoinChange(before);
+  } else if (coins_ != before) {
+    coinCount_ = {};
+    shownCoins_ = coins_;
+  }
+  refresh();
+}
+
+Data Game::record() const { return board_.record(progress_); }
 
 void Game::save() const { SaveSystem::SaveDatas(record(), services_.files, services_.system); }

@@ -3,14 +3,10 @@
 
 #include <string>
 
+#include "app/game/board.h"
 #include "platform/widget.h"
 
 namespace game_widgets {
-
-// The letter buttons pop in one after another, this far apart (seconds).
-inline constexpr double kButtonAppearStep = 0.08;
-// The stars of the win sequence.
-inline constexpr int kStars = 5;
 
 // The text label of a button: the button itself if it has one, else the first in its children.
 inline platform::SceneObject& labelOf(platform::SceneObject& button) { return *button.findText(); }
@@ -39,5 +35,23 @@ inline constexpr const char* kPlacedSprite = "Sprites/buttonBackground";
 inline constexpr const char* kPlainSlotSprite = "Sprites/newTex";
 inline constexpr const char* kSoundOnSprite = "Sprites/volumeyes";
 inline constexpr const char* kSoundOffSprite = "Sprites/volumenot";
+// The label tag of a slot no letter was placed in yet: it matches no letter button's tag.
+inline constexpr const char* kEmptySlotTag = "slotLabel";
+
+// How a letter button or a slot of the board is drawn: its sprite, and whether it takes taps.
+struct Look {
+  const char* sprite;
+  bool interactable;
+};
+
+// Reveal mode locks the letters still on the board until a slot is chosen.
+inline Look letterLook(const LetterButton& button, bool revealMode) {
+  return {button.face == ButtonFace::Used ? kUsedSprite : kAvailableSprite,
+          button.face == ButtonFace::Open && !(revealMode && !button.letter.empty())};
+}
+
+inline Look slotLook(const Slot& slot) {
+  return {slot.placedLook ? kPlacedSprite : kPlainSlotSprite, !slot.revealed};
+}
 
 }  // namespace game_widgets

@@ -20,10 +20,13 @@ void placeTopBar(scene_kit::ScreenPlacement& placement) {
   placement.landscape({{"topBar", {0, 0, 1280, 112}},
                        {"arrowBack", {20, 16, 88, 88}},
                        {"levelCaption", {210, 12, 220, 36}},
-                       {"levelText", {210, 44, 220, 56}},
+                       {"levelText", {210, 44, 120, 56}},
+                       {"levelTotal", {312, 52, 120, 44}},
                        {"coinIcon", {1010, 40, 40, 40}},
                        {"coinsText", {1052, 32, 100, 56}},
-                       {"openPauseCanvas", {1172, 16, 88, 88}}});
+                       {"coinsChange", {1010, 80, 142, 32}},
+                       {"openPauseCanvas", {1172, 16, 88, 88}},
+                       {"lesson", {440, 14, 560, 84}}});
 }
 
 // Two rows of two clue cards over the answer slots, all above the banner's top edge.
@@ -38,12 +41,16 @@ void placeBoard(scene_kit::ScreenPlacement& placement) {
   }
 }
 
-// The reveal prompt, the fourteen letters in rows of five, and the help, advert and
+// The reveal prompt, the fourteen letters in rows of five with the board tools, and the help, advert and
 // Instagram controls under them.
 void placeLetters(scene_kit::ScreenPlacement& placement, platform::SceneObject& root) {
   placement.landscape({{"askImage", {kRight, 112, kSide, 48}},
                        {"letters", {kRight, 168, kSide, 3 * kLetter + 2 * kGap}},
                        {"controls", {kRight, 516, kSide, 90}}});
+  // The board tools at the two ends of the letters' short last row, 16 from its letters.
+  placement.landscape({{"tools", {kRight - 4, 168 + 2 * (kLetter + kGap), kSide + 8, kLetter}},
+                       {"shuffleButton", {0, 0, kLetter, kLetter}},
+                       {"clearButton", {kSide + 8 - kLetter, 0, kLetter, kLetter}}});
   for (int k = 0; k < 14; ++k) {
     const int row = k / kLettersPerRow;
     const int inRow = row < 2 ? kLettersPerRow : 14 - 2 * kLettersPerRow;

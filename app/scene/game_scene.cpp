@@ -2,14 +2,18 @@
 // in portrait logical coordinates, and the bindings of Game's public handlers.
 //
 // Top to bottom: the top bar (back, level, coins, pause); the four clue cards; the answer
-// slot row; the reveal prompt; fourteen letter buttons in two rows of seven; the help, advert
+// slot row; the shuffle and clear tools with the reveal prompt between them; fourteen letter buttons in two rows of seven; the help, advert
 // and Instagram controls; room for the banner at the bottom edge. The dialogs, the win panel
 // and the finish panel lie above everything and are modal. Every control is at least 88
 // units square with 16 between neighbours: a fingertip's 44 x 44 and 8 pixels apart on a
 // phone 360 pixels wide. Wide screens move the same widgets (app/scene/game_layout.h).
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/game/game.h"
+#include "app/game/widgets.h"
+#include "app/scene/dialogs.h"
 #include "app/scene/game_layout.h"
 #include "app/scene/keys.h"
 #include "app/scene/scene_kit.h"
@@ -25,7 +29,8 @@ namespace {
 
 constexpr float kLetterSize = 88;
 constexpr float kLetterGap = 16;
-constexpr float kLettersTop = 774;
+constexpr float kToolsTop = 732;
+constexpr float kLettersTop = 836;
 // A long answer's slots wrap into two rows.
 constexpr float kSlotWidth = 88;
 constexpr float kSlotHeight = 88;
@@ -34,36 +39,58 @@ constexpr float kCorrectLetterWidth = 62;
 constexpr float kCorrectLetterHeight = 76;
 
 // Returns the pause control, which Escape taps.
-SceneObject& buildTopBar(SceneObject& root, Game& game) {
+SceneObject& buildTopBar(SceneObject& root, Game& game, GameWidgets& w) {
   SceneObject& bar = node(root, "topBar", {0, 0, 720, 124});
   button(
       bar, "arrowBack", {20, 24, 88, 88}, "‹", pal::kTeal, [&game] { game.arrowBack(); }, 56);
   label(bar, "levelCaption", {250, 22, 220, 36}, ui::kLevel, 26, pal::kMuted);
-  game.levelText = &label(bar, "levelText", {250, 54, 220, 56}, "1", 46, pal::kInk, true);
+  // The level number, and beside it how many levels there are.
+  w.levelText = &label(bar, "levelText", {250, 54, 120, 56}, "1", 46, pal::kInk, true);
+  w.levelTotal = &label(bar, "levelTotal", {352, 62, 120, 44}, "", 30, pal::kMuted, true);
   image(bar, "coinIcon", {470, 48, 40, 40}, pal::kGold, "Sprites/coin", 20);
-  game.coinsText = &label(bar, "coinsText", {512, 40, 100, 56}, "0", 36, pal::kInk, true);
-  return button(
-      bar, "openPauseCanvas", {612, 24, 88, 88}, "II", pal::kTeal,
-      [&game] { game.openPauseCanvas(); }, 34);
+  w.coinsText = &label(bar, "coinsText", {512, 40, 100, 56}, "0", 36, pal::kInk, true);
+  w.coinsChange = &label(bar, "coinsChange", {470, 94, 142, 30}, "", 26, pal::kAccentDark, true);
+  w.coinsChange->active = false;
+  w.coinsChange->animator.emplace();
+  // It opens the pause dialog, whose row gives its tap.
+  return button(bar, "openPauseCanvas", {612, 24, 88, 88}, "II", pal::kTeal, {}, 34);
 }
 
-void buildClues(SceneObject& root, Game& game) {
+// The first game's lesson: a line over the clue cards, and on each letter button a pointer the
+// lesson shows on the button of the answer's next letter.
+// The line lies above the cards, and is read after their words.
+void buildLessonLine(SceneObject& root, GameWidgets& w) {
+  w.lesson = &label(root, "lesson", {16, 122, 688, 84}, ui::lesson().c_str(), 24, pal::kInk);
+  w.lesson->image = platform::ImagePart{{}, pal::kGold, 20};
+  w.lesson->active = false;
+}
+
+void buildLessonPointers(GameWidgets& w) {
+  for (std::size_t k = 0; k < kLetterButtons; ++k) {
+    SceneObject& pointer = image(*w.btn[k], "pointer", {52, 52, 44, 44}, pal::kGold, {}, 22);
+    label(pointer, "Text", {0, 0, 44, 44}, ui::kLessonPointer, 30, pal::kInk, true);
+    pointer.active = false;
+    w.pointer[k] = &pointer;
+  }
+}
+
+void buildClues(SceneObject& root, GameWidgets& w) {
   SceneObject& clues = node(root, "clues", {0, 136, 720, 376});
   for (int c = 0; c < 4; ++c) {
     const float x = c % 2 == 0 ? 30 : 370;
     const float y = c < 2 ? 0 : 196;
     SceneObject& card = image(clues, "clue" + std::to_string(c + 1), {x, y, 320, 180}, pal::kCard,
                               "Sprites/clueCard", 24);
-    game.t[c] =
+    w.t[static_cast<std::size_t>(c)] =
         &label(card, "t" + std::to_string(c + 1), {22, 10, 276, 160}, "", 38, pal::kInk, true);
   }
 }
 
-void buildSlots(SceneObject& root, platform::Scene& scene, Game& game) {
-  game.newTextPanel = &node(root, "newTextPanel", {0, 524, 720, 2 * kSlotHeight + kSlotGap});
-  game.newTextPanel->layout = platform::Layout::Row;
-  game.newTextPanel->spacing = kSlotGap;
-  game.newTextPanel->animator.emplace().hiddenUntilAppear = false;  // it shakes at a wrong row
+void buildSlots(SceneObject& root, platform::Scene& scene, Game& game, GameWidgets& w) {
+  w.newTextPanel = &node(root, "newTextPanel", {0, 524, 720, 2 * kSlotHeight + kSlotGap});
+  w.newTextPanel->layout = platform::Layout::Row;
+  w.newTextPanel->spacing = kSlotGap;
+  w.newTextPanel->animator.emplace().hiddenUntilAppear = false;  // it shakes at a wrong row
 
   SceneObject& slot = scene.addPrefab("slot");
   slot.rect = {0, 0, kSlotWidth, kSlotHeight};
@@ -72,18 +99,17 @@ void buildSlots(SceneObject& root, platform::Scene& scene, Game& game) {
       platform::ButtonPart{true, [&game](SceneObject& tapped) { game.newBtnClick(tapped); }};
   slot.button->fadedWhenLocked = false;  // a revealed letter stays as readable as the others
   SceneObject& text = label(slot, "Text", {0, 0, kSlotWidth, kSlotHeight}, "", 44, pal::kInk, true);
-  text.text->tag = "slotLabel";  // matches no letter button's tag
-  game.newTextPrefab = &slot;
+  text.text->tag = game_widgets::kEmptySlotTag;
+  w.newTextPrefab = &slot;
 
-  game.askImage =
-      &label(root, "askImage", {60, 720, 600, 48}, ui::kRevealPrompt, 28, pal::kInk, true);
-  game.askImage->active = false;
+  w.askImage = &label(root, "askImage", {124, 752, 472, 48}, ui::kRevealPrompt, 26, pal::kInk, true);
+  w.askImage->active = false;
   // A highlighted strip that pops in and breathes a few times when reveal mode begins.
-  game.askImage->image = platform::ImagePart{{}, pal::kGold, 25};
-  game.askImage->animator.emplace();
+  w.askImage->image = platform::ImagePart{{}, pal::kGold, 25};
+  w.askImage->animator.emplace();
 }
 
-void buildLetters(SceneObject& root, Game& game) {
+void buildLetters(SceneObject& root, Game& game, GameWidgets& w) {
   SceneObject& letters = node(root, "letters", {0, kLettersTop, 720, 2 * kLetterSize + kLetterGap});
   const float left = (720 - (7 * kLetterSize + 6 * kLetterGap)) / 2;
   for (int k = 0; k < 14; ++k) {
@@ -96,106 +122,78 @@ void buildLetters(SceneObject& root, Game& game) {
         platform::ButtonPart{true, [&game](SceneObject& tapped) { game.buttonClick(tapped); }};
     letter.animator.emplace();
     label(letter, "Text", {0, 0, kLetterSize, kLetterSize}, "", 48, pal::kInkOnDark, true);
-    game.btn[k] = &letter;
+    w.btn[static_cast<std::size_t>(k)] = &letter;
   }
 }
 
-void buildControls(SceneObject& root, Game& game) {
-  SceneObject& controls = node(root, "controls", {0, 990, 720, 100});
-  game.helpB = &button(
-      controls, "helpButton", {40, 0, 200, 90}, ui::kHelp, pal::kTeal,
-      [&game] { game.helpButton(); }, 30);
-  game.adB = &button(
-      controls, "rewardedVideoButton", {260, 0, 200, 90}, ui::kFreeHint, pal::kGold,
-      [&game] { game.rewardedVideoButton(); }, 30, pal::kInk);
-  // The Instagram panel promises its bonus only while the bonus is still to be had.
-  button(
-      controls, "Insta", {480, 0, 200, 90}, ui::kInstagram, pal::kAccentDark,
-      [&game] {
-        const char* body = game.instaFirstTime ? ui::kInstaBody : ui::kInstaBodyPaid;
-        platform::setText(*game.InstaCanvas->find("body"), platform::u16(body));
-        game.Insta();
-      },
-      28);
+// The board tools at the two ends of the line above the letters, where the reveal prompt shows
+// between them: icons, named for a screen reader.
+void buildTools(SceneObject& root, Game& game, GameWidgets& w) {
+  SceneObject& tools = node(root, "tools", {0, kToolsTop, 720, kLetterSize});
+  const auto tool = [&](const char* name, float x, const char* glyph, const char* spoken,
+                        void (Game::*tap)()) {
+    SceneObject& control = button(
+        tools, name, {x, 0, kLetterSize, kLetterSize}, glyph, pal::kTeal,
+        [&game, tap] { (game.*tap)(); }, 46);
+    control.accessibleName = platform::u16(spoken);
+    return &control;
+  };
+  w.shuffleB = tool("shuffleButton", 24, ui::kShuffleGlyph, ui::kShuffleName, &Game::shuffleButton);
+  w.clearB = tool("clearButton", 720 - 24 - kLetterSize, ui::kClearGlyph, ui::kClearName,
+                  &Game::clearButton);
 }
 
-// The reward offer's watch control gets a cover that says the next ad is loading (it lies
-// over the control and takes no taps), and the card a notice for an ad closed early.
-void buildOfferFeedback(SceneObject& offer, Game& game) {
-  SceneObject& card = *offer.find("card");
-  SceneObject& watch = *card.find("RewardedYYerButton");
-  game.watchLoading =
-      &image(watch, "loading", {0, 0, watch.rect.w, watch.rect.h}, pal::kLoadingCover, {}, 18);
-  label(*game.watchLoading, "Text", {0, 0, watch.rect.w, watch.rect.h}, ui::kLoading, 24, pal::kInk,
-        true);
-  game.watchLoading->active = false;
-  game.rewardNotice =
-      &label(card, "rewardNotice", {30, 222, 480, 56}, ui::kWatchToTheEnd, 24, pal::kNotice, true);
-  game.rewardNotice->active = false;
+void buildControls(SceneObject& root, GameWidgets& w) {
+  SceneObject& controls = node(root, "controls", {0, 1044, 720, 100});
+  // These three open dialogs: their taps come from the dialog table.
+  w.helpB = &button(controls, "helpButton", {40, 0, 200, 90}, ui::kHelp, pal::kTeal, {}, 30);
+  w.adB = &button(controls, "rewardedVideoButton", {260, 0, 200, 90}, ui::kFreeHint, pal::kGold, {},
+                  30, pal::kInk);
+  button(controls, "Insta", {480, 0, 200, 90}, ui::kInstagram, pal::kAccentDark, {}, 28);
 }
 
-void buildDialogs(SceneObject& root, Game& game) {
-  game.helpCanvas =
-      &questionDialog(root, "helpCanvas", ui::kHelpTitle, ui::kHelpBody,
-                      {"helpYesButton", ui::kYes, pal::kTeal, [&game] { game.helpYesButton(); }},
-                      {"helpNoButton", ui::kNo, pal::kMuted, [&game] { game.helpNoButton(); }});
-  game.helpCanvasAnimator = &*game.helpCanvas->animator;
+// The dialogs of one layer, each from its row.
+void buildDialogs(SceneObject& root, Game& game, GameWidgets& w, bool overFinish) {
+  for (const scenes::Dialog& d : scenes::gameDialogs()) {
+    if (d.overFinish == overFinish) w.*d.widget = &scenes::buildDialog(root, game, w, d);
+  }
+}
 
-  game.rewardedCanvas = &questionDialog(
-      root, "rewardedCanvas", ui::kRewardTitle, ui::kRewardBody,
-      {"RewardedYYerButton", ui::kWatch, pal::kTeal, [&game] { game.RewardedYYerButton(); }},
-      {"RewardedNoButton", ui::kNo, pal::kMuted, [&game] { game.RewardedNoButton(); }});
-  game.rewardedCanvasAnimator = &*game.rewardedCanvas->animator;
-  buildOfferFeedback(*game.rewardedCanvas, game);
-
-  game.rateCanvas =
-      &questionDialog(root, "rateCanvas", ui::kRateTitle, ui::kRateBody,
-                      {"rateYes", ui::kRateYes, pal::kTeal, [&game] { game.rateYes(); }},
-                      {"rateNo", ui::kRateNo, pal::kMuted, [&game] { game.rateNo(); }});
-  game.rateAnimator = &*game.rateCanvas->animator;
-
-  // Closing without following is the scene's own control.
-  game.InstaCanvas = &questionDialog(
-      root, "InstaCanvas", ui::kInstaTitle, ui::kInstaBody,
-      {"followInsta", ui::kFollow, pal::kAccentDark, [&game] { game.followInsta(); }},
-      {"closeInsta", ui::kClose, pal::kMuted, [&game] { game.InstaCanvas->active = false; }});
-
-  {
-    SceneObject* card = nullptr;
-    game.pauseCanvas = &dialog(root, "pauseCanvas", {110, 360, 500, 520}, &card);
-    game.pauseAnimator = &*game.pauseCanvas->animator;
-    label(*card, "title", {20, 30, 460, 60}, ui::kPauseTitle, 44, pal::kInk, true);
-    game.soundImageButton = &button(*card, "soundEnableButton", {190, 120, 120, 120}, "",
-                                    pal::kTeal, [&game] { game.soundEnableButton(); });
-    game.soundImageButton->image->sprite = {"Sprites/volumeyes"};
-    button(
-        *card, "startOver", {60, 270, 380, 90}, ui::kReset, pal::kAccentDark,
-        [&game] { game.openStartOverCanvas(); }, 30);
-    button(
-        *card, "closePauseCanvas", {60, 385, 380, 90}, ui::kContinue, pal::kTeal,
-        [&game] { game.closePauseCanvas(); }, 30);
+// Every dialog's opener, wherever it lies, taps the dialog's open handler.
+void bindOpeners(SceneObject& root, Game& game) {
+  for (const scenes::Dialog& d : scenes::gameDialogs()) {
+    if (d.opener == nullptr) continue;
+    SceneObject* opener = root.find(d.opener);
+    if (opener == nullptr || !opener->button) {
+      throw std::logic_error(std::string("no opener ") + d.opener + " for " + d.panel);
+    }
+    opener->button->onTap = [&game, open = d.open](SceneObject&) { (game.*open)(); };
   }
 }
 
 // The win panel: a card over the dimmed board holding the title, the correct-word row, the
 // stars and the next button, so that nothing of it lies over the board's own controls. The
 // row's letters are a little smaller than the slots so that nine fit inside the card.
-void buildWin(SceneObject& root, platform::Scene& scene, Game& game) {
-  game.winCanvas = &image(root, "winCanvas", {0, 0, 720, 1280}, pal::kDim);
-  game.winCanvas->active = false;
-  game.winCanvas->modal = true;
-  SceneObject& card = image(*game.winCanvas, "card", {30, 300, 660, 580}, pal::kCard, {}, 28);
+void buildWin(SceneObject& root, platform::Scene& scene, Game& game, GameWidgets& w) {
+  w.winCanvas = &image(root, "winCanvas", {0, 0, 720, 1280}, pal::kDim);
+  w.winCanvas->active = false;
+  w.winCanvas->modal = true;
+  SceneObject& card = image(*w.winCanvas, "card", {30, 350, 660, 580}, pal::kCard, {}, 28);
   label(card, "title", {0, 34, 660, 84}, ui::kWinTitle, 60, pal::kAccentDark, true);
-  game.correctWordPanelPrefab = &node(card, "correctWordPanel", {0, 140, 660, 90});
-  game.correctWordPanelPrefab->layout = platform::Layout::Row;
-  game.correctWordPanelPrefab->spacing = 6;
-  game.starsPanel = &node(card, "starsPanel", {0, 262, 660, 90});
-  game.starsPanel->layout = platform::Layout::Row;
-  game.starsPanel->spacing = 14;
-  game.nextButton = &button(
+  w.correctWordPanelPrefab = &node(card, "correctWordPanel", {0, 140, 660, 90});
+  w.correctWordPanelPrefab->layout = platform::Layout::Row;
+  w.correctWordPanelPrefab->spacing = 6;
+  w.starsPanel = &node(card, "starsPanel", {0, 262, 660, 90});
+  w.starsPanel->layout = platform::Layout::Row;
+  w.starsPanel->spacing = 14;
+  // The coins the next button pays.
+  label(card, "winReward", {230, 356, 120, 56}, ui::winReward().c_str(), 40, pal::kAccentDark,
+        true);
+  image(card, "winRewardCoin", {350, 364, 40, 40}, pal::kGold, "Sprites/coin", 20);
+  w.nextButton = &button(
       card, "NextButton", {170, 420, 320, 100}, ui::kNext, pal::kAccent,
       [&game] { game.NextButton(); }, 40);
-  game.nextButton->active = false;
+  w.nextButton->active = false;
 
   SceneObject& letter = scene.addPrefab("correctLetter");
   letter.rect = {0, 0, kCorrectLetterWidth, kCorrectLetterHeight};
@@ -203,45 +201,38 @@ void buildWin(SceneObject& root, platform::Scene& scene, Game& game) {
   letter.animator.emplace();
   label(letter, "Text", {0, 0, kCorrectLetterWidth, kCorrectLetterHeight}, "", 40, pal::kInkOnDark,
         true);
-  game.correctTextPrefab = &letter;
+  w.correctTextPrefab = &letter;
 
   SceneObject& starPrefab = scene.addPrefab("star");
   starPrefab.rect = {0, 0, 80, 80};
   starPrefab.image = platform::ImagePart{{"Sprites/star"}, pal::kGold, 0};
   starPrefab.animator.emplace();
-  game.star = &starPrefab;
+  w.star = &starPrefab;
 }
 
 // The finish panel covers the whole screen: after the last level there is no board left to
 // show. Its controls lead back to the title screen, or start the game over from level 1 (the
 // progress reset, which the panel would otherwise keep out of reach).
-void buildFinish(SceneObject& root, Game& game) {
-  game.finishCanvas =
+void buildFinish(SceneObject& root, Game& game, GameWidgets& w) {
+  // Its card says what the player did: the levels solved and the hints used.
+  w.finishCanvas =
       &image(root, "finishCanvas", {0, 0, 720, 1280}, pal::kBackground, "Sprites/background");
-  game.finishCanvas->active = false;
-  game.finishCanvas->modal = true;
-  image(*game.finishCanvas, "starLeft", {190, 300, 100, 100}, pal::kGold, "Sprites/star");
-  image(*game.finishCanvas, "starMiddle", {290, 250, 140, 140}, pal::kGold, "Sprites/star");
-  image(*game.finishCanvas, "starRight", {430, 300, 100, 100}, pal::kGold, "Sprites/star");
-  SceneObject& card = image(*game.finishCanvas, "card", {60, 440, 600, 540}, pal::kCard, {}, 28);
+  w.finishCanvas->active = false;
+  w.finishCanvas->modal = true;
+  image(*w.finishCanvas, "starLeft", {190, 300, 100, 100}, pal::kGold, "Sprites/star");
+  image(*w.finishCanvas, "starMiddle", {290, 250, 140, 140}, pal::kGold, "Sprites/star");
+  image(*w.finishCanvas, "starRight", {430, 300, 100, 100}, pal::kGold, "Sprites/star");
+  SceneObject& card = image(*w.finishCanvas, "card", {60, 440, 600, 540}, pal::kCard, {}, 28);
   label(card, "title", {20, 50, 560, 80}, ui::kFinishTitle, 50, pal::kAccentDark, true);
-  label(card, "body", {40, 150, 520, 120}, ui::kFinishBody, 34, pal::kInk);
+  label(card, "body", {40, 126, 520, 90}, ui::kFinishBody, 34, pal::kInk);
+  w.finishSolved = &label(card, "finishSolved", {40, 214, 520, 32}, "", 26, pal::kInk);
+  w.finishHints = &label(card, "finishHints", {40, 248, 520, 32}, "", 26, pal::kInk);
   button(
       card, "finishBack", {120, 290, 360, 96}, ui::kToTitle, pal::kTeal,
       [&game] { game.arrowBack(); }, 34);
   button(
       card, "finishReset", {120, 406, 360, 96}, ui::kReset, pal::kAccentDark,
       [&game] { game.openStartOverCanvas(); }, 30);
-}
-
-// The question before the progress reset, asked from the pause panel and the finish panel,
-// so it lies above both. Its yes is the reset itself.
-void buildStartOver(SceneObject& root, Game& game) {
-  game.startOverCanvas = &questionDialog(
-      root, "startOverCanvas", ui::kStartOverTitle, ui::kStartOverBody,
-      {"closeApp", ui::kYes, pal::kAccentDark, [&game] { game.closeApp(); }},
-      {"closeStartOverCanvas", ui::kNo, pal::kMuted, [&game] { game.closeStartOverCanvas(); }});
-  game.startOverAnimator = &*game.startOverCanvas->animator;
 }
 
 }  // namespace
@@ -254,50 +245,54 @@ std::unique_ptr<platform::Scene> buildGameScene(double now, platform::Services& 
   Game& game = scene->own<Game>(services, scene->scheduler());
 
   image(root, "background", {0, 0, 720, 1280}, pal::kBackground, "Sprites/background");
+  GameWidgets w;
   SceneObject& self = node(root, "Game", {});
   self.audio = std::make_unique<platform::AudioSource>(services.audio, "game");
+  w.audioS = self.audio.get();
   SceneObject& buttonAudio = node(root, "buttonAudio", {});
   buttonAudio.audio = std::make_unique<platform::AudioSource>(services.audio, "button",
                                                               platform::AudioClip{"click"});
-  game.audioButton = buttonAudio.audio.get();
-  game.correctSound = {"correct"};
-  game.starsSound = {"stars"};
-  game.wrongSound = {"wrong"};
+  w.audioButton = buttonAudio.audio.get();
 
-  SceneObject& pauseButton = buildTopBar(root, game);
-  buildClues(root, game);
-  buildSlots(root, *scene, game);
-  buildLetters(root, game);
-  buildControls(root, game);
-  buildDialogs(root, game);
-  buildWin(root, *scene, game);
-  buildFinish(root, game);
-  buildStartOver(root, game);
+  SceneObject& pauseButton = buildTopBar(root, game, w);
+  buildClues(root, w);
+  buildLessonLine(root, w);
+  buildSlots(root, *scene, game, w);
+  buildTools(root, game, w);
+  buildLetters(root, game, w);
+  buildControls(root, w);
+  buildLessonPointers(w);
+  buildDialogs(root, game, w, false);
+  buildWin(root, *scene, game, w);
+  buildFinish(root, game, w);
+  buildDialogs(root, game, w, true);
+  bindOpeners(root, game);
   auto& placement = scene->own<ScreenPlacement>(root);
   placeGameInLandscape(placement, root);
   scene->onLayout([&placement](platform::ScreenSize screen) { placement.apply(screen); });
 
-  scene->onStart([&game, &self] {
-    game.create(self);
+  scene->onStart([&game, w] {
+    game.create(w);
     game.start();
   });
   scene->onFrame([&game] { game.frameUpdate(); });
-  const auto wayOut = [](SceneObject* panel, const char* control) {
-    return scenes::WayOut{panel, panel->find(control)};
-  };
-  scene->onKey(scenes::GameKeys{
-      game,
-      pauseButton,
-      *root.find("arrowBack"),
-      *root.find("finishBack"),
-      {wayOut(game.helpCanvas, "helpNoButton"), wayOut(game.rewardedCanvas, "RewardedNoButton"),
-       wayOut(game.rateCanvas, "rateNo"), wayOut(game.InstaCanvas, "closeInsta"),
-       wayOut(game.pauseCanvas, "closePauseCanvas"),
-       wayOut(game.startOverCanvas, "closeStartOverCanvas")}});
+  std::vector<scenes::WayOut> wayOuts;
+  for (const scenes::Dialog& d : scenes::gameDialogs()) {
+    wayOuts.push_back({w.*d.widget, (w.*d.widget)->find(d.closer)});
+  }
+  scene->onKey(scenes::GameKeys{game, w.btn, *w.newTextPanel, *w.nextButton, *w.finishCanvas,
+                                pauseButton, *root.find("arrowBack"), *root.find("finishBack"),
+                                std::move(wayOuts)});
   scenes::speakForGame(*scene, game, services.system);
   return scene;
 }
 
 Game* gameOf(platform::Scene& scene) { return scene.controller<Game>(); }
+
+platform::SceneObject* slotOf(platform::Scene& scene, std::size_t j) {
+  platform::SceneObject* row = scene.root().find("newTextPanel");
+  if (row == nullptr || j >= row->children().size()) return nullptr;
+  return row->children()[j].get();
+}
 
 }  // namespace scenes

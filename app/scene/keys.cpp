@@ -1,6 +1,8 @@
 // Keyboard play on the game scene.
 #include "app/scene/keys.h"
 
+#include <algorithm>
+
 #include "app/game/game.h"
 #include "platform/widget.h"
 
@@ -24,13 +26,11 @@ bool available(const platform::SceneObject& object) {
   return object.activeInHierarchy() && object.button && object.button->interactable;
 }
 
-platform::SceneObject* letterButtonShowing(Game& game, char16_t letter) {
+platform::SceneObject* letterButtonShowing(const GameKeys& keys, char16_t letter) {
   const std::u16string wanted(1, capitalLetter(letter));
   for (std::size_t k = 0; k < kLetterButtons; ++k) {
-    platform::SceneObject* button = game.btn[k];
-    if (button != nullptr && available(*button) && game.board().buttons[k].letter == wanted) {
-      return button;
-    }
+    platform::SceneObject* button = keys.letters[k];
+    if (available(*button) && keys.game.board().buttons[k].letter == wanted) return button;
   }
   return nullptr;
 }
@@ -38,11 +38,12 @@ platform::SceneObject* letterButtonShowing(Game& game, char16_t letter) {
 // Letters fill the first empty slot, so the last placed one sits in the rightmost filled
 // slot that still takes taps (a revealed slot does not). In reveal mode a slot tap opens the
 // slot, which is not what Backspace means, so it taps nothing then.
-platform::SceneObject* lastPlacedSlot(Game& game) {
-  if (game.isHelpStarted) return nullptr;
-  const auto& slots = game.board().slots;
-  for (std::size_t j = slots.size(); j-- > 0;) {
-    platform::SceneObject* slot = game.newBtns[j];
+platform::SceneObject* lastPlacedSlot(const GameKeys& keys) {
+  if (keys.game.modes().isHelpStarted) return nullptr;
+  const auto& slots = keys.game.board().slots;
+  const auto& widgets = keys.slotRow.children();
+  for (std::size_t j = std::min(slots.size(), widgets.size()); j-- > 0;) {
+    platform::SceneObject* slot = widgets[j].get();
     if (available(*slot) && !slots[j].letter.empty()) return slot;
   }
   return nullptr;
@@ -65,15 +66,15 @@ platform::SceneObject* topWayOut(const std::vector<WayOut>& dialogs) {
 platform::SceneObject* GameKeys::operator()(const platform::KeyPress& key) const {
   using Kind = platform::KeyPress::Kind;
   switch (key.kind) {
-    case Kind::Letter: return letterButtonShowing(game, key.letter);
-    case Kind::Backspace: return lastPlacedSlot(game);
-    case Kind::Enter: return game.nextButton->activeInHierarchy() ? game.nextButton : nullptr;
+    case Kind::Letter: return letterButtonShowing(*this, key.letter);
+    case Kind::Backspace: return lastPlacedSlot(*this);
+    case Kind::Enter: return nextButton.activeInHierarchy() ? &nextButton : nullptr;
     case Kind::Escape:
       if (platform::SceneObject* wayOut = topWayOut(dialogs)) return wayOut;
       return &pauseButton;
     case Kind::Back:
       if (platform::SceneObject* wayOut = topWayOut(dialogs)) return wayOut;
-      return open(*game.finishCanvas) ? &finishBack : &backButton;
+      return open(finishPanel) ? &finishBack : &backButton;
     default: return nullptr;  // the focus keys, which the engine handles
   }
   return nullptr;

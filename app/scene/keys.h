@@ -1,8 +1,10 @@
 // What a key press stands for on each scene: the control it taps.
 #pragma once
 
+#include <array>
 #include <vector>
 
+#include "app/game/board.h"
 #include "platform/engine.h"
 
 class Game;
@@ -25,7 +27,11 @@ struct WayOut {
 // no dialog open the pause control. Back does the same with the top dialog, and otherwise
 // leads to the title screen: through the finish panel while it is up, else the back control.
 struct GameKeys {
-  Game& game;
+  const Game& game;
+  std::array<platform::SceneObject*, kLetterButtons> letters;  // btn1..btn14
+  platform::SceneObject& slotRow;                              // the answer slots, in slot order
+  platform::SceneObject& nextButton;
+  platform::SceneObject& finishPanel;
   platform::SceneObject& pauseButton;
   platform::SceneObject& backButton;
   platform::SceneObject& finishBack;

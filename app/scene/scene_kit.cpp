@@ -44,14 +44,20 @@ SceneObject& dialog(SceneObject& parent, std::string name, Rect cardRect, SceneO
   return panel;
 }
 
+void questionCard(SceneObject& card, const char* title, const char* body, DialogButton yes) {
+  label(card, "title", {20, 30, 500, 60}, title, 44, palette::kInk, true);
+  label(card, "body", {30, 110, 480, 140}, body, 30, palette::kInk);
+  button(card, yes.name, kQuestionYes, yes.caption, yes.fill, std::move(yes.onTap),
+         kQuestionButtonText);
+}
+
 SceneObject& questionDialog(SceneObject& parent, std::string name, const char* title,
                             const char* body, DialogButton yes, DialogButton no) {
   SceneObject* card = nullptr;
-  SceneObject& panel = dialog(parent, std::move(name), {90, 420, 540, 420}, &card);
-  label(*card, "title", {20, 30, 500, 60}, title, 44, palette::kInk, true);
-  label(*card, "body", {30, 110, 480, 140}, body, 30, palette::kInk);
-  button(*card, yes.name, {40, 290, 215, 90}, yes.caption, yes.fill, std::move(yes.onTap), 32);
-  button(*card, no.name, {285, 290, 215, 90}, no.caption, no.fill, std::move(no.onTap), 32);
+  SceneObject& panel = dialog(parent, std::move(name), kQuestionCard, &card);
+  questionCard(*card, title, body, std::move(yes));
+  button(*card, no.name, kQuestionNo, no.caption, no.fill, std::move(no.onTap),
+         kQuestionButtonText);
   return panel;
 }
 

@@ -53,6 +53,14 @@ struct DialogButton {
   Color fill;
   std::function<void()> onTap;
 };
+// A question dialog's card and where its two buttons go, side by side: the answer on the left
+// and the way out on the right.
+inline constexpr Rect kQuestionCard{90, 420, 540, 420};
+inline constexpr Rect kQuestionYes{40, 290, 215, 90};
+inline constexpr Rect kQuestionNo{285, 290, 215, 90};
+inline constexpr float kQuestionButtonText = 32;
+// The title, the short body text and the answer of a question, on its card.
+void questionCard(SceneObject& card, const char* title, const char* body, DialogButton yes);
 // A dialog with a title, a short body text and two buttons side by side, the answer on the
 // left and the way out on the right.
 SceneObject& questionDialog(SceneObject& parent, std::string name, const char* title,

@@ -1,6 +1,7 @@
 // The app's scenes by build index: 0 is the title screen, 1 the game.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "platform/engine.h"
@@ -19,5 +20,7 @@ std::unique_ptr<platform::Scene> buildGameScene(double now, platform::Services& 
 
 // The controller of a game scene built by buildGameScene (the scene's first controller).
 Game* gameOf(platform::Scene& scene);
+// The answer slot at 0-based position j of the level on a game scene, or nothing.
+platform::SceneObject* slotOf(platform::Scene& scene, std::size_t j);
 
 }  // namespace scenes

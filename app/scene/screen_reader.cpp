@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "app/game/game.h"
 #include "app/scene/ui_strings.h"
@@ -14,35 +15,66 @@ namespace {
 // What changed since the last frame, told as one announcement so that none cuts another off.
 class GameAnnouncer {
  public:
-  GameAnnouncer(Game& game, platform::System& system) : game_(game), system_(system) {}
+  GameAnnouncer(const Game& game, platform::System& system) : game_(game), system_(system) {}
 
   void frame() {
     std::string said;
     const auto add = [&said](const std::string& part) {
       said += said.empty() ? part : ". " + part;
     };
-    // A progress reset may raise the coins to its 50; that is no gain.
-    const bool reset = game_.level < level_;
-    if (coins_ && game_.coins > *coins_ && !reset) {
-      add(coinsGainedAnnouncement(game_.coins - *coins_));
+    // A progress reset may raise the coins to the starting coins; that is no gain.
+    const int level = game_.progress().level();
+    const bool reset = level < level_;
+    if (coins_ && game_.coins() > *coins_ && !reset) {
+      add(coinsGainedAnnouncement(game_.coins() - *coins_));
     }
-    coins_ = game_.coins;
-    const bool won = game_.winCanvas->active;
+    if (coins_ && game_.coins() < *coins_ && !reset) {
+      add(coinsPaidAnnouncement(*coins_ - game_.coins()));
+    }
+    coins_ = game_.coins();
+    const bool won = game_.won();
+    // A win tells the whole answer; otherwise each letter placed or revealed on this level,
+    // and a full row that is not the answer.
+    if (level == level_ && !won) tellSlots(add);
+    slots_ = game_.board().slots;
     if (won && !won_)
       add(std::string(ui::kWinTitle) + " " + platform::toUtf8(game_.board().answer));
     won_ = won;
-    if (game_.level != level_ && !game_.finishCanvas->active) {
-      add(std::string(ui::kLevel) + " " + std::to_string(game_.level));
+    if (level != level_ && !game_.finished()) {
+      add(std::string(ui::kLevel) + " " + std::to_string(level));
     }
-    level_ = game_.level;
+    if (game_.teaching() && !toldLesson_) add(ui::lesson());
+    toldLesson_ = game_.teaching();
+    level_ = level;
     if (!said.empty()) system_.announce(said);
   }
 
  private:
-  Game& game_;
+  template <class Add>
+  void tellSlots(const Add& add) const {
+    const Board& board = game_.board();
+    if (board.slots.size() != slots_.size()) return;
+    bool changed = false;
+    for (std::size_t j = 0; j < board.slots.size(); ++j) {
+      const Slot& now = board.slots[j];
+      const Slot& was = slots_[j];
+      if (now.letter.empty() || (now.letter == was.letter && now.revealed == was.revealed)) {
+        continue;
+      }
+      changed = true;
+      std::string told = platform::toUtf8(now.letter) + ", " + std::to_string(j + 1) + ui::kSlotPlace;
+      if (now.revealed) told += std::string(" ") + ui::kOpened;
+      add(told);
+    }
+    if (changed && board.full() && board.word() != board.answer) add(ui::kWrongRow);
+  }
+
+  const Game& game_;
   platform::System& system_;
   std::optional<int> coins_;  // none before the first frame: the starting coins are no gain
   bool won_ = false;
+  std::vector<Slot> slots_;  // the board's slots as last told
+  bool toldLesson_ = false;
   int level_ = 0;  // no level yet: the first frame tells the level on screen
 };
 
@@ -57,7 +89,11 @@ std::string coinsGainedAnnouncement(int gained) {
   return "+" + std::to_string(gained) + " " + ui::kCoinsGained;
 }
 
-void speakForGame(platform::Scene& scene, Game& game, platform::System& system) {
+std::string coinsPaidAnnouncement(int paid) {
+  return "\u2212" + std::to_string(paid) + " " + ui::kCoinsGained;
+}
+
+void speakForGame(platform::Scene& scene, const Game& game, platform::System& system) {
   platform::SceneObject& root = scene.root();
   for (const auto& [object, name] : {std::pair{"arrowBack", ui::kBackName},
                                      {"openPauseCanvas", ui::kPauseTitle},
@@ -65,8 +101,9 @@ void speakForGame(platform::Scene& scene, Game& game, platform::System& system) 
     if (platform::SceneObject* found = root.find(object)) nameIfChanged(*found, name);
   }
   GameAnnouncer& announcer = scene.own<GameAnnouncer>(game, system);
-  scene.onFrame([&game, &announcer] {
-    nameIfChanged(*game.soundImageButton, game.soundEnabled ? ui::kSoundOnName : ui::kSoundOffName);
+  platform::SceneObject& sound = *root.find("soundEnableButton");
+  scene.onFrame([&game, &announcer, &sound] {
+    nameIfChanged(sound, game.modes().soundEnabled ? ui::kSoundOnName : ui::kSoundOffName);
     announcer.frame();
   });
 }

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/game/coins.h"
+#include "app/levels/words.h"
+#include "app/persistence/save_system.h"
 #include "app/scene/keys.h"
 #include "app/scene/scene_kit.h"
 #include "app/scene/scenes.h"
@@ -62,6 +64,21 @@ SceneObject& buildCoins(SceneObject& root, platform::Preferences& prefs) {
   return coins;
 }
 
+// Where the play control leads, on a line under it: the level in play once a game is under way
+// (a save exists), or that every level is done. Nothing before the first game.
+void buildPlayLine(SceneObject& root, platform::Services& services) {
+  SceneObject& line = label(root, "playLevel", {100, 804, 520, 34}, "", 26, pal::kInk);
+  line.active = false;
+  if (!services.files.exists(SaveSystem::SaveFilePath(services.files))) return;
+  const std::optional<Data> record = SaveSystem::LoadData(services.files, services.system);
+  const auto levels = static_cast<int>(Words::answers.size());
+  if (!record || record->levelIndex < 0 || record->levelIndex > levels) return;
+  const std::string text = record->levelIndex == levels ? std::string(ui::kFinishBody)
+                                                        : ui::levelInPlay(record->levelIndex + 1);
+  platform::setText(line, platform::u16(text.c_str()));
+  line.active = true;
+}
+
 // A line under the share control that tells the player the shared text is on the clipboard;
 // it goes away after a few seconds. It is small text, so it takes the dark ink: the accent
 // colours are too light against the background to read at this size.
@@ -93,14 +110,14 @@ class CopiedNotice {
 // notice shows when the platform copied the text.
 void buildSharePanel(SceneObject& root, platform::Scene& scene, platform::Services& services,
                      SceneObject& openShare, SceneObject& coins, CopiedNotice& notice) {
-  SceneObject& panel = questionDialog(root, "sharePanel", ui::kShareTitle, ui::kShareBody,
+  SceneObject& panel = questionDialog(root, "sharePanel", ui::kShareTitle, ui::shareBody().c_str(),
                                       {"ShareText", ui::kShare, pal::kTeal, {}},
                                       {"Close", ui::kClose, pal::kMuted, {}});
   Share& share = scene.own<Share>(services, scene.scheduler(), panel);
   SceneObject& body = *panel.find("body");
   openShare.button->onTap = [&panel, &share, &body](SceneObject&) {
     platform::setText(body,
-                      platform::u16(share.bonusPending() ? ui::kShareBody : ui::kShareBodyPaid));
+                      platform::u16(share.bonusPending() ? ui::shareBody() : ui::kShareBodyPaid));
     panel.active = true;
   };
   platform::Preferences* prefs = &services.prefs;
@@ -127,7 +144,8 @@ void placeInLandscape(ScreenPlacement& placement) {
                        {"coinIcon", {1116, 40, 40, 40}},
                        {"coinsText", {1160, 32, 100, 56}},
                        {"play", {780, 200, 360, 120}},
-                       {"openShare", {780, 360, 360, 100}},
+                       {"playLevel", {700, 324, 520, 34}},
+                       {"openShare", {780, 372, 360, 100}},
                        {"copiedNotice", {640, 490, 640, 60}}});
 }
 
@@ -146,8 +164,9 @@ std::unique_ptr<platform::Scene> buildTitleScene(double now, platform::Services&
   SceneObject& play = button(
       root, "play", {180, 680, 360, 120}, ui::kPlay, pal::kAccent,
       [loader] { loader->loadScene(kGame); }, 52);
+  buildPlayLine(root, services);
   SceneObject& openShare =
-      button(root, "openShare", {180, 840, 360, 100}, ui::kShare, pal::kTeal, {}, 40);
+      button(root, "openShare", {180, 848, 360, 100}, ui::kShare, pal::kTeal, {}, 40);
   CopiedNotice& notice = scene->own<CopiedNotice>(root, scene->scheduler());
   // Built after the controls it covers, so that it lies above them.
   buildSharePanel(root, *scene, services, openShare, coins, notice);

@@ -2,6 +2,10 @@
 // window title, the house ads' and the browser page's notices.
 #pragma once
 
+#include <string>
+
+#include "app/game/rules.h"
+
 namespace ui {
 
 inline constexpr const char* kGameTitle = "СӨЗ ТАП";
@@ -14,9 +18,22 @@ inline constexpr const char* kHelp = "Жардам";
 inline constexpr const char* kFreeHint = "Акысыз";
 inline constexpr const char* kInstagram = "Instagram";
 inline constexpr const char* kRevealPrompt = "Ачыла турган уячаны басыңыз";
+// The first game's lesson, over the clues; the pointer on the next letter's button.
+inline std::string lesson() {
+  return std::string("Төрт сөздү бириктирген сөздү табыңыз. «") + kHelp + "» тыйынга, «" +
+         kFreeHint + "» жарнамага тамга ачат.";
+}
+inline constexpr const char* kLessonPointer = "↑";
+inline constexpr const char* kShuffleGlyph = "⇄";
+inline constexpr const char* kShuffleName = "Аралаштыруу";
+inline constexpr const char* kClearGlyph = "⌫";
+inline constexpr const char* kClearName = "Тазалоо";
 
 inline constexpr const char* kHelpTitle = "Жардам";
-inline constexpr const char* kHelpBody = "50 тыйынга бир тамга ачасызбы?";
+// The texts that quote a rule number take it from the rules.
+inline std::string helpBody() {
+  return std::to_string(rules::kHintPrice) + " тыйынга бир тамга ачасызбы?";
+}
 inline constexpr const char* kYes = "Ооба";
 inline constexpr const char* kNo = "Жок";
 
@@ -36,24 +53,43 @@ inline constexpr const char* kReset = "Башынан баштоо";
 inline constexpr const char* kContinue = "Улантуу";
 
 inline constexpr const char* kStartOverTitle = "Башынан баштайсызбы?";
-inline constexpr const char* kStartOverBody =
-    "Оюн 1-деңгээлден кайра башталат, тыйындарыңыз 50гө кайтат.";
+// The dative ending is the one "элүү" takes: another number may need another ending.
+static_assert(rules::kStartingCoins == 50, "the start-over text's ending follows the number");
+inline std::string startOverBody() {
+  return "Оюн 1-деңгээлден кайра башталат, тыйындарыңыз " + std::to_string(rules::kStartingCoins) +
+         "гө кайтат.";
+}
 
 inline constexpr const char* kInstaTitle = "Instagram";
-inline constexpr const char* kInstaBody = "Жазылып, 200 тыйын алыңыз";
+inline std::string instaBody() {
+  return "Жазылып, " + std::to_string(rules::kInstagramBonus) + " тыйын алыңыз";
+}
 inline constexpr const char* kInstaBodyPaid = "Жаңылыктарды биринчи болуп билиңиз";
 inline constexpr const char* kFollow = "Жазылуу";
 inline constexpr const char* kClose = "Жабуу";
 
 inline constexpr const char* kWinTitle = "Туура!";
 inline constexpr const char* kNext = "Кийинки";
+inline std::string winReward() { return "+" + std::to_string(rules::kLevelBonus); }
 
 inline constexpr const char* kFinishTitle = "Куттуктайбыз!";
 inline constexpr const char* kFinishBody = "Бардык деңгээлдерди өттүңүз";
 inline constexpr const char* kToTitle = "Башкы бет";
+inline std::string finishSolved(int levels) {
+  return "Чечилген деңгээлдер: " + std::to_string(levels);
+}
+// The two hints by the controls' names: the coin hint and the free one.
+inline std::string finishHints(int coinHints, int reveals) {
+  return std::string(kHelp) + ": " + std::to_string(coinHints) + " · " + kFreeHint + ": " +
+         std::to_string(reveals);
+}
+// Where the title screen's play control leads: the level in play.
+inline std::string levelInPlay(int level) { return std::to_string(level) + "-деңгээл"; }
 
 inline constexpr const char* kShareTitle = "Досторуңузга айтыңыз";
-inline constexpr const char* kShareBody = "Бөлүшүп, 200 тыйын алыңыз";
+inline std::string shareBody() {
+  return "Бөлүшүп, " + std::to_string(rules::kShareBonus) + " тыйын алыңыз";
+}
 inline constexpr const char* kShareBodyPaid = "Оюнду досторуңузга сунуштаңыз";
 inline constexpr const char* kShareCopied = "Текст көчүрүлдү: досторуңузга жөнөтүңүз";
 
@@ -67,6 +103,9 @@ inline constexpr const char* kCoinsName = "Тыйын";
 inline constexpr const char* kSlotName = "-орун: ";  // after the slot's number
 inline constexpr const char* kEmptyName = "бош";
 inline constexpr const char* kCoinsGained = "тыйын";  // after "+" and the number
+inline constexpr const char* kSlotPlace = "-орун";   // after a letter and the slot's number
+inline constexpr const char* kOpened = "ачылды";     // after a revealed letter and its slot
+inline constexpr const char* kWrongRow = "Туура эмес";
 
 inline constexpr const char* kAdMark = "Жарнама";
 inline constexpr const char* kAdBanner = "Сөз тап — күн сайын жаңы табышмак";

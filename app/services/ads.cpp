@@ -3,39 +3,39 @@
 #include "build_settings.h"
 
 void Game::RequestBanner() {
-  bannerView = services_.ads.createBanner(settings::kBannerAdUnit, platform::AdSize::banner(),
-                                          platform::AdPosition::Bottom);
-  bannerView->loadAd(platform::AdRequest{});
+  bannerView_ = services_.ads.createBanner(settings::kBannerAdUnit, platform::AdSize::banner(),
+                                           platform::AdPosition::Bottom);
+  bannerView_->loadAd(platform::AdRequest{});
 }
 
 void Game::RequestInter() {
-  interstitial = services_.ads.createInterstitial(settings::kInterstitialAdUnit);
-  interstitial->onAdClosed.subscribe(alive_,
-                                     [this](const void* sender, const platform::EventArgs& args) {
-                                       HandleOnAdClosed(sender, args);
-                                     });
-  interstitial->loadAd(platform::AdRequest{});
+  interstitial_ = services_.ads.createInterstitial(settings::kInterstitialAdUnit);
+  interstitial_->onAdClosed.subscribe(alive_,
+                                      [this](const void* sender, const platform::EventArgs& args) {
+                                        HandleOnAdClosed(sender, args);
+                                      });
+  interstitial_->loadAd(platform::AdRequest{});
 }
 
 void Game::RequestRewardBasedVideo() {
-  rewardedAd = services_.ads.createRewarded(settings::kRewardedAdUnit);
-  rewardedAd->onUserEarnedReward.subscribe(
+  rewardedAd_ = services_.ads.createRewarded(settings::kRewardedAdUnit);
+  rewardedAd_->onUserEarnedReward.subscribe(
       alive_, [this](const void* sender, const platform::Reward& reward) {
         HandleUserEarnedReward(sender, reward);
       });
-  rewardedAd->onAdClosed.subscribe(alive_,
-                                   [this](const void* sender, const platform::EventArgs& args) {
-                                     HandleRewardedAdClosed(sender, args);
-                                   });
-  rewardedAd->onAdLoaded.subscribe(alive_,
-                                   [this](const void* sender, const platform::EventArgs& args) {
-                                     HandleRewardedAdLoaded(sender, args);
-                                   });
-  rewardedAd->loadAd(platform::AdRequest{});
+  rewardedAd_->onAdClosed.subscribe(alive_,
+                                    [this](const void* sender, const platform::EventArgs& args) {
+                                      HandleRewardedAdClosed(sender, args);
+                                    });
+  rewardedAd_->onAdLoaded.subscribe(alive_,
+                                    [this](const void* sender, const platform::EventArgs& args) {
+                                      HandleRewardedAdLoaded(sender, args);
+                                    });
+  rewardedAd_->loadAd(platform::AdRequest{});
 }
 
 void Game::HandleOnAdClosed(const void*, const platform::EventArgs&) {
-  interstitial->destroy();
+  interstitial_->destroy();
   RequestInter();
 }
 
@@ -48,7 +48,7 @@ void Game::HandleRewardedAdClosed(const void*, const platform::EventArgs&) {
   adClosedEarly_ = adWatched_;
   adWatched_ = false;
   RequestRewardBasedVideo();
-  drawOffer();
+  refresh();
 }
 
-void Game::HandleRewardedAdLoaded(const void*, const platform::EventArgs&) { drawOffer(); }
+void Game::HandleRewardedAdLoaded(const void*, const platform::EventArgs&) { refresh(); }

@@ -4,12 +4,13 @@
 
 void Game::openOffer() {
   adClosedEarly_ = false;
-  showPanel(rewardedCanvas, rewardedCanvasAnimator);
-  drawOffer();
+  showPanel(w_.rewardedCanvas);
+  refresh();
 }
 
 void Game::drawOffer() {
   // The cover lies over the watch control without taking its taps, which still click.
-  watchLoading->active = !rewardedAd->isLoaded();
-  rewardNotice->active = adClosedEarly_;
+  // Before the first ad is asked for, the offer cannot be open: there is nothing to draw.
+  if (rewardedAd_) w_.watchLoading->active = !rewardedAd_->isLoaded();
+  w_.rewardNotice->active = adClosedEarly_;
 }

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kShareBonus = 200;
 constexpr const char* kIntentClass = "android.content.Intent";
 constexpr std::int32_t kPackageQueryFlags = 1;
 constexpr const char* kSubject = "Кыргыз тилинде жаңы оюн!!!";
@@ -47,7 +46,8 @@ void Share::ShareText() {
   // The bonus and the flag that it was paid go in one write. A player who has not played yet
   // owns the starting coins: the bonus adds to those.
   if (give == 1) {
-    prefs.setInts({{"coins", saturatingAdd(storedCoins(prefs), kShareBonus)}, {"yesClicked", 0}});
+    prefs.setInts(
+        {{"coins", saturatingAdd(storedCoins(prefs), rules::kShareBonus)}, {"yesClicked", 0}});
   } else {
     prefs.setInt("yesClicked", 0);
   }

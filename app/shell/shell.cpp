@@ -1,65 +1,57 @@
 // Shell controls around the puzzle: the sound switch and its per-frame hook, the pause, rate
 // and Instagram panels, the back control, the progress reset, and the closing animation.
-#include "app/game/coins.h"
 #include "app/game/game.h"
+#include "app/game/rules.h"
 #include "app/game/saturating.h"
-#include "app/game/widgets.h"
 #include "build_settings.h"
 #include "platform/animation_names.h"
-#include "platform/text.h"
-
-using namespace game_widgets;
 
 namespace {
-constexpr double kCloseDelay = 0.55;
-constexpr int kInstagramBonus = 200;
 constexpr int kTitleScene = 0;
 }  // namespace
 
 void Game::frameUpdate() {
-  // The only place the sound switch reaches the audio.
-  const float volume = soundEnabled ? 1.0f : 0.0f;
-  audioButton->volume = volume;
-  audioS->volume = volume;
+  // Once a frame the sound switch reaches both sources; a tap's own sounds set their source's
+  // volume first, since they play before the next frame.
+  const float volume = modes_.soundEnabled ? 1.0f : 0.0f;
+  w_.audioButton->volume = volume;
+  w_.audioS->volume = volume;
 }
 
 void Game::soundEnableButton() {
-  soundEnabled = !soundEnabled;
-  setImage(*soundImageButton, soundEnabled ? kSoundOnSprite : kSoundOffSprite);
+  modes_.soundEnabled = !modes_.soundEnabled;
+  refresh();
 }
 
-void Game::openPauseCanvas() { showPanel(pauseCanvas, pauseAnimator); }
+void Game::openPauseCanvas() { showPanel(w_.pauseCanvas); }
 
-void Game::closePauseCanvas() { closeWithAnimation(pauseCanvas, pauseAnimator); }
+void Game::closePauseCanvas() { closeWithAnimation(w_.pauseCanvas); }
 
 void Game::rateNo() {
   playClick();
-  isRated = 0;
-  rateDays = 0;
-  closeWithAnimation(rateCanvas, rateAnimator);
+  closeWithAnimation(w_.rateCanvas);
   services_.prefs.setInts({{"isRated", 0}, {"ratedDays", 0}});
 }
 
 void Game::rateYes() {
   playClick();
   services_.system.openUrl(settings::kStoreUrl);
-  rateCanvas->active = false;
-  isRated = 1;
+  w_.rateCanvas->active = false;
   services_.prefs.setInt("isRated", 1);
 }
 
-void Game::Insta() { InstaCanvas->active = true; }
+void Game::Insta() { w_.InstaCanvas->active = true; }
+
+void Game::closeInsta() { w_.InstaCanvas->active = false; }
 
 void Game::followInsta() {
   services_.system.openUrl(settings::kProfileUrl);
-  if (instaFirstTime) {
-    coins = saturatingAdd(coins, kInstagramBonus);
-    services_.prefs.setInt("coins", coins);
-    setText(*coinsText, platform::decimal(coins));
-    instaFirstTime = false;
+  if (progress_.instaFirstTime) {
+    progress_.instaFirstTime = false;
+    setCoins(saturatingAdd(coins_, rules::kInstagramBonus), CoinChange::Shown);
     save();
   }
-  InstaCanvas->active = false;
+  w_.InstaCanvas->active = false;
 }
 
 void Game::arrowBack() {
@@ -69,47 +61,43 @@ void Game::arrowBack() {
 
 void Game::openStartOverCanvas() {
   playClick();
-  showPanel(startOverCanvas, startOverAnimator);
+  showPanel(w_.startOverCanvas);
 }
 
 void Game::closeStartOverCanvas() {
   playClick();
-  closeWithAnimation(startOverCanvas, startOverAnimator);
+  closeWithAnimation(w_.startOverCanvas);
 }
 
 void Game::closeApp() {
-  levelIndex = 0;
-  imagePosition = 0;
-  coins = kStartingCoins;
-  level = 1;
+  progress_.levelIndex = 0;
 
   // The board follows the reset progress: level 1 is dealt afresh on screen, so what the
   // player sees always agrees with the save file. An earned reveal is kept: reveal mode lasts
   // until its slot tap, on whichever level.
-  pendingHides_.erase(startOverCanvas);
-  startOverCanvas->active = false;
-  if (pauseCanvas->active) closeWithAnimation(pauseCanvas, pauseAnimator);
-  finishCanvas->active = false;
+  pendingHides_.erase(w_.startOverCanvas);
+  w_.startOverCanvas->active = false;
+  if (w_.pauseCanvas->active) closeWithAnimation(w_.pauseCanvas);
   // Level setup stores the reset level, then the coins.
   clearBoard();
   setTags();
-  FillBtnsWithText();
+  FillBtnsWithText(rules::kStartingCoins);
 }
 
-void Game::showPanel(Widget* canvas, platform::Animator* animator) {
+void Game::showPanel(Widget* canvas) {
   pendingHides_.erase(canvas);
-  animator->setBool(platform::animation::kClose, false);
+  canvas->animator->setBool(platform::animation::kClose, false);
   canvas->active = true;
 }
 
-void Game::closeWithAnimation(Widget* canvas, platform::Animator* animator) {
+void Game::closeWithAnimation(Widget* canvas) {
   platform::StepHandle& hide = pendingHides_[canvas];
   if (hide.pending()) return;  // a second close: the first one's hide stands
-  animator->setBool(platform::animation::kClose, true);
+  canvas->animator->setBool(platform::animation::kClose, true);
   hide = scheduler_.start(deactiveSettingCanvas(canvas));
 }
 
 platform::Step Game::deactiveSettingCanvas(Widget* canvas) {
-  co_await platform::WaitSeconds{kCloseDelay};
+  co_await platform::WaitSeconds{rules::kCloseDelay};
   canvas->active = false;
 }

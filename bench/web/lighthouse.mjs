@@ -2,9 +2,12 @@
 // slower, simulated) against dist/ on a local server, in Debian's chromium, RUNS times (3),
 // each in a fresh browser. Prints the four category scores and the timings of every run and
 // their medians, and the audits that cost points; the reports go to build-web/lighthouse/.
+// The server sends the headers the build writes for hosts and compresses; with HOST=plain it
+// is a plain static host instead, the site in a folder of it (/soz/), sent as it is.
 //
 //   node bench/web/lighthouse.mjs   (after ./web --build; bench/web/run does both)
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launch } from 'chrome-launcher';
@@ -23,9 +26,13 @@ const timings = [
 const median = (values) => (values.some(Number.isNaN) ? NaN
   : [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]);
 
+const plain = process.env.HOST === 'plain';
 mkdirSync(reports, { recursive: true });
-const server = await startServer(dist, 0);
-const url = `http://localhost:${server.address().port}/`;
+const folder = plain ? mkdtempSync(join(tmpdir(), 'soz-lighthouse-')) : null;
+if (plain) cpSync(dist, join(folder, 'soz'), { recursive: true });
+const server = plain ? await startServer(folder, 0, '127.0.0.1', { compress: false })
+  : await startServer(dist, 0, '127.0.0.1', { headers: join(dirname(dist), '_headers') });
+const url = `http://localhost:${server.address().port}/${plain ? 'soz/' : ''}`;
 const results = [];
 try {
   for (let i = 0; i < runs; ++i) {
@@ -42,6 +49,7 @@ try {
   }
 } finally {
   await new Promise((done) => server.close(done));
+  if (folder) rmSync(folder, { recursive: true, force: true });
 }
 
 // A score or timing Lighthouse could not compute (NaN) shows as "error".

@@ -41,6 +41,7 @@ void Headless::launch() {
   loop_.reset();
   stack_.engine.reset();
   stack_.system = std::make_unique<RecordingSystem>();
+  stack_.system->reduced = options_.reducedMotion;
   stack_.audio = std::make_unique<RecordingAudio>();
   stack_.ads = std::make_unique<ScriptedAds>();
   // The device outlives the app: its installed packages (the share target's) stay, its

@@ -49,8 +49,10 @@ class RecordingSystem : public System {
   void log(const std::string& line) override { logLines.push_back(line); }
   bool isEditor() const override { return editor; }
   void announce(const std::string& utf8) override { announcements.push_back(utf8); }
+  bool reducedMotion() const override { return reduced; }
 
   bool multiTouch = true;
+  bool reduced = false;
   bool editor = false;
   std::vector<std::string> openedUrls;
   std::vector<std::string> logLines;
@@ -84,6 +86,7 @@ class Headless {
     int firstScene = 1;           // build index shown at start
     // The app's Android player class, which the simulated device answers for.
     std::string androidPlayerClass;
+    bool reducedMotion = false;  // the player's ask for less motion, as the system reports it
   };
 
   // Throws std::runtime_error when another game holds the data directory, before anything is

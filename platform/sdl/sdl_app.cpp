@@ -150,6 +150,7 @@ SdlApp::SdlApp(SceneBuilder builder, Options options)
                            [this] { notices_.show(StorageNotice::Unreadable); },
                            [this] { notices_.show(StorageNotice::CopyKept); }});
   stack_.system = std::make_unique<DesktopSystem>();
+  stack_.system->setReducedMotion(options_.reducedMotion);
   stack_.audio = std::make_unique<SdlAudio>(assets + "/sounds");
   stack_.random = std::make_unique<SeededRandom>(options_.seed);
   stack_.ads = std::make_unique<HouseAds>(options_.ads);
@@ -176,13 +177,13 @@ void SdlApp::run() {
   if (framesDrawn_ == 0) iterate(0, {});
   Uint64 last = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  double frameStarted = 0;  // seconds since `last` at which the previous frame began
   std::vector<SDL_Event> events;
   while (!quit_) {
     int timeout = -1;  // wait for an event however long it takes
     const double sinceLast = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
     if (busy()) {
-      timeout = static_cast<int>(std::max(0.0, (frameStarted + kFrameSeconds - sinceLast) * 1000));
+      // `last` is when the previous frame began: wait out the rest of its frame time.
+      timeout = static_cast<int>(std::max(0.0, (kFrameSeconds - sinceLast) * 1000));
     } else if (auto wake = nextWake()) {
       const double wait = *wake - stack_.engine->now() - sinceLast;
       timeout = static_cast<int>(std::clamp(std::ceil(wait * 1000), 0.0, 3600e3));
@@ -196,7 +197,6 @@ void SdlApp::run() {
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = static_cast<double>(now - last) / frequency;
     last = now;
-    frameStarted = 0;
     iterate(dt, events);
   }
 }

@@ -4,10 +4,10 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "platform/draw/ad_overlay.h"
 #include "platform/text.h"
+#include "platform/web/json_writer.h"
 
 namespace platform::web {
 namespace {
@@ -19,6 +19,11 @@ Browser* instance = nullptr;  // the page's one game, for the exported entry poi
 EM_JS(void, soz_set_timer, (double ms), {
   clearTimeout(window.soz.timer);
   window.soz.timer = setTimeout(() => Module._soz_wake(), ms);
+});
+// The next animation frame runs one pass of the loop. The page's own requestAnimationFrame
+// rather than the toolchain's main loop, whose runtime was a third of the JS glue.
+EM_JS(void, soz_request_frame, (), {
+  requestAnimationFrame(() => Module._soz_frame());
 });
 // clang-format on
 
@@ -72,20 +77,22 @@ const char* roleName(AccessibleNode::Role role) {
 }
 
 // Active objects in drawing order; each names its parent by its index in the list.
-void describeTree(const SceneObject& node, int parent, nlohmann::ordered_json& widgets) {
+void describeTree(const SceneObject& node, int parent, int& count, JsonWriter& widgets) {
   if (!node.active) return;
-  const int id = static_cast<int>(widgets.size());
+  const int id = count++;
   const Rect r = node.worldRect();
-  widgets.push_back({{"parent", parent},
-                     {"name", node.name},
-                     {"text", node.text ? toUtf8(node.text->text) : std::string()},
-                     {"x", r.x},
-                     {"y", r.y},
-                     {"w", r.w},
-                     {"h", r.h},
-                     {"button", node.button.has_value()},
-                     {"interactable", node.button && node.button->interactable}});
-  for (const auto& child : node.children()) describeTree(*child, id, widgets);
+  widgets.beginObject()
+      .member("parent", parent)
+      .member("name", node.name)
+      .member("text", node.text ? toUtf8(node.text->text) : std::string())
+      .member("x", r.x)
+      .member("y", r.y)
+      .member("w", r.w)
+      .member("h", r.h)
+      .member("button", node.button.has_value())
+      .member("interactable", node.button && node.button->interactable)
+      .endObject();
+  for (const auto& child : node.children()) describeTree(*child, id, count, widgets);
 }
 
 }  // namespace
@@ -131,15 +138,7 @@ void Browser::begin() {
   if (focus_) inputs_.push_back(Input::focusChange(*focus_));
   playing_ = true;
   lastTime_ = emscripten_get_now() / 1000;
-  if (looping_) {
-    wake();
-    return;
-  }
-  looping_ = true;
-  running_ = true;
-  soz_loop_paused(0);
-  // fps 0: requestAnimationFrame; no simulated infinite loop, the caller returns.
-  emscripten_set_main_loop_arg(&Browser::loopCallback, this, 0, 0);
+  wake();
 }
 
 void Browser::stop() {
@@ -160,7 +159,18 @@ void Browser::endGame() {
   stack_.prefs.reset();
 }
 
-void Browser::loopCallback(void* self) { static_cast<Browser*>(self)->iterate(); }
+void Browser::frame() {
+  frameRequested_ = false;
+  if (!running_) return;
+  iterate();
+  if (running_) requestFrame();
+}
+
+void Browser::requestFrame() {
+  if (frameRequested_) return;
+  frameRequested_ = true;
+  soz_request_frame();
+}
 
 void Browser::iterate() {
   const double started = emscripten_get_now();
@@ -184,7 +194,6 @@ bool Browser::busy() const {
 }
 
 void Browser::sleep() {
-  if (running_) emscripten_pause_main_loop();
   running_ = false;
   soz_loop_paused(1);
   if (!playing_) return;
@@ -199,7 +208,7 @@ void Browser::wake() {
   if (running_ || !playing_) return;
   running_ = true;
   soz_loop_paused(0);
-  emscripten_resume_main_loop();
+  requestFrame();
 }
 
 void Browser::draw() {
@@ -225,26 +234,34 @@ void Browser::publishAccessibleTree() {
     tree.nodes = accessibleTree(engine.scene().root());
   }
   if (published_ == tree) return;
-  nlohmann::json nodes = nlohmann::json::array();
-  for (const AccessibleNode& node : tree.nodes) {
-    nodes.push_back({{"id", idOf(node.object)},
-                     {"role", roleName(node.role)},
-                     {"parent", node.parent},
-                     {"name", toUtf8(node.name)},
-                     {"x", node.rect.x},
-                     {"y", node.rect.y},
-                     {"w", node.rect.w},
-                     {"h", node.rect.h},
-                     {"enabled", node.enabled}});
+  JsonWriter json;
+  json.beginObject()
+      .member("scale", tree.box.scale)
+      .member("offsetX", tree.box.offsetX)
+      .member("offsetY", tree.box.offsetY)
+      .key("focused");
+  if (tree.focused != nullptr) {
+    json.value(idOf(tree.focused));
+  } else {
+    json.null();
   }
-  const nlohmann::json json = {
-      {"scale", tree.box.scale},
-      {"offsetX", tree.box.offsetX},
-      {"offsetY", tree.box.offsetY},
-      {"focused", tree.focused ? nlohmann::json(idOf(tree.focused)) : nullptr},
-      {"nodes", std::move(nodes)}};
+  json.key("nodes").beginArray();
+  for (const AccessibleNode& node : tree.nodes) {
+    json.beginObject()
+        .member("id", idOf(node.object))
+        .member("role", roleName(node.role))
+        .member("parent", node.parent)
+        .member("name", toUtf8(node.name))
+        .member("x", node.rect.x)
+        .member("y", node.rect.y)
+        .member("w", node.rect.w)
+        .member("h", node.rect.h)
+        .member("enabled", node.enabled)
+        .endObject();
+  }
+  json.endArray().endObject();
   published_ = std::move(tree);
-  soz_a11y_update(json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+  soz_a11y_update(json.text().c_str());
 }
 
 SceneObject* Browser::controlById(double id) {
@@ -297,6 +314,7 @@ void Browser::resize(int pixelWidth, int pixelHeight) {
 
 void Browser::setReducedMotion(bool reduced) {
   painter_.setReducedMotion(reduced);
+  if (stack_.system) stack_.system->setReducedMotion(reduced);
   wake();
 }
 
@@ -312,18 +330,24 @@ void Browser::queue(const Input& input) {
   wake();
 }
 
+const Browser* Browser::current() { return instance; }
+
 std::string Browser::describe() const {
   const draw::Letterbox& box = canvas_.letterbox();
-  nlohmann::ordered_json out = {{"scale", box.scale},
-                                {"offsetX", box.offsetX},
-                                {"offsetY", box.offsetY},
-                                {"adOnScreen", stack_.ads && stack_.ads->covering()},
-                                {"widgets", nlohmann::ordered_json::array()}};
+  JsonWriter out;
+  out.beginObject()
+      .member("scale", box.scale)
+      .member("offsetX", box.offsetX)
+      .member("offsetY", box.offsetY)
+      .member("adOnScreen", stack_.ads && stack_.ads->covering())
+      .key("widgets")
+      .beginArray();
+  int count = 0;
   if (stack_.engine && stack_.engine->hasScene()) {
-    describeTree(stack_.engine->scene().root(), -1, out["widgets"]);
+    describeTree(stack_.engine->scene().root(), -1, count, out);
   }
-  // Text that is not UTF-8 is replaced rather than thrown over.
-  return out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  out.endArray().endObject();
+  return out.text();
 }
 
 }  // namespace platform::web
@@ -383,11 +407,9 @@ EMSCRIPTEN_KEEPALIVE void soz_stop() {
   if (instance != nullptr) instance->stop();
 }
 
-// Valid until the next call.
-EMSCRIPTEN_KEEPALIVE const char* soz_describe() {
-  static std::string json;
-  json = instance != nullptr ? instance->describe() : std::string("{}");
-  return json.c_str();
+// The next animation frame (soz_request_frame).
+EMSCRIPTEN_KEEPALIVE void soz_frame() {
+  if (instance != nullptr) instance->frame();
 }
 
 }  // extern "C"

@@ -16,9 +16,9 @@
 // see it (platform/accessible_tree.h), when that changed; its controls tap and focus through
 // the same loop as the pointer and the keys.
 //
-// The loop runs on requestAnimationFrame (emscripten_set_main_loop) only while something
-// changes or animates. Otherwise it pauses, and a page event or a timer set for the next
-// delayed step resumes it, so an idle game costs no CPU.
+// The loop runs on requestAnimationFrame only while something changes or animates. Otherwise
+// it pauses, and a page event or a timer set for the next delayed step resumes it, so an idle
+// game costs no CPU.
 //
 // LIMITATIONS: one pointer at a time (platform/frame_loop.h).
 #pragma once
@@ -88,11 +88,17 @@ class Browser {
   void activate(double id);
   void focusControl(double id);
 
-  // The visible widgets of the scene on screen as JSON, in canvas pixels, for page tests.
+  // One pass of the loop, on the animation frame it asked for.
+  void frame();
+
+  // The visible widgets of the scene on screen as JSON, in canvas pixels, for the page tests'
+  // build (browser/test_widgets.cpp); the game's build has no use for it.
   std::string describe() const;
+  // The page's one game, or null.
+  static const Browser* current();
 
  private:
-  static void loopCallback(void* self);
+  void requestFrame();
   void iterate();
   void queuePointer(Input::Kind kind, int pointerId, float px, float py);
   void queue(const Input& input);
@@ -120,10 +126,10 @@ class Browser {
   std::vector<Input> inputs_;  // page events since the last pass
   std::optional<bool> focus_;  // the page's last focus report, for a game that starts later
   double lastTime_ = 0;
-  bool playing_ = false;  // this tab has the game
-  bool looping_ = false;  // the main loop is set
-  bool running_ = false;  // the main loop is resumed
-  bool woken_ = true;     // something asked for a frame since the last one
+  bool playing_ = false;         // this tab has the game
+  bool running_ = false;         // the loop runs a pass on every animation frame
+  bool frameRequested_ = false;  // an animation frame is asked for
+  bool woken_ = true;            // something asked for a frame since the last one
   bool firstFrame_ = true;
   const Scene* drawnScene_ = nullptr;
   // What the page was handed last, compared before anything is written out.

@@ -5,9 +5,11 @@
 
 #include <utility>
 
+#include "platform/web/scope_name.h"
+
 extern "C" {
 // storage_files.js
-void soz_store_open(const char* name);
+void soz_store_open(const char* name, const char* legacy);
 void soz_store_claim(int request);
 int soz_store_length(const char* path);
 void soz_store_copy(const char* path, std::uint8_t* out);
@@ -27,7 +29,7 @@ enum Outcome { kFailed = 0, kStored = 1, kMemoryOnly = 2, kSuperseded = 3 };
 
 StorageFiles::StorageFiles(const std::string& name, Events events) : events_(std::move(events)) {
   current = this;
-  soz_store_open(name.c_str());
+  soz_store_open(name.c_str(), legacyName(name).c_str());
 }
 
 StorageFiles::~StorageFiles() {

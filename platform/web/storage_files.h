@@ -31,8 +31,9 @@ class StorageFiles : public Files {
     std::function<void()> superseded;   // another tab claimed the files: nothing was written
   };
 
-  // `name` keeps the game's files apart from what else the site stores (storage_files.js
-  // makes every name from it). Starts opening the browser's storage.
+  // `name` keeps the game's files apart from what else the site stores, and from the game's
+  // in other folders of the site (scope_name.h); storage_files.js makes every name from it.
+  // Starts opening the browser's storage.
   StorageFiles(const std::string& name, Events events);
   ~StorageFiles() override;
   StorageFiles(const StorageFiles&) = delete;

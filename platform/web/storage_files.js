@@ -16,14 +16,16 @@ mergeInto(LibraryManager.library, {
   // What the game is told about its writes.
   $sozStoreOutcome: { failed: 0, stored: 1, memoryOnly: 2, superseded: 3 },
 
-  // Every name the files are kept under, made from the one name the game passes.
-  $sozStoreNames: function (name) {
+  // Every name the files are kept under, made from the one name the game passes (the app's
+  // and the page's folder) and the app's alone, which builds before the folder used.
+  $sozStoreNames: function (name, legacy) {
     return {
       database: name,           // IndexedDB: stores 'files' (path -> bytes) and 'meta'
       claim: 'claim',           // meta: the count of claims
       moved: 'moved',           // meta: the files of localStorage were moved over
       itemPrefix: name + ':',   // localStorage: an item per file, its bytes in base64
       itemClaim: name + '#claim',
+      legacyPrefix: legacy + ':',  // the items of every folder's builds before
       channel: name + '#claim', // where a claim is told to the other tabs
     };
   },
@@ -34,7 +36,7 @@ mergeInto(LibraryManager.library, {
     mode: 'memory',     // 'indexeddb', 'local' or 'memory'
     opening: null,      // a promise of the database, or of null where it is refused
     db: null,
-    files: null,        // path -> Uint8Array, or null for an item that is not base64
+    files: null,        // path -> Uint8Array, or what an item that is not base64 held
     claim: 0,           // this tab's claim; 0 before it claimed
     superseded: false,  // a write found another tab's claim
     saved: false,       // a write has been stored since the page opened
@@ -93,23 +95,29 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // The files localStorage holds under the game's name.
+    // The files localStorage holds under this folder's name, or, where it holds none of the
+    // folder's own, under the name every folder shared before.
     localFiles: function () {
-      const files = new Map();
-      const prefix = sozStore.names.itemPrefix;
+      const own = new Map();
+      const shared = new Map();
+      const { itemPrefix, legacyPrefix } = sozStore.names;
       for (let i = 0; i < localStorage.length; ++i) {
         const key = localStorage.key(i);
-        if (key === null || !key.startsWith(prefix)) continue;
+        const files = key === null ? null : key.startsWith(itemPrefix) ? own
+          : key.startsWith(legacyPrefix) ? shared : null;
+        if (!files) continue;
+        const prefix = files === own ? itemPrefix : legacyPrefix;
         files.set(key.slice(prefix.length), sozStore.fromBase64(localStorage.getItem(key)));
       }
-      return files;
+      return own.size ? own : shared;
     },
 
+    // The bytes, or the text itself where it is not base64: kept as it is, to be set aside.
     fromBase64: function (text) {
       try {
         return Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
       } catch (error) {
-        return null;
+        return text;
       }
     },
 
@@ -149,13 +157,13 @@ mergeInto(LibraryManager.library, {
       meta.get(names.moved).onsuccess = (event) => {
         if (event.target.result || !sozStore.localUsable()) return;
         moved = sozStore.localFiles();
-        moved.forEach((bytes, path) => bytes && store.put(bytes, path));
+        moved.forEach((bytes, path) => store.put(bytes, path));
         meta.put(true, names.moved);
       };
       sozStore.readAll(store, files);
       tx.oncomplete = () => {
         if (moved) {
-          moved.forEach((bytes, path) => bytes && files.set(path, bytes));
+          moved.forEach((bytes, path) => files.set(path, bytes));
           sozStore.forgetLocal(moved);
         }
         sozStore.files = files;
@@ -194,13 +202,14 @@ mergeInto(LibraryManager.library, {
       store.openCursor().onsuccess = (event) => {
         const cursor = event.target.result;
         if (!cursor) return;
-        files.set(String(cursor.key), cursor.value instanceof Uint8Array ? cursor.value : null);
+        files.set(String(cursor.key), cursor.value);
         cursor.continue();
       };
     },
 
-    // The items moved over go, and with them the old claim: a tab of the earlier build finds
-    // that it no longer owns the files and stops.
+    // The folder's items moved over go, and with them its claim: a tab of the earlier build
+    // finds that it no longer owns the files and stops. The items every folder shared stay
+    // for the other folders.
     forgetLocal: function (moved) {
       try {
         for (const path of moved.keys()) localStorage.removeItem(sozStore.names.itemPrefix + path);
@@ -276,7 +285,8 @@ mergeInto(LibraryManager.library, {
           code = sozStoreOutcome.superseded;
         } else {
           puts.forEach((bytes, path) => {
-            localStorage.setItem(names.itemPrefix + path, sozStore.toBase64(bytes));
+            localStorage.setItem(names.itemPrefix + path, bytes instanceof Uint8Array
+              ? sozStore.toBase64(bytes) : String(bytes));
           });
           for (const path of removes) localStorage.removeItem(names.itemPrefix + path);
         }
@@ -289,8 +299,8 @@ mergeInto(LibraryManager.library, {
 
   // Opens the store where the files are kept; the game claims them once it may play.
   soz_store_open__deps: ['$sozStore', '$sozStoreNames'],
-  soz_store_open: function (name) {
-    sozStore.names = sozStoreNames(UTF8ToString(name));
+  soz_store_open: function (name, legacy) {
+    sozStore.names = sozStoreNames(UTF8ToString(name), UTF8ToString(legacy));
     sozStore.files = new Map();
     sozStore.opening = sozStore.openDatabase().then((db) => {
       sozStore.db = db;
@@ -333,13 +343,13 @@ mergeInto(LibraryManager.library, {
     const key = UTF8ToString(path);
     if (!files.has(key)) return -1;
     const bytes = files.get(key);
-    return bytes ? bytes.length : -2;
+    return bytes instanceof Uint8Array ? bytes.length : -2;
   },
 
   soz_store_copy__deps: ['$sozStore'],
   soz_store_copy: function (path, out) {
     const bytes = sozStore.files.get(UTF8ToString(path));
-    if (bytes) HEAPU8.set(bytes, out);
+    if (bytes instanceof Uint8Array) HEAPU8.set(bytes, out);
   },
 
   // 0 when another tab owns the files: nothing changes. The outcome follows as
@@ -364,8 +374,7 @@ mergeInto(LibraryManager.library, {
     const bytes = files.get(source);
     files.delete(source);
     files.set(target, bytes);
-    // A file that is not base64 in localStorage moves as an empty one.
-    sozStore.persist(new Map([[target, bytes || new Uint8Array(0)]]), [source]);
+    sozStore.persist(new Map([[target, bytes]]), [source]);
     return 1;
   },
 });

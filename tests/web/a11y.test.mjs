@@ -72,7 +72,8 @@ describe('the page read aloud', () => {
     const buttons = lines.filter((l) => l.startsWith('button '));
     const deal = (await letters(page)).map((b) => `button ${b.letter}`);
     assert.deepEqual(buttons, ['button Артка', 'button Тыныгуу', 'button 1-орун: бош',
-                               'button 2-орун: бош', 'button 3-орун: бош', ...deal,
+                               'button 2-орун: бош', 'button 3-орун: бош',
+                               'button Аралаштыруу', 'button Тазалоо', ...deal,
                                'button Жардам', 'button Акысыз', 'button Instagram']);
     assert.ok(lines.includes('StaticText Деңгээл'));
     assert.deepEqual(page.errors, []);
@@ -91,7 +92,7 @@ describe('the page read aloud', () => {
   test('the live region tells the level, the right answer and the coins gained', async () => {
     const { context, page } = await phonePage();
     await play(page);
-    assert.equal(await liveText(page), 'Деңгээл 1');
+    assert.ok((await liveText(page)).startsWith('Деңгээл 1. Төрт сөздү'), 'and a first game\'s lesson');
     const live = await page.evaluate(() => document.getElementById('sozLive').getAttribute('aria-live'));
     assert.equal(live, 'polite');
     for (const [at, letter] of ['К', 'Ү', 'Н'].entries()) {
@@ -104,6 +105,62 @@ describe('the page read aloud', () => {
     await activate(page, 'Кийинки');
     await page.waitForFunction(() =>
       document.getElementById('sozLive').textContent.trim() === '+5 тыйын. Деңгээл 2');
+    await context.close();
+  });
+
+  test('the live region tells what a tap changed: a letter and its slot, a wrong row, a hint\'s price and the letter it opened', async () => {
+    const { context, page } = await phonePage();
+    await play(page);
+    const waitForLive = (text) => page.waitForFunction(
+      (t) => document.getElementById('sozLive').textContent.trim() === t, text);
+    await activate(page, 'Н');
+    await waitForLive('Н, 1-орун');
+    await activate(page, 'К');
+    await waitForRead(page, 'button 2-орун: К');
+    await activate(page, 'Ү');
+    await waitForLive('Ү, 3-орун. Туура эмес');
+    await activate(page, 'Тазалоо');
+    await waitForRead(page, 'button 1-орун: бош');
+    await waitForRead(page, 'button 3-орун: бош');
+    await activate(page, 'Жардам');
+    await waitForRead(page, 'button Ооба');
+    await activate(page, 'Ооба');
+    await page.waitForFunction(() =>
+      /^−50 тыйын\. [КҮН], [123]-орун ачылды$/.test(document.getElementById('sozLive').textContent.trim()));
+    await context.close();
+  });
+
+  test('the board tools are read, take the keyboard focus and act', async () => {
+    const { context, page } = await phonePage();
+    await play(page);
+    const lines = await readOut(page);
+    assert.ok(lines.some((l) => l.startsWith('StaticText Төрт сөздү бириктирген сөздү табыңыз.')),
+              'the first game\'s lesson is read');
+    const dealt = (await letters(page)).map((b) => b.letter);
+    await activate(page, 'Аралаштыруу');
+    await page.waitForFunction((before) => {
+      const all = window.sozWidgets().widgets;
+      const now = [];
+      for (let k = 1; k <= 14; ++k) {
+        const at = all.findIndex((w) => w.name === `btn${k}`);
+        now.push((all.find((w) => w.parent === at && w.name === 'Text') || {}).text);
+      }
+      return now.join('') !== before.join('');
+    }, dealt);
+    await activate(page, 'К');
+    await waitForRead(page, 'button 1-орун: К');
+    await page.keyboard.press('Tab');
+    await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === 'Артка');
+    for (let i = 0; i < 30; ++i) {
+      const label = await page.evaluate(() => document.activeElement.getAttribute('aria-label'));
+      if (label === 'Тазалоо') break;
+      await page.evaluate(() => { window.focusedBefore = document.activeElement; });
+      await page.keyboard.press('Tab');
+      await page.waitForFunction(() => document.activeElement !== window.focusedBefore);
+    }
+    assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Тазалоо');
+    await page.keyboard.press('Enter');
+    await waitForRead(page, 'button 1-орун: бош');
     await context.close();
   });
 

@@ -9,7 +9,8 @@
 // - screenshots of the title, level 1 and the win panel at two phone sizes, in landscape, and
 //   with a notch's safe-area insets.
 //
-//   node tests/web/figures.mjs [SHOTDIR]   (after ./web --build; SHOTDIR: build-web/figures)
+//   node tests/web/figures.mjs [SHOTDIR]   (after ./web --test, on build-web/dist-test; SHOTDIR:
+//                                          build-web/figures)
 import { mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import { extname, join } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -82,12 +83,12 @@ function printTransfer(responses) {
   const revalidated = responses.filter((r) => r.status === 304).length;
   console.log(`  ${'in all'.padEnd(8)} ${kb(totalOnce)}    ${kb(totalAll)}    ` +
               `(${responses.length} responses, ${revalidated} of them 304)`);
-  // For a server without brotli: every file of dist/ once, gzip -9 but the WOFF2 fonts
-  // (compressed already).
+  // For a server without brotli: every file of dist/ once (not the precompressed copies),
+  // gzip -9 but the WOFF2 fonts (compressed already).
   let raw = 0;
   let gzip = 0;
   for (const entry of readdirSync(dist, { recursive: true, withFileTypes: true })) {
-    if (!entry.isFile()) continue;
+    if (!entry.isFile() || /\.(br|gz)$/.test(entry.name)) continue;
     const bytes = readFileSync(join(entry.parentPath || entry.path, entry.name));
     raw += bytes.length;
     gzip += extname(entry.name) === '.woff2' ? bytes.length : gzipSync(bytes, { level: 9 }).length;

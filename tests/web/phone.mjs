@@ -1,4 +1,6 @@
-// The fixture of the browser tests: dist/ served on localhost, Debian's chromium driven by
+// The fixture of the browser tests: the tests' build of the site (build-web/dist-test/, whose
+// game also describes its widgets: window.sozWidgets()) served on localhost with the headers
+// the build writes for hosts, Debian's chromium driven by
 // playwright-core at a phone's portrait viewport with touch, and taps on widgets by name as a
 // player's finger would land on them.
 import assert from 'node:assert/strict';
@@ -12,7 +14,9 @@ import { startServer } from '../../platform/web/page/serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const root = resolve(here, '../..');
-export const dist = process.env.SOZ_WEB_DIST || join(root, 'build-web/dist');
+export const dist = process.env.SOZ_WEB_DIST || join(root, 'build-web/dist-test');
+// The headers a host should send, which the build writes beside the site.
+export const siteHeaders = (site) => join(dirname(site), '_headers');
 export const cli = process.env.SOZ_CLI || join(root, 'build/bin/soz-cli');
 
 // A phone held upright: 390 x 844 CSS pixels at three device pixels each.
@@ -23,9 +27,10 @@ export function chromiumOnPath() {
   return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 }
 
-export async function launch() {
-  if (!existsSync(join(dist, 'index.html'))) throw new Error(`no web build in ${dist}`);
-  const server = await startServer(dist, 0);
+// `site`: the build to serve (the tests' build by default).
+export async function launch(site = dist) {
+  if (!existsSync(join(site, 'index.html'))) throw new Error(`no web build in ${site}`);
+  const server = await startServer(site, 0, '127.0.0.1', { headers: siteHeaders(site) });
   const url = `http://localhost:${server.address().port}/`;
   const browser = await chromium.launch({ executablePath: chromiumOnPath(),
                                           args: ['--no-sandbox'] });
@@ -160,14 +165,19 @@ export async function tapLetters(page, word) {
   }
 }
 
-// Where the page keeps the game's files (web/storage_files.js): an IndexedDB database of that
-// name, its store 'files' (path -> bytes) and 'meta' (the claim count).
-export const store = { database: 'soz', files: 'files', meta: 'meta', claim: 'claim',
-                       path: (name) => `/persistent/${name}` };
+// Where the page keeps the game's files (web/storage_files.js): an IndexedDB database named
+// after the app and the page's folder (the site's root here), its store 'files' (path ->
+// bytes) and 'meta' (the claim count); where IndexedDB is refused, localStorage items named
+// `item` in base64. `legacyItem` names the items of builds before names carried the folder.
+export const store = { database: 'soz@/', files: 'files', meta: 'meta', claim: 'claim',
+                       path: (name) => `/persistent/${name}`,
+                       item: (name) => `soz@/:/persistent/${name}`,
+                       legacyItem: (name) => `soz:/persistent/${name}` };
 
-// Gets a value from a store of the page's database, or puts one there, inside the page.
-// Gives null where the page has not made the database: opening it must not make an empty one.
-function inDatabase(page, request) {
+// Gets a value from a store of the page's database (or the one named `database`), or puts
+// one there, inside the page. Gives null where the page has not made the database: opening it
+// must not make an empty one.
+function inDatabase(page, request, database = store.database) {
   return page.evaluate(([database, { op, name, key, value }]) => new Promise((resolve) => {
     const open = indexedDB.open(database);
     open.onupgradeneeded = () => open.transaction.abort();
@@ -178,17 +188,21 @@ function inDatabase(page, request) {
       const done = tx.objectStore(name)[op](...(op === 'put' ? [value, key] : [key]));
       tx.oncomplete = () => {
         db.close();
-        resolve(op === 'get' && done.result ? Array.from(done.result) : null);
+        const value = done.result;
+        resolve(op !== 'get' || value === undefined ? null
+          : value instanceof Uint8Array ? Array.from(value) : value);
       };
       tx.onabort = () => resolve(null);
     };
-  }), [store.database, request]);
+  }), [database, request]);
 }
 
-// The bytes of a file of the game as the page keeps them, or null.
-export async function storedFile(page, name) {
-  const bytes = await inDatabase(page, { op: 'get', name: store.files, key: store.path(name) });
-  return bytes ? Buffer.from(bytes) : null;
+// The bytes of a file of the game as the page keeps them, or null; what an item that was no
+// base64 held, as it was. `database`: another folder's.
+export async function storedFile(page, name, database) {
+  const bytes = await inDatabase(page, { op: 'get', name: store.files, key: store.path(name) },
+                                 database);
+  return Array.isArray(bytes) ? Buffer.from(bytes) : bytes;
 }
 
 export const savedBytes = (page) => storedFile(page, 'player.data');

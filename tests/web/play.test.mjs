@@ -291,12 +291,13 @@ describe('installed and offline', () => {
     await page.reload();
     await firstFrame(page);
     await startGame(page);
+    // Each face twice: the title screen's characters and the whole font.
     const fonts = await page.evaluate(async () => {
       await document.fonts.ready;
       return [...document.fonts].filter((f) => f.family.replace(/"/g, '') === 'DejaVu Sans' &&
                                                f.status === 'loaded').length;
     });
-    assert.equal(fonts, 2, 'both faces of the web font came from the cache');
+    assert.equal(fonts, 4, 'both faces of the web font, in both cuts, came from the cache');
     const sprite = await page.evaluate(() => fetch('Sprites/star.svg').then((r) => r.ok));
     assert.ok(sprite, 'sprites come from the cache');
     const sounds = await page.evaluate(() => Object.keys(window.soz.assets.sounds).length);

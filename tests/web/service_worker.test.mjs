@@ -1,6 +1,8 @@
 // The offline copy across builds: a new build reaches the player on a host that lets the
-// browser cache files (max-age), and two builds in two folders of one site both play offline.
+// browser cache files (max-age), a site half uploaded is not taken for a build and the complete
+// one after it is, and two builds in two folders of one site both play offline.
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -19,13 +21,31 @@ after(async () => {
   rmSync(scratch, { recursive: true, force: true });
 });
 
-// A copy of dist/ as a rebuild with a change would leave it, in `dir`: its page script sets
-// window.sozBuildMark to `mark`, and its service worker names another build.
+// The integrity hash of a file's bytes, as the service worker names it.
+const integrity = (bytes) => `sha256-${createHash('sha256').update(bytes).digest('base64')}`;
+
+// A wasm module with a custom section named `name` holding `text` appended: other bytes, the
+// same game.
+function withSection(wasm, name, text) {
+  const payload = Buffer.concat([Buffer.from([name.length]), Buffer.from(name), Buffer.from(text)]);
+  assert.ok(payload.length < 128, 'a one-byte section size');
+  return Buffer.concat([wasm, Buffer.from([0, payload.length]), payload]);
+}
+
+// A copy of dist/ as a rebuild with a change would leave it, in `dir`: its script sets
+// window.sozBuildMark to `mark`, its wasm carries the mark too, and its service worker names
+// another build and the new files' hashes.
 function build(dir, mark) {
   cpSync(dist, dir, { recursive: true });
-  writeFileSync(join(dir, 'page.js'),
-                readFileSync(join(dir, 'page.js'), 'utf8') + `\nwindow.sozBuildMark = '${mark}';\n`);
-  const worker = readFileSync(join(dir, 'sw.js'), 'utf8');
+  let worker = readFileSync(join(dir, 'sw.js'), 'utf8');
+  const change = (file, bytes) => {
+    const before = integrity(readFileSync(join(dir, file)));
+    writeFileSync(join(dir, file), bytes);
+    assert.ok(worker.includes(before), `the service worker has the hash of ${file}`);
+    worker = worker.replace(before, integrity(bytes));
+  };
+  change('soz.js', readFileSync(join(dir, 'soz.js'), 'utf8') + `\nwindow.sozBuildMark = '${mark}';\n`);
+  change('soz.wasm', withSection(readFileSync(join(dir, 'soz.wasm')), 'soz-build', mark));
   const renamed = worker.replace(/(const CACHE = PREFIX \+ ')([^']+)'/, `$1$2-${mark}'`);
   assert.notEqual(renamed, worker, 'the service worker names its build');
   writeFileSync(join(dir, 'sw.js'), renamed);
@@ -42,6 +62,22 @@ async function controlled(page, { replacing = false } = {}) {
   await page.waitForFunction(() => {
     const worker = navigator.serviceWorker.controller;
     return worker !== null && worker !== window.sozFormerWorker && worker.state === 'activated';
+  });
+}
+
+// Asks the page's registration to look for a new service worker, and waits for the one it
+// finds to be installed ('installed' or on to 'activated') or thrown away ('redundant').
+async function installOutcome(page) {
+  return page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update();
+    const worker = registration.installing;
+    if (!worker) return 'none';
+    return new Promise((done) => {
+      const settled = () => worker.state !== 'installing' && done(worker.state);
+      worker.addEventListener('statechange', settled);
+      settled();
+    });
   });
 }
 
@@ -91,6 +127,52 @@ describe('builds and the offline copy', () => {
       await startGame(page);
       assert.equal((await page.evaluate(() => caches.keys())).length, 1,
                    'the old build\'s cache is gone');
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await context.close();
+      await closeServer(server);
+    }
+  });
+
+  test('a site half uploaded is not installed; the complete upload after it is', async () => {
+    const oldBuild = build(join(scratch, 'half-old'), 'old');
+    const newBuild = build(join(scratch, 'half-new'), 'new');
+    // The new service worker and page beside the old wasm, as an upload cut short leaves them.
+    const half = join(scratch, 'half');
+    cpSync(newBuild, half, { recursive: true });
+    cpSync(join(oldBuild, 'soz.wasm'), join(half, 'soz.wasm'));
+    let server = await startServer(oldBuild, 0);
+    const { port } = server.address();
+    const url = `http://localhost:${port}/`;
+    const serve = async (dir) => {
+      await closeServer(server);
+      server = await startServer(dir, port);
+    };
+    const context = await run.browser.newContext(phone);
+    try {
+      const page = await open(context, url);
+      await controlled(page);
+      const oldCache = await page.evaluate(() => caches.keys());
+
+      await serve(half);
+      for (const visit of [2, 3]) {
+        await page.reload();
+        await firstFrame(page);
+        assert.equal(await mark(page), 'old', `visit ${visit}, half uploaded, runs the old build`);
+        assert.equal(await installOutcome(page), 'redundant', 'the half upload fails the install');
+        assert.deepEqual(await page.evaluate(() => caches.keys()), oldCache);
+      }
+
+      await serve(newBuild);
+      await page.reload();
+      await firstFrame(page);
+      await controlled(page, { replacing: true });
+      await page.reload();
+      await firstFrame(page);
+      assert.equal(await mark(page), 'new', 'the visit after the complete upload runs the new build');
+      assert.equal(await page.evaluate(() => fetch('soz.wasm').then((r) => r.arrayBuffer())
+        .then((b) => new TextDecoder().decode(b).endsWith('soz-buildnew'))), true,
+                   'with the new build\'s wasm');
       assert.deepEqual(page.errors, []);
     } finally {
       await context.close();

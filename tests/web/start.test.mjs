@@ -143,20 +143,35 @@ async function watchPolicy(context) {
 }
 
 describe('the content security policy', () => {
-  test('every file is sent with the policy and the other security headers', async () => {
-    for (const path of ['', 'index.html', 'soz.js', 'soz.wasm', 'sw.js', 'sounds/click.opus']) {
+  test('each header comes with the responses it acts on; the page also carries the policy',
+       async () => {
+    const policyOf = (text) => {
+      assert.match(text, /default-src 'none'/);
+      assert.match(text, /script-src 'self' 'wasm-unsafe-eval';/);
+      assert.doesNotMatch(text, /unsafe-inline|'unsafe-eval'|\*/);
+      return text;
+    };
+    for (const path of ['', 'index.html', 'sw.js', 'soz.js', 'soz.wasm', 'sounds/click.opus']) {
       const response = await fetch(run.url + path);
       assert.equal(response.status, 200, path);
-      const policy = response.headers.get('content-security-policy');
-      assert.match(policy, /default-src 'none'/, path);
-      assert.match(policy, /frame-ancestors 'none'/, path);
-      assert.match(policy, /script-src 'self' 'wasm-unsafe-eval';/, path);
-      assert.doesNotMatch(policy, /unsafe-inline|'unsafe-eval'|\*/, path);
       assert.equal(response.headers.get('x-content-type-options'), 'nosniff', path);
-      assert.equal(response.headers.get('referrer-policy'), 'no-referrer', path);
-      assert.equal(response.headers.get('cross-origin-opener-policy'), 'same-origin', path);
+      const policy = response.headers.get('content-security-policy');
+      const page = path === '' || path === 'index.html';
+      if (page) {
+        assert.match(policyOf(policy), /; frame-ancestors 'none'$/, path);
+        // The page's own copy, for hosts that send no headers: all a meta element can carry.
+        const meta = (await response.text()).match(/http-equiv="Content-Security-Policy" content="([^"]+)"/);
+        assert.ok(meta, 'the page carries its policy');
+        assert.equal(policyOf(meta[1]), policy.replace(/; frame-ancestors 'none'$/, ''));
+      } else if (path === 'sw.js') {
+        policyOf(policy);
+      } else {
+        assert.equal(policy, null, `${path}: the policy acts on documents and workers only`);
+      }
+      assert.equal(response.headers.get('referrer-policy'), page ? 'no-referrer' : null, path);
+      assert.equal(response.headers.get('cross-origin-opener-policy'), page ? 'same-origin' : null, path);
     }
-    assert.equal((await fetch(run.url + '_headers')).status, 404, 'the rules are not served');
+    assert.equal((await fetch(run.url + '_headers')).status, 404, 'the rules are not in the site');
   });
 
   test('a level plays with sound and a reload from the offline copy with no violation',
@@ -190,7 +205,8 @@ describe('the content security policy', () => {
     });
     assert.equal(ran, false);
     await page.waitForFunction(() => window.sozViolations.length > 0);
-    assert.deepEqual(await page.evaluate(() => window.sozViolations), ['script-src-elem inline']);
+    // Reported by the page's policy and by the header's, which both hold.
+    assert.deepEqual([...new Set(await page.evaluate(() => window.sozViolations))], ['script-src-elem inline']);
     await context.close();
   });
 });

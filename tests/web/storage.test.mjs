@@ -123,41 +123,49 @@ function levelTwo() {
 }
 
 const localItem = (page, name) => page.evaluate((key) => localStorage.getItem(key),
-                                                 `soz:${store.path(name)}`);
+                                                 store.item(name));
 
 describe('where the files are kept', () => {
-  test('the files an earlier build kept in localStorage move to IndexedDB once', async () => {
-    const { save, preferences } = levelTwo();
-    const context = await run.browser.newContext(phone);
-    // A page of the site that runs no game, where the earlier build's items are laid down.
-    const page = await context.newPage();
-    await page.goto(run.url + 'manifest.webmanifest');
-    await page.evaluate(([items]) => {
-      for (const [key, value] of items) localStorage.setItem(key, value);
-    }, [[[`soz:${store.path('player.data')}`, save.toString('base64')],
-         [`soz:${store.path('preferences')}`, Buffer.from(preferences).toString('base64')],
-         ['soz#claim', '3']]]);
-    page.errors = [];
-    page.on('pageerror', (error) => page.errors.push(error.message));
-    await page.goto(run.url);
-    await firstFrame(page);
-    await startGame(page);
-    assert.equal(await labelOf(page, 'levelText'), '2');
-    assert.equal(await labelOf(page, 'coinsText'), '55');
-    assert.deepEqual(await savedBytes(page), save, 'the same bytes, now in IndexedDB');
-    assert.equal(await localItem(page, 'player.data'), null, 'gone from localStorage');
-    assert.equal(await page.evaluate(() => localStorage.getItem('soz#claim')), null);
+  // The folder's own items go once moved; those every folder shared stay for the others.
+  const earlier = [
+    ['this folder\'s', store.item, 'soz@/#claim', null],
+    ['the whole site\'s, from before names carried the folder', store.legacyItem, 'soz#claim', '3'],
+  ];
+  for (const [whose, item, claim, claimAfter] of earlier) {
+    test(`the files an earlier build kept in localStorage, ${whose}, move to IndexedDB once`,
+         async () => {
+      const { save, preferences } = levelTwo();
+      const context = await run.browser.newContext(phone);
+      // A page of the site that runs no game, where the earlier build's items are laid down.
+      const page = await context.newPage();
+      await page.goto(run.url + 'manifest.webmanifest');
+      await page.evaluate(([items]) => {
+        for (const [key, value] of items) localStorage.setItem(key, value);
+      }, [[[item('player.data'), save.toString('base64')],
+           [item('preferences'), Buffer.from(preferences).toString('base64')], [claim, '3']]]);
+      page.errors = [];
+      page.on('pageerror', (error) => page.errors.push(error.message));
+      await page.goto(run.url);
+      await firstFrame(page);
+      await startGame(page);
+      assert.equal(await labelOf(page, 'levelText'), '2');
+      assert.equal(await labelOf(page, 'coinsText'), '55');
+      assert.deepEqual(await savedBytes(page), save, 'the same bytes, now in IndexedDB');
+      const left = await page.evaluate((key) => localStorage.getItem(key), item('player.data'));
+      assert.equal(left, claimAfter === null ? null : save.toString('base64'));
+      assert.equal(await page.evaluate((key) => localStorage.getItem(key), claim), claimAfter);
 
-    // Read once: an item written there later is not taken over the stored files.
-    await page.evaluate((key) => localStorage.setItem(key, 'AAAA'), `soz:${store.path('player.data')}`);
-    await page.reload();
-    await firstFrame(page);
-    await startGame(page);
-    assert.equal(await labelOf(page, 'levelText'), '2');
-    assert.deepEqual(await savedBytes(page), save);
-    assert.deepEqual(page.errors, []);
-    await context.close();
-  });
+      // Read once: an item written there later is not taken over the stored files.
+      await page.evaluate((key) => localStorage.setItem(key, 'AAAA'), item('player.data'));
+      await page.reload();
+      await firstFrame(page);
+      await startGame(page);
+      assert.equal(await labelOf(page, 'levelText'), '2');
+      assert.deepEqual(await savedBytes(page), save);
+      assert.deepEqual(page.errors, []);
+      await context.close();
+    });
+  }
 
   test('where IndexedDB is refused, localStorage keeps them', async () => {
     const { save } = levelTwo();

@@ -1,14 +1,25 @@
-# Lays out dist/ around the built soz.js and soz.wasm: copies the page's files, the sprites
-# and the sounds, writes the page's asset list, the page, the headers a static host sends with
-# it (_headers), and the service worker with the list of files to keep offline and a cache
-# name of the version that changes with any of them.
-# Run with -DSOURCE=platform/web/page -DDIST=dist/ -DSPRITES=assets/Sprites
-# -DICON=assets/icon.svg -DSOUNDS=<dir of NAME.wav and NAME.opus, or empty>
-# -DVERSION=<the project's version>.
-foreach(file page.js a11y.js notice.js tabs.js manifest.webmanifest icon-maskable.svg)
+# Lays out dist/ around the built soz.js and soz.wasm: copies the page's files, the fonts, the
+# sprites and the sounds, writes the page's script (its asset list, its scripts and the game's
+# glue in one file), the page with its content security
+# policy, the headers a host should send with the site (HEADERS, outside the site), and the
+# service worker with the list of files to keep offline, each with its integrity hash, and a
+# cache name of the version that changes with any of them. precompress.mjs runs after it.
+# Run with -DSOURCE=platform/web/page -DDIST=dist/ -DGAME=<dir of the linked soz.js and soz.wasm>
+# -DFONTS=<dir of the WOFF2 fonts>
+# -DSPRITES=assets/Sprites -DICON=assets/icon.svg -DSOUNDS=<dir of NAME.wav and NAME.opus, or
+# empty> -DVERSION=<the project's version> -DHEADERS=<the _headers file to write>
+# -DFIRST_SCREEN=<the title screen's characters, browser/first_screen_characters.txt>.
+cmake_minimum_required(VERSION 3.25)  # this script's policies, as the project's
+foreach(file manifest.webmanifest icon-maskable.svg)
   configure_file(${SOURCE}/${file} ${DIST}/${file} COPYONLY)
 endforeach()
 configure_file(${ICON} ${DIST}/icon.svg COPYONLY)
+configure_file(${GAME}/soz.wasm ${DIST}/soz.wasm COPYONLY)
+# The previous layout's compressed copies and headers (which no longer live in the site).
+file(GLOB_RECURSE stale ${DIST}/*.br ${DIST}/*.gz)
+file(REMOVE ${stale} ${DIST}/_headers)
+file(REMOVE_RECURSE ${DIST}/fonts)
+file(COPY ${FONTS}/ DESTINATION ${DIST}/fonts)
 
 # Copies the files after OUT into dist/DIR and sets OUT to the JSON members that name them,
 # "PREFIX<name>":"DIR/<file>", for the page's asset list.
@@ -38,11 +49,18 @@ if(SOUNDS)
   endforeach()
   list(JOIN sounds "," sounds)
 endif()
-# assets.js, the page's first script, also makes window.soz, the one object through which the
-# page's scripts and the game reach each other.
-file(WRITE ${DIST}/assets.js
-  "window.soz = { assets: {\"sprites\":{${sprites}},\"sounds\":{${sounds}}} };\n")
-configure_file(${SOURCE}/index.html.in ${DIST}/index.html COPYONLY)
+# The page's one script, soz.js: the asset list, which also makes window.soz, the one object
+# through which the page's scripts and the game reach each other; the page's scripts, each in a
+# function of its own (so that its 'use strict' holds for it alone); then the game's glue, which
+# finds soz.wasm beside itself. One request instead of six, before the first frame.
+set(script "window.soz = { assets: {\"sprites\":{${sprites}},\"sounds\":{${sounds}}} };\n")
+foreach(file notice.js tabs.js page.js a11y.js)
+  file(READ ${SOURCE}/${file} text)
+  string(APPEND script "(function () {\n${text}})();\n")
+endforeach()
+file(READ ${GAME}/soz.js glue)
+file(WRITE ${DIST}/soz.js "${script}${glue}")
+file(REMOVE ${DIST}/page.js ${DIST}/a11y.js ${DIST}/notice.js ${DIST}/tabs.js ${DIST}/assets.js)
 
 # The base64 of the bytes that the hexadecimal digits HEX spell, as a policy's hash names them.
 function(hex_to_base64 hex out)
@@ -74,8 +92,15 @@ function(hex_to_base64 hex out)
 endfunction()
 
 # The page's one inline style is allowed by its hash; its scripts are files of the site, the
-# wasm compiles under 'wasm-unsafe-eval', and nothing else loads or frames it.
-file(READ ${DIST}/index.html page)
+# wasm compiles under 'wasm-unsafe-eval', and nothing else loads or frames it. The page carries
+# the policy in a meta element, so that it holds on any host; only frame-ancestors, which a meta
+# element cannot carry, needs the host's header.
+file(READ ${SOURCE}/index.html.in page)
+# The first fonts' unicode-range: the ranges of FIRST_SCREEN, without its comments.
+file(STRINGS ${FIRST_SCREEN} lines REGEX "^U\\+")
+list(TRANSFORM lines REPLACE "[ \t]*#.*" "")
+list(JOIN lines ", " first_screen)
+string(REPLACE "@SOZ_FIRST_SCREEN@" "${first_screen}" page "${page}")
 string(FIND "${page}" "<style>" style_begin)
 string(FIND "${page}" "</style>" style_end)
 math(EXPR style_begin "${style_begin} + 7")
@@ -83,32 +108,46 @@ math(EXPR style_length "${style_end} - ${style_begin}")
 string(SUBSTRING "${page}" ${style_begin} ${style_length} style)
 string(SHA256 style_digest "${style}")
 hex_to_base64(${style_digest} style_hash)
-set(policy "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'sha256-${style_hash}'; img-src 'self'; font-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'")
-file(WRITE ${DIST}/_headers "/*
-  Content-Security-Policy: ${policy}
-  X-Content-Type-Options: nosniff
+set(SOZ_POLICY "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'sha256-${style_hash}'; img-src 'self'; font-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; base-uri 'none'; form-action 'none'")
+string(REPLACE "@SOZ_POLICY@" "${SOZ_POLICY}" page "${page}")
+file(WRITE ${DIST}/index.html "${page}")
+# Each header only on the responses it acts on: the policy and the others on the page (at the
+# site's root, as "/" and "/index.html") and the policy on the service worker; nosniff on every
+# file. A site in a folder puts the folder before each path.
+set(page_headers "  Content-Security-Policy: ${SOZ_POLICY}; frame-ancestors 'none'
   Referrer-Policy: no-referrer
   Cross-Origin-Opener-Policy: same-origin
 ")
+file(WRITE ${HEADERS} "/*
+  X-Content-Type-Options: nosniff
+/
+${page_headers}/index.html
+${page_headers}/sw.js
+  Content-Security-Policy: ${SOZ_POLICY}
+")
 
-# Everything the page loads, relative to dist/; "./" is the page as the start URL names it. The
-# WAV sounds are left to the browsers that ask for them: the others would download them for
-# nothing.
+# Everything the page loads, relative to dist/, each with the integrity hash its bytes must
+# have: a host that serves another build's file under the name (a site half uploaded) fails the
+# worker's install. The page is kept once, as index.html; the worker answers its folder's address
+# with it. The WAV sounds are left to the browsers that ask for them: the others would download
+# them for nothing.
 file(GLOB_RECURSE files RELATIVE ${DIST} ${DIST}/*)
-list(FILTER files EXCLUDE REGEX "\\.wav$")
-list(REMOVE_ITEM files sw.js _headers)
+list(FILTER files EXCLUDE REGEX "\\.(wav|br|gz)$")
+list(REMOVE_ITEM files sw.js)
 list(SORT files)
 set(digests "")
-set(precache "\"./\"")
+set(precache "")
 foreach(file ${files})
   file(SHA256 ${DIST}/${file} digest)
   string(APPEND digests "${digest}")
-  string(APPEND precache ",\"${file}\"")
+  hex_to_base64(${digest} integrity)
+  list(APPEND precache "[\"${file}\",\"sha256-${integrity}\"]")
 endforeach()
+list(JOIN precache ",\n  " precache)
 # The cache is named after the release and the build's contents (and, in the worker, its
 # scope), so that a rebuild of one release still replaces the cache of the previous build.
 string(SHA256 digest "${digests}")
 string(SUBSTRING ${digest} 0 16 digest)
 set(SOZ_BUILD "${VERSION}-${digest}")
-set(SOZ_PRECACHE "[${precache}]")
+set(SOZ_PRECACHE "[\n  ${precache},\n]")
 configure_file(${SOURCE}/sw.js.in ${DIST}/sw.js @ONLY)

@@ -100,20 +100,6 @@
   if (window.visualViewport) window.visualViewport.addEventListener('resize', resize);
   if (document.fonts) document.fonts.addEventListener('loadingdone', () => ready && Module._soz_wake());
 
-  // The test pages read the widgets on screen through this, in CSS pixels of the page.
-  window.sozWidgets = function () {
-    const state = JSON.parse(Module.UTF8ToString(Module._soz_describe()));
-    const rect = canvas.getBoundingClientRect();
-    const toCss = rect.width / canvas.width;
-    state.widgets = state.widgets.map((w) => Object.assign({}, w, {
-      left: rect.left + (state.offsetX + w.x * state.scale) * toCss,
-      top: rect.top + (state.offsetY + w.y * state.scale) * toCss,
-      width: w.w * state.scale * toCss,
-      height: w.h * state.scale * toCss,
-    }));
-    return state;
-  };
-
   // The system's reduced-motion setting, followed while the page is open.
   const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
   const followReducedMotion = () => ready && Module._soz_reduced_motion(reducedMotion.matches ? 1 : 0);
@@ -158,9 +144,14 @@
     if (paints) observer.observe({ type: 'paint', buffered: true });
   }
 
-  // The splash shows the title until the game's first frame is on the canvas under it.
+  // The splash shows the title until the game's first frame is on the canvas under it. The
+  // whole fonts, which the title screen does not need, come after it (a character the title's
+  // own fonts lack).
   const splash = document.getElementById('splash');
-  afterFirstFrame(() => splash.remove());
+  afterFirstFrame(() => {
+    splash.remove();
+    if (document.fonts) for (const weight of [400, 700]) document.fonts.load(`${weight} 16px "DejaVu Sans"`, '\uFFFD');
+  });
 
   // The offline copy is downloaded once the game is on screen, not while the game's own files
   // are still on their way.

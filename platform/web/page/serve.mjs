@@ -1,19 +1,20 @@
 // A small static server for dist/ on localhost: the right MIME types (application/wasm lets
 // the browser compile while it downloads), gzip or brotli as the browser asks, and no-cache
 // with an ETag, so the browser revalidates (a 304 when nothing changed) and the service worker
-// alone decides what is kept offline. Every response carries the headers the build wrote for
-// static hosts in dist/_headers (its "/*" block: the content security policy and the others),
-// so that the page runs here under the policy it gets on a host. The files are read once at
-// start; restart it after a rebuild. startServer's `maxAge` (seconds) sends max-age instead of
-// no-cache, as a caching host does, for the tests of an update.
+// alone decides what is kept offline. Each response carries the headers that a _headers file
+// (the build writes build-web/_headers) gives its path, so that the page runs here as on a host
+// that reads it. The files are read once at start; restart it after a rebuild.
+// startServer's options: `headers`, the _headers file (none: no such headers); `maxAge`
+// (seconds) sends max-age instead of no-cache, as a caching host does, for the tests of an
+// update; `compress: false` sends every file as it is, as a plain static host does.
 //
-// node platform/web/page/serve.mjs DIR [PORT]   (PORT 0 or missing: any free port)
+// node platform/web/page/serve.mjs DIR [PORT [HEADERS]]   (PORT 0 or missing: any free port)
 // Prints the address.
 import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { readdir, readFile } from 'node:fs/promises';
 import { extname, join, normalize, sep } from 'node:path';
-import { brotliCompressSync, gzipSync, constants } from 'node:zlib';
+import { brotli, compressible, gzip } from './precompress.mjs';
 
 const types = {
   '.html': 'text/html; charset=utf-8',
@@ -27,59 +28,61 @@ const types = {
   '.webmanifest': 'application/manifest+json',
   '.json': 'application/json',
 };
-const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.svg', '.wav', '.webmanifest', '.json']);
 
 // Every file compressed once, before the server listens: compressing on the first request
 // would put seconds of brotli into the first visit's load time.
-async function compressAll(base, cache) {
+async function readAll(base, cache, compress) {
   for (const entry of await readdir(base, { recursive: true, withFileTypes: true })) {
     if (!entry.isFile()) continue;
     const file = join(entry.parentPath || entry.path, entry.name);
     const raw = await readFile(file);
     cache.set(file + ':null', raw);
-    if (!compressible.has(extname(file))) continue;
-    cache.set(file + ':br',
-              brotliCompressSync(raw, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }));
-    cache.set(file + ':gzip', gzipSync(raw, { level: 9 }));
+    if (!compress || !compressible.has(extname(file))) continue;
+    cache.set(file + ':br', brotli(raw));
+    cache.set(file + ':gzip', gzip(raw));
   }
 }
 
-// The headers of the "/*" block of a _headers file: its indented "Name: value" lines.
-function siteHeaders(text) {
-  const headers = [];
-  let everywhere = false;
+// The rules of a _headers file: a path pattern at the start of a line ("*" stands for anything),
+// then its indented "Name: value" lines. A path takes the headers of every rule it matches.
+function headerRules(text) {
+  const rules = [];
   for (const line of text.split('\n')) {
+    if (!line.trim()) continue;
     if (!/^\s/.test(line)) {
-      everywhere = line.trim() === '/*';
-    } else if (everywhere && line.includes(':')) {
+      const pattern = line.trim().split('*').map((part) => part.replace(/[.+?^${}()|[\]\\]/g, '\\$&'));
+      rules.push({ path: new RegExp(`^${pattern.join('.*')}$`), headers: [] });
+    } else if (rules.length && line.includes(':')) {
       const at = line.indexOf(':');
-      headers.push([line.slice(0, at).trim(), line.slice(at + 1).trim()]);
+      rules.at(-1).headers.push([line.slice(0, at).trim(), line.slice(at + 1).trim()]);
     }
   }
-  return headers;
+  return rules;
 }
 
-export async function startServer(root, port = 0, host = '127.0.0.1', { maxAge } = {}) {
+export async function startServer(root, port = 0, host = '127.0.0.1',
+                                  { maxAge, headers, compress = true } = {}) {
   const base = normalize(root);
   const cache = new Map();  // path + encoding -> body; dist/ does not change while serving
-  await compressAll(base, cache);
-  const rules = join(base, '_headers');
-  const headers = siteHeaders(String(cache.get(rules + ':null') || ''));
-  for (const key of [...cache.keys()]) if (key.startsWith(rules + ':')) cache.delete(key);
+  await readAll(base, cache, compress);
+  const rules = headers ? headerRules(await readFile(headers, 'utf8')) : [];
   // A validator per body, so a revalidation (the service worker's download of the offline
   // copy right after the first load, say) costs a 304 instead of the file again.
   const etags = new Map([...cache].map(([key, body]) =>
     [key, `"${createHash('sha256').update(body).digest('base64url').slice(0, 22)}"`]));
   const server = createServer(async (request, response) => {
-    for (const [name, value] of headers) response.setHeader(name, value);
     try {
-      let path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+      const address = new URL(request.url, 'http://localhost').pathname;
+      for (const rule of rules) {
+        if (rule.path.test(address)) for (const [name, value] of rule.headers) response.setHeader(name, value);
+      }
+      let path = decodeURIComponent(address);
       if (path.endsWith('/')) path += 'index.html';
       const file = normalize(join(base, path));
       if (file !== base && !file.startsWith(base + sep)) throw new Error('outside the root');
       const ext = extname(file);
       const accepts = String(request.headers['accept-encoding'] || '');
-      const encoding = !compressible.has(ext) ? null
+      const encoding = !compress || !compressible.has(ext) ? null
         : /\bbr\b/.test(accepts) ? 'br' : /\bgzip\b/.test(accepts) ? 'gzip' : null;
       const key = file + ':' + encoding;
       const body = cache.get(key);
@@ -88,7 +91,7 @@ export async function startServer(root, port = 0, host = '127.0.0.1', { maxAge }
       response.setHeader('Content-Type', types[ext] || 'application/octet-stream');
       response.setHeader('Cache-Control', maxAge === undefined ? 'no-cache' : `max-age=${maxAge}`);
       response.setHeader('ETag', tag);
-      response.setHeader('Vary', 'Accept-Encoding');
+      if (compress) response.setHeader('Vary', 'Accept-Encoding');
       if (encoding) response.setHeader('Content-Encoding', encoding);
       if (String(request.headers['if-none-match'] || '').split(/\s*,\s*/).includes(tag)) {
         response.writeHead(304);
@@ -109,11 +112,11 @@ export async function startServer(root, port = 0, host = '127.0.0.1', { maxAge }
 }
 
 if (import.meta.url === `file://${process.argv[1]}`) {
-  const [root, port] = process.argv.slice(2);
+  const [root, port, headers] = process.argv.slice(2);
   if (!root) {
-    console.error('usage: node platform/web/page/serve.mjs DIR [PORT]');
+    console.error('usage: node platform/web/page/serve.mjs DIR [PORT [HEADERS]]');
     process.exit(2);
   }
-  const server = await startServer(root, Number(port || 0));
+  const server = await startServer(root, Number(port || 0), '127.0.0.1', { headers });
   console.log(`Serving ${root} at http://localhost:${server.address().port}/`);
 }
