@@ -1,12 +1,19 @@
-// The raster files and the key lists: what comes back is what went in, and a damaged,
-// foreign or mismatched file comes back as nothing and is replaced by the next store.
+// The raster files: what comes back is what went in; a damaged, foreign or mismatched file,
+// or anything that is not a regular file, comes back as nothing and is replaced by the next
+// store; the folder keeps its bound while it is written.
 #include "platform/sdl/raster_cache.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "temp_dir.h"
 
@@ -95,26 +102,111 @@ TEST(RasterCache, ADamagedFileIsNotUsedAndTheNextStoreReplacesIt) {
   }
 }
 
-TEST(RasterCache, AKeyListComesBackWholeOrNotAtAll) {
+// Whatever is planted where a raster's file lies is not read: a FIFO would block a plain
+// open until a writer came (this test would hang), a link to /dev/zero would be read without
+// end. The next store puts a raster file in its place and leaves what a link points to alone.
+TEST(RasterCache, OnlyARegularFileIsReadAndAPlantedOneIsReplacedWithoutFollowingIt) {
   TempDir dir;
   RasterCache cache(dir.path());
-  EXPECT_TRUE(cache.loadKeys("first").empty());
-  const std::vector<std::string> keys = {"sprite\nabc 10x10", "", std::string(300, 'k')};
-  cache.storeKeys("first", keys);
-  EXPECT_EQ(cache.loadKeys("first"), keys);
-  EXPECT_TRUE(cache.loadKeys("other").empty());
-
-  const std::filesystem::path file = dir.path() + "/first.keys";
-  const std::string good = bytesOf(file);
-  for (std::size_t size = 0; size < good.size(); ++size) {
-    SCOPED_TRACE(size);
-    write(file, good.substr(0, size));
-    EXPECT_TRUE(cache.loadKeys("first").empty());
-    std::string flipped = good;
-    flipped[size] = static_cast<char>(flipped[size] ^ 0x20);
-    write(file, flipped);
-    EXPECT_TRUE(cache.loadKeys("first").empty());
+  const std::filesystem::path file = cache.fileOf("key");
+  const std::string outside = dir.file("outside");
+  write(outside, "not the cache's");
+  cache.store("elsewhere", sample());
+  const std::filesystem::path sound = cache.fileOf("elsewhere");
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+  };
+  const std::vector<Case> cases = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+      {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", file); }},
+      {"a link to a file outside", [&] { std::filesystem::create_symlink(outside, file); }},
+      {"a link to a sound raster", [&] { std::filesystem::create_symlink(sound, file); }},
+      {"a directory", [&] { std::filesystem::create_directory(file); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.plant();
+    EXPECT_FALSE(cache.load("key"));
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(file))) {
+      std::filesystem::remove(file);
+    }
+    cache.store("key", sample());
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+    EXPECT_TRUE(cache.load("key"));
+    EXPECT_EQ(bytesOf(outside), "not the cache's");
+    EXPECT_TRUE(cache.load("elsewhere"));
+    std::filesystem::remove(file);
   }
+}
+
+// A link planted at the name the temp file once had (the raster's file name, ".tmp" and the
+// process id) is neither written through nor needed: the temp file has a name of its own.
+TEST(RasterCache, AStoreWritesNothingThroughALinkPlantedAtATempName) {
+  TempDir dir;
+  RasterCache cache(dir.path());
+  const std::string outside = dir.file("outside");
+  write(outside, "not the cache's");
+  std::filesystem::path temp = cache.fileOf("key");
+  temp += ".tmp" + std::to_string(::getpid());
+  std::filesystem::create_symlink(outside, temp);
+  cache.store("key", sample());
+  EXPECT_EQ(bytesOf(outside), "not the cache's");
+  EXPECT_TRUE(cache.load("key"));
+}
+
+std::size_t filesIn(const std::string& dir) {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++n;
+  return n;
+}
+
+std::uintmax_t bytesIn(const std::string& dir) {
+  std::uintmax_t n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) n += entry.file_size();
+  return n;
+}
+
+// Two windows sharing one cache, each storing new rasters as a resize would: after every
+// store the folder is within the bound, by files and by bytes, and the newest raster is kept.
+TEST(RasterCache, TheBoundHoldsAfterEveryStoreWithTwoWritersOnOneFolder) {
+  TempDir dir;
+  const std::uintmax_t fileBytes = [&] {
+    RasterCache probe(dir.file("probe"));
+    probe.store("window 0 raster 0", sample());
+    return std::filesystem::file_size(probe.fileOf("window 0 raster 0"));
+  }();
+  for (const RasterCache::Bound bound : {RasterCache::Bound{8, 1 << 20},
+                                         RasterCache::Bound{1000, fileBytes * 5}}) {
+    SCOPED_TRACE(std::to_string(bound.files) + " files, " + std::to_string(bound.bytes) + " bytes");
+    const std::string folder = dir.file("shared" + std::to_string(bound.files));
+    RasterCache windows[2] = {RasterCache(folder, bound), RasterCache(folder, bound)};
+    for (int i = 0; i < 40; ++i) {
+      const std::string key = "window " + std::to_string(i % 2) + " raster " + std::to_string(i);
+      windows[i % 2].store({{key, sample()}, {key + " text", sample()}});
+      ASSERT_LE(filesIn(folder), bound.files) << "after store " << i;
+      ASSERT_LE(bytesIn(folder), bound.bytes) << "after store " << i;
+      EXPECT_TRUE(windows[(i + 1) % 2].load(key + " text"));
+    }
+  }
+}
+
+// A temp file left by a writer killed before its rename counts against the bound, and goes
+// once it is old enough that no writer can still be writing it.
+TEST(RasterCache, ATempFileLeftByAKilledWriterIsRemovedOnceStale) {
+  TempDir dir;
+  RasterCache cache(dir.path());
+  std::filesystem::path fresh = cache.fileOf("a");
+  fresh += ".tmp.1.fresh";
+  std::filesystem::path stale = cache.fileOf("b");
+  stale += ".tmp.1.stale";
+  write(fresh, "half a raster");
+  write(stale, "half a raster");
+  std::filesystem::last_write_time(
+      stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  cache.store("c", sample());
+  EXPECT_TRUE(std::filesystem::exists(fresh));
+  EXPECT_FALSE(std::filesystem::exists(stale));
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The desktop game on SDL's offscreen video driver with the software renderer: real drawing,
 // real SDL events, a fixed time step. Pixels are checked where the controls are drawn.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +28,9 @@
 #include "game_fixture.h"
 #include "offscreen_desktop.h"
 #include "platform/click_to_chat.h"
+#include "platform/draw/letterbox.h"
+#include "platform/sdl/painter.h"
+#include "platform/sdl/raster_cache.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/text.h"
 
@@ -45,11 +51,11 @@ class Desktop {
   explicit Desktop(const std::string& dataDir, int firstScene = scenes::kTitle, int width = 360,
                    int height = 640, std::uint64_t seed = 1,
                    const std::string& assetsDir = SOZ_ASSETS_DIR,
-                   const std::string& cacheDir = "") {
-    app = std::make_unique<SdlApp>(
-        scenes::build,
-        offscreen_desktop::options(dataDir, firstScene, width, height, seed, assetsDir, cacheDir));
-  }
+                   const std::string& cacheDir = "")
+      : Desktop(offscreen_desktop::options(dataDir, firstScene, width, height, seed, assetsDir,
+                                           cacheDir)) {}
+  explicit Desktop(const SdlApp::Options& options)
+      : app(std::make_unique<SdlApp>(scenes::build, options)) {}
 
   void run(double seconds) {
     for (double t = 0; t < seconds - 1e-9; t += kFrame) app->step(kFrame);
@@ -82,7 +88,8 @@ class Desktop {
   // then one frame.
   void clickAt(float x, float y) {
     const auto& box = app->letterbox();
-    clickPixel(static_cast<int>(box.pixelX(x)), static_cast<int>(box.pixelY(y)));
+    const float k = static_cast<float>(app->drawScale());
+    clickPixel(static_cast<int>(box.pixelX(x) * k), static_cast<int>(box.pixelY(y) * k));
   }
   void clickPixel(int px, int py) {
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) pushButton(type, px, py);
@@ -141,8 +148,9 @@ class Desktop {
     SDL_Surface* frame = app->capture();
     if (frame == nullptr) throw std::runtime_error("no frame");
     const auto& box = app->letterbox();
-    const int px = static_cast<int>(box.pixelX(x));
-    const int py = static_cast<int>(box.pixelY(y));
+    const float k = static_cast<float>(app->drawScale());
+    const int px = static_cast<int>(box.pixelX(x) * k);
+    const int py = static_cast<int>(box.pixelY(y) * k);
     const auto* row = static_cast<const Uint8*>(frame->pixels) + py * frame->pitch;
     Uint32 value = 0;
     std::memcpy(&value, row + px * 4, 4);
@@ -239,6 +247,33 @@ TEST(Desktop, TheTitleAndLevelOneAreDrawnAndAClickOnPlayOpensTheGame) {
     EXPECT_TRUE(near(desktop.pixel(r.x + 8, r.y + r.h / 2), kOrange, 50));
     EXPECT_GT(desktop.inkOn(*letter, kWhite), 60) << "a letter on " << letter->name;
   }
+}
+
+// A window past the bound on the drawing's size is drawn at a whole fraction of it and scaled
+// up: the rasters are made for the smaller drawing (an enormous window cost its size in
+// rasters), and clicks and pixels still meet where the controls are shown.
+TEST(Desktop, AWindowPastTheDrawingBoundIsDrawnSmallerAndScaledUp) {
+  TempDir dir;
+  SdlApp::Options options = offscreen_desktop::options(dir.path(), scenes::kTitle, 600, 900, 1);
+  options.maxDrawSide = 300;
+  Desktop desktop(options);
+  desktop.run(0.5);
+  ASSERT_EQ(desktop.app->drawScale(), 3);
+  const auto& box = desktop.app->letterbox();
+  EXPECT_LE(box.screen.w * box.scale, 200.5f);
+  EXPECT_LE(box.screen.h * box.scale, 300.5f);
+  SDL_Surface* frame = desktop.app->capture();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->w, 600);
+  EXPECT_EQ(frame->h, 900);
+  SDL_FreeSurface(frame);
+
+  SceneObject& play = desktop.widget("play");
+  EXPECT_TRUE(near(desktop.pixel(play.worldRect().x + 20, play.worldRect().y + 40), kOrange, 50))
+      << desktop.pixel(play.worldRect().x + 20, play.worldRect().y + 40);
+  desktop.click(play);
+  desktop.run(1);
+  EXPECT_EQ(desktop.app->engine().scene().buildIndex(), scenes::kGame);
 }
 
 TEST(Desktop, AClickOnALetterButtonMovesItsLetterAndClicksInTheBarsReachNothing) {
@@ -539,7 +574,7 @@ TEST(DesktopRasters, AWarmStartAndAStartOnADamagedCacheDrawTheColdStartsFrame) {
   ASSERT_GT(kept.size(), 10u) << "sprites, fills and text are kept";
   EXPECT_EQ(firstSecondOfGame(cache), cold) << "warm";
 
-  // Every kept file damaged one way or another, the list of the first frame's rasters too.
+  // Every kept file damaged one way or another.
   int n = 0;
   for (const auto& file : kept) {
     const auto size = std::filesystem::file_size(file);
@@ -565,28 +600,11 @@ TEST(DesktopRasters, AWarmStartAndAStartOnADamagedCacheDrawTheColdStartsFrame) {
   EXPECT_EQ(firstSecondOfGame(cache), cold) << "after mending";
 }
 
-// The largest difference of one colour channel between two frames of the same size.
-int largestDifference(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
-  int largest = 0;
-  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
-    for (int shift : {0, 8, 16}) {
-      const int ca = static_cast<int>(a[i] >> shift & 0xff);
-      const int cb = static_cast<int>(b[i] >> shift & 0xff);
-      largest = std::max(largest, std::abs(ca - cb));
-    }
-  }
-  return largest;
-}
-
-// A first start's first frame copies the backdrop stretched from its half-size raster; a warm
-// start's writes the pixels the frames after it put there, kept by the start before, straight
-// into the window. Once the first frame is shown the backdrop gets its full-size texture,
-// which later frames copy to where it lands. Where the letterbox falls between whole pixels
-// (546 x 972) that copy stretches it once more, by a row, so a first start's first frame,
-// stretched once, differs from the next by a level or two; every other first frame is the
-// frame after it, pixel for pixel.
+// Every frame draws the backdrop one way, its gradient as geometry and its shapes from their
+// rasters: a cold start's first frame and a warm start's are the frames after them, pixel for
+// pixel, also where the letterbox falls between whole pixels (546 x 972).
 TEST(DesktopRasters, TheFirstFrameDrawsTheBackdropAsTheFramesAfterIt) {
-  for (const auto& [w, h] : {std::pair{360, 640}, std::pair{546, 972}}) {
+  for (const auto& [w, h] : {std::pair{360, 640}, std::pair{546, 972}, std::pair{900, 500}}) {
     TempDir dir;
     for (const bool warm : {false, true}) {
       for (const int scene : {scenes::kTitle, scenes::kGame}) {
@@ -598,13 +616,91 @@ TEST(DesktopRasters, TheFirstFrameDrawsTheBackdropAsTheFramesAfterIt) {
         desktop.app->step(0);
         const std::vector<Uint32> next = desktop.frame();
         ASSERT_EQ(next.size(), first.size());
-        if (warm || w == 360) {
-          EXPECT_TRUE(next == first);
-        } else {
-          EXPECT_LE(largestDifference(next, first), 2);
-        }
+        EXPECT_TRUE(next == first);
       }
     }
+  }
+}
+
+// What a cache folder may hold that is not a raster file: FIFOs (a plain open of one waits for
+// a writer: the game froze), links to /dev/zero (read without end), the list of the first
+// frame's rasters a former version kept as a FIFO. A start on it is a cold start.
+TEST(DesktopRasters, AStartOnACacheOfFifosAndEndlessFilesIsAColdStart) {
+  TempDir dir;
+  const std::string cache = dir.path() + "/rasters";
+  const std::vector<Uint32> cold = firstSecondOfGame(cache);
+  int n = 0;
+  for (const auto& file : keptFiles(cache)) {
+    std::filesystem::remove(file);
+    if (n++ % 2 == 0) {
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_symlink("/dev/zero", file);
+    }
+  }
+  ASSERT_EQ(::mkfifo((cache + "/first-frame.keys").c_str(), 0600), 0);
+  EXPECT_EQ(firstSecondOfGame(cache), cold);
+}
+
+// The backdrop drawn in parts, its gradient as bands and its shapes each from a raster of its
+// bounds, shows what its SVG rasterised whole shows, at a size whose letterbox falls between
+// pixels and in a landscape stretch.
+TEST(DesktopRasters, TheBackdropInPartsShowsWhatItsSvgShowsWhole) {
+  const auto svg = game_fixture::readFile(std::string(SOZ_ASSETS_DIR) + "/Sprites/background.svg");
+  ASSERT_TRUE(svg.has_value());
+  for (const auto& [w, h] : {std::pair{546, 972}, std::pair{1280, 720}}) {
+    SCOPED_TRACE(std::to_string(w) + 'x' + std::to_string(h));
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    platform::sdl::RasterCache none("");
+    {
+      platform::sdl::Painter painter(renderer, SOZ_ASSETS_DIR, none);
+      // The whole window, as the backdrop covers the screen of its shape.
+      const auto box = platform::draw::Letterbox::fit(w, h);
+      painter.begin(box);
+      ASSERT_TRUE(painter.sprite("Sprites/background", {0, 0, box.screen.w, box.screen.h}));
+      SDL_RenderPresent(renderer);
+    }
+    // The whole SVG stretched over the window as the backdrop is.
+    std::string stretched(svg->begin(), svg->end());
+    const std::string size = "width=\"720\" height=\"1280\"";
+    ASSERT_NE(stretched.find(size), std::string::npos);
+    stretched.replace(stretched.find(size), size.size(),
+                      "width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+                          "\" preserveAspectRatio=\"none\"");
+    SDL_RWops* source = SDL_RWFromConstMem(stretched.data(), static_cast<int>(stretched.size()));
+    SDL_Surface* whole0 = IMG_LoadSizedSVG_RW(source, w, h);
+    SDL_RWclose(source);
+    ASSERT_NE(whole0, nullptr);
+    ASSERT_EQ(whole0->w, w);
+    ASSERT_EQ(whole0->h, h);
+    SDL_Surface* whole = SDL_ConvertSurfaceFormat(whole0, SDL_PIXELFORMAT_ARGB8888, 0);
+    int largest = 0;
+    long off = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const auto at = [&](SDL_Surface* s) {
+          return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                 y * s->pitch)[x];
+        };
+        int d = 0;
+        for (int shift : {0, 8, 16}) {
+          d = std::max(d, std::abs(static_cast<int>(at(target) >> shift & 0xff) -
+                                   static_cast<int>(at(whole) >> shift & 0xff)));
+        }
+        largest = std::max(largest, d);
+        if (d > 2) ++off;
+      }
+    }
+    // A shape's raster lands at whole pixels, up to half a pixel from where the whole SVG puts
+    // it: along the edge of the opaquest shape, a few levels.
+    EXPECT_LE(largest, 12);
+    EXPECT_LT(off, w * h / 100) << "pixels more than 2 levels off";
+    SDL_FreeSurface(whole);
+    SDL_FreeSurface(whole0);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
   }
 }
 

@@ -2,6 +2,8 @@
 #include "platform/sdl/painter.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,10 +12,9 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 
-#include "platform/sdl/raster_libraries.h"
 #include "platform/sdl/rounded_fill.h"
-#include "platform/sdl/window_pixels.h"
 
 namespace platform::sdl {
 namespace {
@@ -40,15 +41,21 @@ std::string readFile(const std::string& path) {
   return text.str();
 }
 
-SDL_Surface* svgSurface(const ImageFunctions* image, const std::string& svg, int w, int h) {
-  if (image == nullptr) return nullptr;
+SDL_Surface* svgSurface(const std::string& svg, int w, int h) {
   SDL_RWops* source = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  SDL_Surface* surface = image->loadSizedSvg(source, w, h);
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(source, w, h);
   SDL_RWclose(source);
   return surface;
 }
 
-// The libraries' versions as built against: the libraries themselves are not loaded to ask.
+std::string contentHash(const std::string& bytes) {
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx",
+                static_cast<unsigned long long>(RasterCache::hash(bytes)));
+  return hash;
+}
+
+// The libraries' versions as built against.
 std::string version(int major, int minor, int patch) {
   return std::to_string(major) + '.' + std::to_string(minor) + '.' + std::to_string(patch);
 }
@@ -84,7 +91,7 @@ std::optional<Raster32> argbOf(SDL_Surface* made) {
   return raster;
 }
 
-std::size_t widestWord(const TextFunctions& ttf, TTF_Font* font, std::string_view text) {
+std::size_t widestWord(TTF_Font* font, std::string_view text) {
   int widest = 0;
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -92,36 +99,19 @@ std::size_t widestWord(const TextFunctions& ttf, TTF_Font* font, std::string_vie
     if (end == std::string_view::npos) end = text.size();
     const std::string word(text.substr(start, end - start));
     int w = 0, h = 0;
-    if (!word.empty() && ttf.sizeUtf8(font, word.c_str(), &w, &h) == 0)
+    if (!word.empty() && TTF_SizeUTF8(font, word.c_str(), &w, &h) == 0)
       widest = std::max(widest, w);
     start = end + 1;
   }
   return static_cast<std::size_t>(widest);
 }
 
-// Stretches the pixels at `from` linearly into those at `to`, both in `format`, as the
-// renderer's linear scaling does; false when SDL cannot.
-bool stretchLinear(void* from, int fromW, int fromH, int fromPitch, void* to, int toW, int toH,
-                   int toPitch, Uint32 format) {
-  SDL_Surface* source =
-      SDL_CreateRGBSurfaceWithFormatFrom(from, fromW, fromH, 32, fromPitch, format);
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(to, toW, toH, 32, toPitch, format);
-  const bool done = source != nullptr && target != nullptr &&
-                    SDL_SoftStretchLinear(source, nullptr, target, nullptr) == 0;
-  SDL_FreeSurface(target);
-  SDL_FreeSurface(source);
-  return done;
-}
-
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer, std::string assetsDir, KeptRasters& kept,
-                 RasterLibraries& libraries, WindowPixels* window)
+Painter::Painter(SDL_Renderer* renderer, std::string assetsDir, RasterCache& cache)
     : renderer_(renderer),
       assetsDir_(std::move(assetsDir)),
-      kept_(kept),
-      libraries_(libraries),
-      window_(window),
+      cache_(cache),
       spriteKeyPrefix_(
           "sprite image " +
           version(SDL_IMAGE_MAJOR_VERSION, SDL_IMAGE_MINOR_VERSION, SDL_IMAGE_PATCHLEVEL) + '\n') {
@@ -139,8 +129,9 @@ Painter::Painter(SDL_Renderer* renderer, std::string assetsDir, KeptRasters& kep
       return;
     }
   }
-  SDL_Log("font files missing under %s/fonts and %s: text is not drawn", assetsDir_.c_str(),
-          SOZ_SYSTEM_FONTS_DIR);
+  throw std::runtime_error("the font files DejaVuSans.ttf and DejaVuSans-Bold.ttf are missing from " +
+                           assetsDir_ + "/fonts and " + SOZ_SYSTEM_FONTS_DIR +
+                           " (Debian's package fonts-dejavu-core has them)");
 }
 
 Painter::~Painter() {
@@ -149,9 +140,8 @@ Painter::~Painter() {
 }
 
 void Painter::closeFonts() {
-  // Only a loaded SDL_ttf opens fonts.
   for (auto& [key, font] : fonts_) {
-    if (font != nullptr) libraries_.text()->closeFont(font);
+    if (font != nullptr) TTF_CloseFont(font);
   }
   fonts_.clear();
 }
@@ -162,78 +152,14 @@ void Painter::begin(const draw::Letterbox& box) {
   layers_ = 0;
   if (box == box_) return;
   box_ = box;
-  backdrops_.clear();
   for (auto& [key, raster] : rasters_) SDL_DestroyTexture(raster.texture);
   rasters_.clear();
   closeFonts();
 }
 
 void Painter::frameShown() {
-  firstFrameShown_ = true;
-  for (Backdrop& b : backdrops_) {
-    // The pixels written into the window are not needed again: let them go before the
-    // full-size texture is made, so that the two are never held at once.
-    const bool landedKept = b.landed.has_value();
-    b.landed.reset();
-    if (!b.half) b.half = halfBackdrop(b.diskKey, b.svg, b.w, b.h);
-    if (!b.half) continue;
-    if (auto it = rasters_.find(b.key); it != rasters_.end()) {
-      it->second = stretched(it->second, *b.half);
-    } else {
-      remember(b.key, stretched(halfTexture(*b.half, b.w, b.h), *b.half));
-    }
-    // Not kept yet (a first start, a new window size): kept for the next start's first frame.
-    if (!b.landedKey.empty() && !landedKept) {
-      if (std::optional<Raster32> landed = landedPixels(*b.half, b)) {
-        kept_.put(b.landedKey, std::move(*landed));
-      }
-    }
-  }
-  backdrops_.clear();
-}
-
-std::optional<Raster32> Painter::landedPixels(Raster32& half, const Backdrop& b) {
-  const bool opaque = std::all_of(half.pixels.begin(), half.pixels.end(),
-                                  [](std::uint32_t argb) { return argb >> 24 == 0xff; });
-  if (!opaque) return std::nullopt;  // blended, not copied: it depends on what lies under it
-  // The same two linear stretches as stretched() and then the renderer's copy.
-  Raster32 full{b.w, b.h, std::vector<std::uint32_t>(static_cast<std::size_t>(b.w) * b.h)};
-  Raster32 landed{b.landedW, b.landedH,
-                  std::vector<std::uint32_t>(static_cast<std::size_t>(b.landedW) * b.landedH)};
-  auto stretch = [](Raster32& from, Raster32& to) {
-    return stretchLinear(from.pixels.data(), from.w, from.h, from.w * 4, to.pixels.data(), to.w,
-                         to.h, to.w * 4, SDL_PIXELFORMAT_RGB888);
-  };
-  if (!stretch(half, full)) return std::nullopt;
-  if (b.landedW == b.w && b.landedH == b.h) return full;
-  if (!stretch(full, landed)) return std::nullopt;
-  return landed;
-}
-
-Painter::Raster Painter::stretched(const Raster& shown, Raster32& half) {
-  // Stretched straight into the texture's own pixels: a static texture would be cleared,
-  // then written from a copy.
-  const Uint32 format = shown.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
-  SDL_Texture* full =
-      SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, shown.w, shown.h);
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (full == nullptr || SDL_LockTexture(full, nullptr, &pixels, &pitch) != 0) {
-    SDL_DestroyTexture(full);
-    return shown;
-  }
-  const bool done = stretchLinear(half.pixels.data(), half.w, half.h, half.w * 4, pixels, shown.w,
-                                  shown.h, pitch, format);
-  SDL_UnlockTexture(full);
-  if (!done) {
-    SDL_DestroyTexture(full);
-    return shown;
-  }
-  SDL_SetTextureScaleMode(full, SDL_ScaleModeLinear);
-  SDL_DestroyTexture(shown.texture);
-  Raster raster = shown;
-  raster.texture = full;
-  return raster;
+  cache_.store(unkept_);
+  unkept_.clear();
 }
 
 void Painter::pushGroup(float cx, float cy, float scale, float alpha) {
@@ -272,18 +198,14 @@ void Painter::remember(const std::string& key, Raster raster) {
   rasters_[key] = raster;
 }
 
-std::optional<Raster32> Painter::keptPixels(
-    const std::string& diskKey, const std::function<std::optional<Raster32>()>& make) {
-  if (std::optional<Raster32> stored = kept_.take(diskKey)) return stored;
-  std::optional<Raster32> made = make();
-  if (made) kept_.put(diskKey, *made);
-  return made;
-}
-
 Painter::Raster Painter::kept(const std::string& diskKey,
                               const std::function<std::optional<Raster32>()>& make) {
-  const std::optional<Raster32> pixels = keptPixels(diskKey, make);
-  return pixels ? texture(*pixels) : Raster{};
+  if (const std::optional<Raster32> stored = cache_.load(diskKey)) return texture(*stored);
+  std::optional<Raster32> made = make();
+  if (!made) return {};
+  const Raster raster = texture(*made);
+  unkept_.emplace_back(diskKey, std::move(*made));
+  return raster;
 }
 
 void Painter::blit(const Raster& raster, const SDL_FRect& dest) {
@@ -329,108 +251,112 @@ void Painter::fill(const Rect& r, Color color, float radius, bool shaded) {
 }
 
 bool Painter::sprite(const std::string& path, const Rect& r) {
-  auto source = svgSources_.find(path);
-  if (source == svgSources_.end()) {
-    std::string text = readFile(assetsDir_ + "/" + path + ".svg");
-    source = svgSources_.emplace(path, std::move(text)).first;
+  auto svg = svgs_.find(path);
+  if (svg == svgs_.end()) {
+    Svg read{readFile(assetsDir_ + "/" + path + ".svg"), std::nullopt};
+    read.backdrop = splitBackdrop(read.text);
+    svg = svgs_.emplace(path, std::move(read)).first;
   }
-  if (source->second.empty()) return false;
+  if (svg->second.text.empty()) return false;
+  if (svg->second.backdrop) {
+    noteLayer(r);
+    drawBackdrop(path, *svg->second.backdrop, r);
+    return true;
+  }
   const int w = roundPx(r.w * box_.scale);
   const int h = roundPx(r.h * box_.scale);
-  const std::string key = "svg:" + path + ":" + std::to_string(w) + "x" + std::to_string(h);
-  auto it = rasters_.find(key);
-  if (it == rasters_.end()) {
-    // A sprite as large as a quarter of the screen is a backdrop of soft shapes: it is
-    // rasterised at half the size and stretched once, which does not show and costs a
-    // quarter of the time that otherwise dominates the first frame.
-    const bool backdrop = r.w * r.h >= kLogicalWidth * kLogicalHeight / 4;
-    const std::string& svg = source->second;
-    char contentHash[17];
-    std::snprintf(contentHash, sizeof contentHash, "%016llx",
-                  static_cast<unsigned long long>(RasterCache::hash(svg)));
-    const std::string diskKey = spriteKeyPrefix_ + contentHash + ' ' + std::to_string(w) + 'x' +
-                                std::to_string(h) + (backdrop ? " backdrop half" : "");
-    if (backdrop) {
-      Backdrop& b = this->backdrop(key, diskKey, svg, w, h);
-      if (putIntoWindow(b, r)) {
-        noteLayer(r);
-        return true;
-      }
-      b.half = halfBackdrop(diskKey, svg, w, h);
-      remember(key, b.half ? halfTexture(*b.half, w, h) : Raster{});
-    } else {
-      remember(key,
-               kept(diskKey, [&] { return argbOf(svgSurface(libraries_.image(), svg, w, h)); }));
-    }
-    it = rasters_.find(key);
-  }
-  if (it->second.texture == nullptr) return false;
+  const Raster& raster =
+      svgRaster("svg:" + path + ":" + std::to_string(w) + "x" + std::to_string(h),
+                svg->second.text, w, h);
+  if (raster.texture == nullptr) return false;
   noteLayer(r);
-  blit(it->second, pixels(r));
+  blit(raster, pixels(r));
   return true;
 }
 
-Painter::Backdrop& Painter::backdrop(const std::string& key, const std::string& diskKey,
-                                     const std::string& svg, int w, int h) {
-  for (Backdrop& b : backdrops_) {
-    if (b.key == key) return b;
+const Painter::Raster& Painter::svgRaster(const std::string& key, const std::string& svg, int w,
+                                          int h) {
+  auto it = rasters_.find(key);
+  if (it == rasters_.end()) {
+    const std::string diskKey = spriteKeyPrefix_ + contentHash(svg) + ' ' + std::to_string(w) +
+                                'x' + std::to_string(h);
+    remember(key, kept(diskKey, [&] { return argbOf(svgSurface(svg, w, h)); }));
+    it = rasters_.find(key);
   }
-  return backdrops_.emplace_back(
-      Backdrop{key, diskKey, svg, w, h, std::nullopt, {}, 0, 0, std::nullopt});
+  return it->second;
 }
 
-bool Painter::putIntoWindow(Backdrop& b, const Rect& r) {
-  // Only the first frame: later ones copy the full-size texture that frameShown() makes.
-  if (window_ == nullptr || firstFrameShown_ || transform().k != 1 || transform().alpha < 1) {
-    return false;
-  }
-  // The renderer copies to whole pixels, truncating the rectangle it is given.
+void Painter::drawBackdrop(const std::string& path, const BackdropSvg& backdrop, const Rect& r) {
+  const float alpha = std::clamp(transform().alpha, 0.0f, 1.0f);
+  if (alpha <= 0.004f) return;
+  // The gradient over whole pixel rows (a row only part covered would let the bars' colour
+  // through at the edge), each row the colour at its middle, rows of one colour filled as one
+  // rectangle. SDL_RenderGeometry with the stop colours on its vertices draws the same, but
+  // SDL's software renderer interpolates it pixel by pixel: 3.8 ms a frame at 546 x 972,
+  // against 0.06 ms for the rectangles.
   const SDL_FRect dest = pixels(r);
-  const SDL_Rect at{static_cast<int>(dest.x), static_cast<int>(dest.y), static_cast<int>(dest.w),
-                    static_cast<int>(dest.h)};
-  if (b.landedKey.empty()) {
-    b.landedW = at.w;
-    b.landedH = at.h;
-    b.landedKey = b.diskKey + " landed " + std::to_string(at.w) + 'x' + std::to_string(at.h);
-    b.landed = kept_.take(b.landedKey);
+  const float left = std::floor(dest.x), right = std::ceil(dest.x + dest.w);
+  const int top = static_cast<int>(std::floor(dest.y));
+  const int bottom = static_cast<int>(std::ceil(dest.y + dest.h));
+  const auto rowColour = [&](int y) {
+    const float v = (static_cast<float>(y) + 0.5f - dest.y) / dest.h * backdrop.height;
+    std::size_t k = 1;
+    while (k + 1 < backdrop.stops.size() && backdrop.stops[k].y < v) ++k;
+    const BackdropSvg::Stop& a = backdrop.stops[k - 1];
+    const BackdropSvg::Stop& b = backdrop.stops[std::min(k, backdrop.stops.size() - 1)];
+    const float t = b.y > a.y ? std::clamp((v - a.y) / (b.y - a.y), 0.0f, 1.0f) : 0.0f;
+    auto mix = [t](std::uint8_t from, std::uint8_t to) {
+      return static_cast<std::uint32_t>(std::lround(from + (to - from) * t));
+    };
+    return mix(a.color.r, b.color.r) << 16 | mix(a.color.g, b.color.g) << 8 |
+           mix(a.color.b, b.color.b);
+  };
+  SDL_SetRenderDrawBlendMode(renderer_, alpha < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  for (int y = top; y < bottom;) {
+    const std::uint32_t rgb = rowColour(y);
+    int end = y + 1;
+    while (end < bottom && rowColour(end) == rgb) ++end;
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                           static_cast<Uint8>(rgb), static_cast<Uint8>(std::lround(255 * alpha)));
+    const SDL_FRect band{left, static_cast<float>(y), right - left, static_cast<float>(end - y)};
+    SDL_RenderFillRectF(renderer_, &band);
+    y = end;
   }
-  return b.landed && window_->put(*b.landed, at);
-}
 
-std::optional<Raster32> Painter::halfBackdrop(const std::string& diskKey, const std::string& svg,
-                                              int w, int h) {
-  // Kept at half size: a first frame with no pixels of it kept as they land stretches it as
-  // it copies it, which costs less than making a full-size texture; frameShown() makes that
-  // texture for the frames after it.
-  return keptPixels(diskKey, [&] {
-    std::optional<Raster32> made =
-        argbOf(svgSurface(libraries_.image(), svg, std::max(1, w / 2), std::max(1, h / 2)));
-    // A backdrop that covers its rectangle has edge pixels only part covered at a fractional
-    // size, which let the bars' colour through as a dark seam. Made opaque, it is copied
-    // instead of blended, at a fraction of the cost.
-    auto covered = [](std::uint32_t argb) { return argb >> 24 >= 0x80; };
-    if (made && std::all_of(made->pixels.begin(), made->pixels.end(), covered)) {
-      for (std::uint32_t& argb : made->pixels) argb |= 0xff000000u;
-    }
-    return made;
-  });
-}
-
-Painter::Raster Painter::halfTexture(const Raster32& half, int w, int h) {
-  Raster raster = texture(half);
-  raster.w = w;
-  raster.h = h;
-  return raster;
+  // The shapes, each an opaque raster of its bounds copied 1:1 to whole pixels: their edges
+  // rounded, those on the backdrop's own edges outward, as the gradient's. The rasters are of
+  // the untransformed size, so that a group scaling the backdrop makes none.
+  const Rect plain = {box_.pixelX(r.x), box_.pixelY(r.y), r.w * box_.scale, r.h * box_.scale};
+  const float kx = plain.w / backdrop.width, ky = plain.h / backdrop.height;
+  const Transform& t = transform();
+  const bool untransformed = t.k == 1 && t.tx == 0 && t.ty == 0;
+  for (std::size_t i = 0; i < backdrop.shapes.size(); ++i) {
+    const Rect& b = backdrop.shapes[i].bounds;
+    const float x0 = b.x <= 0 ? std::floor(plain.x) : std::round(plain.x + b.x * kx);
+    const float y0 = b.y <= 0 ? std::floor(plain.y) : std::round(plain.y + b.y * ky);
+    const float x1 = b.x + b.w >= backdrop.width ? std::ceil(plain.x + plain.w)
+                                                 : std::round(plain.x + (b.x + b.w) * kx);
+    const float y1 = b.y + b.h >= backdrop.height ? std::ceil(plain.y + plain.h)
+                                                  : std::round(plain.y + (b.y + b.h) * ky);
+    const int w = std::max(1, static_cast<int>(x1 - x0));
+    const int h = std::max(1, static_cast<int>(y1 - y0));
+    const Raster& raster = svgRaster("svg:" + path + '#' + std::to_string(i) + ':' +
+                                         std::to_string(w) + 'x' + std::to_string(h),
+                                     shapeSvg(backdrop.shapes[i], w, h), w, h);
+    const Rect at{box_.logicalX(x0), box_.logicalY(y0), static_cast<float>(w) / box_.scale,
+                  static_cast<float>(h) / box_.scale};
+    blit(raster, untransformed ? SDL_FRect{x0, y0, static_cast<float>(w), static_cast<float>(h)}
+                               : pixels(at));
+  }
 }
 
 TTF_Font* Painter::font(bool bold, int pixelSize) {
   const auto key = std::make_pair(bold, pixelSize);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  const TextFunctions* ttf = libraries_.text();
-  if (ttf == nullptr) return nullptr;
-  TTF_Font* opened = ttf->openFont(fontFiles_[bold ? 1 : 0].c_str(), pixelSize);
-  if (opened != nullptr) ttf->setWrappedAlign(opened, TTF_WRAPPED_ALIGN_CENTER);
+  TTF_Font* opened = TTF_OpenFont(fontFiles_[bold ? 1 : 0].c_str(), pixelSize);
+  if (opened == nullptr) SDL_Log("%s cannot be opened: %s", fontFiles_[bold ? 1 : 0].c_str(), TTF_GetError());
+  if (opened != nullptr) TTF_SetFontWrappedAlign(opened, TTF_WRAPPED_ALIGN_CENTER);
   fonts_[key] = opened;
   return opened;
 }
@@ -446,29 +372,28 @@ SDL_Surface* Painter::layoutText(const std::string& text, int boxW, int boxH,
     fitted = roundPx(size);
     TTF_Font* f = font(style.bold, fitted);
     if (f == nullptr) return nullptr;
-    const TextFunctions& ttf = *libraries_.text();  // loaded: a font was opened
     int w = 0, h = 0;
-    ttf.sizeUtf8(f, text.c_str(), &w, &h);
+    TTF_SizeUTF8(f, text.c_str(), &w, &h);
     const bool last = attempt == 15;
     if (w <= boxW && (h <= boxH || last)) {
-      surface = ttf.renderBlended(f, text.c_str(), color);
-    } else if (breakable && (widestWord(ttf, f, text) <= static_cast<std::size_t>(boxW) || last)) {
+      surface = TTF_RenderUTF8_Blended(f, text.c_str(), color);
+    } else if (breakable && (widestWord(f, text) <= static_cast<std::size_t>(boxW) || last)) {
       SDL_Surface* wrapped =
-          ttf.renderBlendedWrapped(f, text.c_str(), color, static_cast<Uint32>(boxW));
+          TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), color, static_cast<Uint32>(boxW));
       if (wrapped != nullptr && (wrapped->h <= boxH || last)) {
         surface = wrapped;
       } else {
         SDL_FreeSurface(wrapped);
       }
     } else if (last) {
-      surface = ttf.renderBlended(f, text.c_str(), color);
+      surface = TTF_RenderUTF8_Blended(f, text.c_str(), color);
     }
   }
   return surface;
 }
 
 void Painter::text(std::string_view utf8, const Rect& r, const draw::TextStyle& style) {
-  if (utf8.empty() || !hasFonts()) return;
+  if (utf8.empty()) return;
   const int boxW = roundPx(r.w * box_.scale);
   const int boxH = roundPx(r.h * box_.scale);
   std::ostringstream key;

@@ -2,6 +2,8 @@
 // text rasterised at the window's real resolution. Every raster is cached by what it shows
 // and its pixel size, so an idle redraw only copies textures. Fills, sprites and text are
 // also kept on disk (raster_cache.h), so a warm start rasterises no SVG and lays out no text.
+// A backdrop (backdrop_svg.h) is drawn as its gradient's geometry and its shapes' small
+// rasters, never as one raster of the whole screen.
 //
 // A group's scale and opacity are applied when a raster is copied: textures are made at the
 // untransformed size and stretched, so an animation creates no new rasters.
@@ -17,7 +19,8 @@
 
 #include "platform/draw/letterbox.h"
 #include "platform/draw/painter.h"
-#include "platform/sdl/kept_rasters.h"
+#include "platform/sdl/backdrop_svg.h"
+#include "platform/sdl/raster_cache.h"
 #include "platform/widget.h"
 
 // SDL's types, declared as SDL declares them, so that including this header brings in no SDL.
@@ -29,16 +32,13 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace platform::sdl {
 
-class RasterLibraries;
-class WindowPixels;
-
 class Painter : public draw::Painter {
  public:
-  // `assetsDir` holds Sprites/*.svg and fonts/DejaVuSans{,-Bold}.ttf; `kept` holds the
-  // rasters of earlier runs and takes this run's; `libraries` rasterise what is not kept;
-  // `window`, when not null, takes the first frame's backdrop straight into its pixels.
-  Painter(SDL_Renderer* renderer, std::string assetsDir, KeptRasters& kept,
-          RasterLibraries& libraries, WindowPixels* window = nullptr);
+  // `assetsDir` holds Sprites/*.svg and, in a build tree, fonts/DejaVuSans{,-Bold}.ttf (an
+  // installed game reads the system's); `cache` holds the rasters of earlier runs and takes
+  // this run's. Throws std::runtime_error when the fonts cannot be found. SDL_ttf must be
+  // started first.
+  Painter(SDL_Renderer* renderer, std::string assetsDir, RasterCache& cache);
   ~Painter() override;
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -46,9 +46,8 @@ class Painter : public draw::Painter {
   // Called at the start of every frame, with no group open: a new window size drops the
   // rasters made for the old.
   void begin(const draw::Letterbox& box);
-  // Called after a present, while the loop would wait for the next frame: a backdrop drawn
-  // stretched from its half-size raster, or written straight into the window, gets its
-  // full-size texture, which later frames copy as it is.
+  // Called after a present, while the loop would wait for the next frame: the rasters made
+  // for it are kept on disk.
   void frameShown();
 
   void pushGroup(float cx, float cy, float scale, float alpha) override;
@@ -57,9 +56,6 @@ class Painter : public draw::Painter {
   // False also when the sprite's file cannot be read or rasterised.
   bool sprite(const std::string& path, const Rect& r) override;
   void text(std::string_view utf8, const Rect& r, const draw::TextStyle& style) override;
-  // The fonts could be opened; without them text is not drawn.
-  bool hasFonts() const { return !fontFiles_[0].empty(); }
-
   // A text drawn in the current frame: where its pixels went (renderer pixels), the font's
   // pixel size it fitted at (0 when its raster came from the disk), its weight, its colour
   // with the opacity of its groups, and its layer: how many fills and sprites covering the
@@ -93,9 +89,14 @@ class Painter : public draw::Painter {
   };
   struct Raster {
     SDL_Texture* texture = nullptr;
-    int w = 0, h = 0;  // drawn 1:1 at this size (a half-size backdrop's texture is smaller)
+    int w = 0, h = 0;  // drawn 1:1 at this size
     bool opaque = false;  // every pixel fully covered: copied without blending when not faded
     int fontPixels = 0;   // for text laid out in this run: the size it fitted at
+  };
+  // An SVG file's text ("" when missing) and, when it is a backdrop, its parts.
+  struct Svg {
+    std::string text;
+    std::optional<BackdropSvg> backdrop;
   };
   const Transform& transform() const { return groups_.back(); }
   void blit(const Raster& raster, const SDL_FRect& dest);
@@ -103,37 +104,12 @@ class Painter : public draw::Painter {
   // Counts a fill or sprite over `r` that covers the whole screen as a new layer.
   void noteLayer(const Rect& r);
   Raster texture(const Raster32& pixels);
-  // The raster kept under `diskKey`, or else the one `make` returns, handed on to be kept.
+  // The raster kept under `diskKey`, or else the one `make` returns, kept at the next present.
   Raster kept(const std::string& diskKey, const std::function<std::optional<Raster32>()>& make);
-  // The same pixels, before any texture is made of them.
-  std::optional<Raster32> keptPixels(const std::string& diskKey,
-                                     const std::function<std::optional<Raster32>()>& make);
-  // A backdrop drawn without its full-size texture, which frameShown() makes: from its
-  // half-size raster, or, in the first frame, written straight into the window from its
-  // pixels as they land there (`landed`, kept under `landedKey`, landedW x landedH).
-  struct Backdrop {
-    std::string key, diskKey, svg;
-    int w = 0, h = 0;
-    std::optional<Raster32> half;
-    std::string landedKey;  // empty: it cannot be written into the window
-    int landedW = 0, landedH = 0;
-    std::optional<Raster32> landed;
-  };
-  Backdrop& backdrop(const std::string& key, const std::string& diskKey, const std::string& svg,
-                     int w, int h);
-  // The first frame's backdrop written into the window from its kept pixels; false when it
-  // must be drawn through a texture.
-  bool putIntoWindow(Backdrop& backdrop, const Rect& r);
-  // The backdrop's half-size raster, rasterised when it is not kept.
-  std::optional<Raster32> halfBackdrop(const std::string& diskKey, const std::string& svg, int w,
-                                       int h);
-  // A texture of the half-size pixels, drawn at the backdrop's full size.
-  Raster halfTexture(const Raster32& half, int w, int h);
-  // `shown`, drawn from `half`, with a texture of its full size; `shown` when none is made.
-  Raster stretched(const Raster& shown, Raster32& half);
-  // The pixels a copy of the backdrop's full-size texture puts into the window at
-  // landedW x landedH: the renderer stretches the full size linearly when the two differ.
-  static std::optional<Raster32> landedPixels(Raster32& half, const Backdrop& backdrop);
+  // The raster of `svg` at w x h pixels, made once under `key`.
+  const Raster& svgRaster(const std::string& key, const std::string& svg, int w, int h);
+  // The backdrop over `r`: the gradient as geometry, then each shape's raster.
+  void drawBackdrop(const std::string& path, const BackdropSvg& backdrop, const Rect& r);
   TTF_Font* font(bool bold, int pixelSize);
   void closeFonts();
   // The text rasterised to fit its box; `fitted` receives the font's pixel size it fitted at.
@@ -144,10 +120,8 @@ class Painter : public draw::Painter {
   SDL_Renderer* renderer_;
   std::string assetsDir_;
   std::string fontFiles_[2];
-  KeptRasters& kept_;
-  RasterLibraries& libraries_;
-  WindowPixels* window_;
-  bool firstFrameShown_ = false;
+  RasterCache& cache_;
+  std::vector<std::pair<std::string, Raster32>> unkept_;  // made this frame, not on disk yet
   // What every disk key starts with: the rasterising libraries' versions; for text, also
   // the font files' identities.
   std::string spriteKeyPrefix_;
@@ -155,9 +129,8 @@ class Painter : public draw::Painter {
   draw::Letterbox box_;
   std::vector<Transform> groups_{Transform{}};  // the frame's own, then one per open group
   std::map<std::pair<bool, int>, TTF_Font*> fonts_;
-  std::unordered_map<std::string, std::string> svgSources_;  // path -> file text ("" missing)
+  std::unordered_map<std::string, Svg> svgs_;  // by sprite path
   std::unordered_map<std::string, Raster> rasters_;
-  std::vector<Backdrop> backdrops_;  // drawn since the last present without a full-size texture
   bool recordTexts_ = false;
   std::vector<DrawnText> textsDrawn_;
   int layers_ = 0;

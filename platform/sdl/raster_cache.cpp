@@ -1,13 +1,17 @@
 // The raster files: a header (magic, key, size, format, checksum), then the pixels.
 #include "platform/sdl/raster_cache.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <random>
 
 namespace platform::sdl {
 namespace {
@@ -16,10 +20,14 @@ constexpr char kMagic[8] = {'R', 'A', 'S', 'T', 'E', 'R', '3', '2'};
 constexpr std::uint32_t kMaxKey = 64 * 1024;
 constexpr std::uint32_t kMaxSide = 16384;
 constexpr std::uint64_t kMaxPixelBytes = 64ull << 20;
-// The whole cache: the rasters of many window sizes and levels fit well within this.
-constexpr std::size_t kMaxFiles = 512;
-constexpr std::uintmax_t kMaxBytes = 48ull << 20;
+constexpr std::uint64_t kHeadBytes = 12 + 16;  // magic and key size; width, height, checksum
+// No raster file is longer: a longer file is not a raster, and is not read.
+constexpr std::uint64_t kMaxFileBytes = kHeadBytes + kMaxKey + kMaxPixelBytes;
 constexpr const char* kExtension = ".raster";
+// A temp file is "<raster file's name>.tmp.<pid>.<random>"; one left by a writer that was
+// killed is removed once it is this old.
+constexpr const char* kTempMarker = ".raster.tmp.";
+constexpr auto kStaleTemp = std::chrono::minutes(10);
 
 constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
 constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
@@ -38,9 +46,6 @@ std::uint64_t getLe(const unsigned char* p, int bytes) {
   return v;
 }
 
-constexpr char kKeysMagic[8] = {'R', 'A', 'S', 'T', 'K', 'E', 'Y', 'S'};
-constexpr std::uint32_t kMaxKeys = 4096;
-
 // The checksum covers the size as well as the pixels.
 std::uint64_t checksum(const Raster32& raster) {
   std::string shape;
@@ -50,9 +55,79 @@ std::uint64_t checksum(const Raster32& raster) {
          RasterCache::hash(shape);
 }
 
+// A raster file open for reading, when it is a regular file of at most kMaxFileBytes: the open
+// neither blocks (a FIFO) nor follows a link, and the type and size are checked before a byte
+// is read.
+class RasterFile {
+ public:
+  explicit RasterFile(const std::filesystem::path& file)
+      : fd_(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC)) {
+    struct stat info {};
+    if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
+        static_cast<std::uint64_t>(info.st_size) <= kMaxFileBytes) {
+      size_ = static_cast<std::uint64_t>(info.st_size);
+      regular_ = true;
+    }
+  }
+  ~RasterFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  RasterFile(const RasterFile&) = delete;
+  RasterFile& operator=(const RasterFile&) = delete;
+
+  bool regular() const { return regular_; }
+  std::uint64_t size() const { return size_; }
+  // The next `n` bytes into `to`; false when the file ends first or cannot be read.
+  bool read(void* to, std::size_t n) {
+    auto* at = static_cast<char*>(to);
+    while (n > 0) {
+      const ssize_t got = ::read(fd_, at, n);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      at += got;
+      n -= static_cast<std::size_t>(got);
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+  bool regular_ = false;
+  std::uint64_t size_ = 0;
+};
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// A temp file beside `file`, made new under a name no other writer uses (O_EXCL, and no link
+// followed); -1 when none can be made. `temp` receives its path.
+int createTemp(const std::filesystem::path& file, std::filesystem::path& temp) {
+  static std::atomic<std::uint64_t> counter{std::random_device{}()};
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".tmp.%ld.%016llx", static_cast<long>(::getpid()),
+                  static_cast<unsigned long long>(RasterCache::hash(
+                      std::to_string(counter.fetch_add(1)) + file.string())));
+    temp = file;
+    temp += suffix;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
 }  // namespace
 
-RasterCache::RasterCache(std::filesystem::path dir) : dir_(std::move(dir)) {}
+RasterCache::RasterCache(std::filesystem::path dir, Bound bound)
+    : dir_(std::move(dir)), bound_(bound) {}
 
 std::uint64_t RasterCache::hash(const void* data, std::size_t size) {
   const auto* bytes = static_cast<const unsigned char*>(data);
@@ -79,52 +154,50 @@ std::filesystem::path RasterCache::fileOf(std::string_view key) const {
 
 std::optional<Raster32> RasterCache::load(std::string_view key) const {
   if (dir_.empty()) return std::nullopt;
-  const std::filesystem::path file = fileOf(key);
-  std::error_code error;
-  const std::uintmax_t fileSize = std::filesystem::file_size(file, error);
-  if (error) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  unsigned char head[12];
-  if (!in.read(reinterpret_cast<char*>(head), sizeof head) ||
-      std::memcmp(head, kMagic, sizeof kMagic) != 0) {
+  RasterFile file(fileOf(key));
+  if (!file.regular() || file.size() < kHeadBytes + key.size()) return std::nullopt;
+  std::string head(kHeadBytes + key.size(), '\0');
+  if (!file.read(head.data(), head.size())) return std::nullopt;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(head.data());
+  if (std::memcmp(bytes, kMagic, sizeof kMagic) != 0 || getLe(bytes + 8, 4) != key.size() ||
+      head.compare(12, key.size(), key) != 0) {
     return std::nullopt;
   }
-  const auto keySize = static_cast<std::uint32_t>(getLe(head + 8, 4));
-  if (keySize != key.size() || keySize > kMaxKey) return std::nullopt;
-  std::string storedKey(keySize, '\0');
-  if (!in.read(storedKey.data(), keySize) || storedKey != key) return std::nullopt;
-  unsigned char shape[16];
-  if (!in.read(reinterpret_cast<char*>(shape), sizeof shape)) return std::nullopt;
+  const unsigned char* shape = bytes + 12 + key.size();
   const std::uint64_t w = getLe(shape, 4);
   const std::uint64_t h = getLe(shape + 4, 4);
-  // The size the header claims is checked against the file before anything is allocated.
+  // The size the header claims is checked against the file before the pixels are allocated.
   if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || w * h * 4 > kMaxPixelBytes ||
-      fileSize != sizeof head + keySize + sizeof shape + w * h * 4) {
+      file.size() != head.size() + w * h * 4) {
     return std::nullopt;
   }
   Raster32 raster;
   raster.w = static_cast<int>(w);
   raster.h = static_cast<int>(h);
   raster.pixels.resize(w * h);
-  const auto bytes = static_cast<std::streamsize>(w * h * 4);
-  if (!in.read(reinterpret_cast<char*>(raster.pixels.data()), bytes)) return std::nullopt;
+  if (!file.read(raster.pixels.data(), w * h * 4)) return std::nullopt;
   if (checksum(raster) != getLe(shape + 8, 8)) return std::nullopt;
   return raster;
 }
 
 void RasterCache::store(std::string_view key, const Raster32& raster) {
-  if (dir_.empty() || raster.w <= 0 || raster.h <= 0 ||
-      raster.pixels.size() !=
-          static_cast<std::size_t>(raster.w) * static_cast<std::size_t>(raster.h)) {
-    return;
-  }
+  store({{std::string(key), raster}});
+}
+
+void RasterCache::store(const std::vector<std::pair<std::string, Raster32>>& rasters) {
+  if (dir_.empty() || rasters.empty()) return;
   std::error_code error;
   std::filesystem::create_directories(dir_, error);
   if (error) return;
-  if (!pruned_) {
-    pruned_ = true;
-    prune();
+  for (const auto& [key, raster] : rasters) write(key, raster);
+  prune();
+}
+
+void RasterCache::write(std::string_view key, const Raster32& raster) {
+  if (raster.w <= 0 || raster.h <= 0 || key.size() > kMaxKey ||
+      raster.pixels.size() !=
+          static_cast<std::size_t>(raster.w) * static_cast<std::size_t>(raster.h)) {
+    return;
   }
   std::string head(kMagic, sizeof kMagic);
   putU32(head, static_cast<std::uint32_t>(key.size()));
@@ -132,68 +205,17 @@ void RasterCache::store(std::string_view key, const Raster32& raster) {
   putU32(head, static_cast<std::uint32_t>(raster.w));
   putU32(head, static_cast<std::uint32_t>(raster.h));
   putU64(head, checksum(raster));
-  replace(fileOf(key), head, raster.pixels.data(), raster.pixels.size() * 4);
-}
-
-std::vector<std::string> RasterCache::loadKeys(std::string_view name) const {
-  if (dir_.empty()) return {};
-  std::ifstream in(dir_ / (std::string(name) + ".keys"), std::ios::binary);
-  std::string bytes;
-  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  // magic, count, then length-prefixed keys, then the checksum of all that precedes it
-  if (bytes.size() < 20 || bytes.compare(0, 8, kKeysMagic, 8) != 0) return {};
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t body = bytes.size() - 8;
-  if (hash(data, body) != getLe(data + body, 8)) return {};
-  const std::uint64_t count = getLe(data + 8, 4);
-  if (count > kMaxKeys) return {};
-  std::vector<std::string> keys;
-  std::size_t at = 12;
-  for (std::uint64_t i = 0; i < count; ++i) {
-    if (at + 4 > body) return {};
-    const std::uint64_t size = getLe(data + at, 4);
-    at += 4;
-    if (size > kMaxKey || size > body - at) return {};
-    keys.emplace_back(bytes, at, size);
-    at += size;
-  }
-  if (at != body) return {};
-  return keys;
-}
-
-void RasterCache::storeKeys(std::string_view name, const std::vector<std::string>& keys) {
-  if (dir_.empty() || keys.size() > kMaxKeys) return;
-  std::string bytes(kKeysMagic, sizeof kKeysMagic);
-  putU32(bytes, static_cast<std::uint32_t>(keys.size()));
-  for (const std::string& key : keys) {
-    if (key.size() > kMaxKey) return;
-    putU32(bytes, static_cast<std::uint32_t>(key.size()));
-    bytes += key;
-  }
-  putU64(bytes, hash(bytes));
+  const std::filesystem::path file = fileOf(key);
+  std::filesystem::path temp;
+  const int fd = createTemp(file, temp);
+  if (fd < 0) return;
+  const bool written =
+      writeAll(fd, head.data(), head.size()) &&
+      writeAll(fd, reinterpret_cast<const char*>(raster.pixels.data()), raster.pixels.size() * 4);
+  const bool closed = ::close(fd) == 0;
   std::error_code error;
-  std::filesystem::create_directories(dir_, error);
-  if (!error) replace(dir_ / (std::string(name) + ".keys"), bytes, nullptr, 0);
-}
-
-void RasterCache::replace(const std::filesystem::path& file, const std::string& head,
-                          const void* body, std::size_t bodySize) {
-  std::filesystem::path temp = file;
-  temp += ".tmp" + std::to_string(::getpid());
-  std::error_code error;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(head.data(), static_cast<std::streamsize>(head.size()));
-    if (bodySize > 0)
-      out.write(static_cast<const char*>(body), static_cast<std::streamsize>(bodySize));
-    if (!out.flush()) {
-      out.close();
-      std::filesystem::remove(temp, error);
-      return;
-    }
-  }
-  std::filesystem::rename(temp, file, error);
-  if (error) std::filesystem::remove(temp, error);
+  if (written && closed) std::filesystem::rename(temp, file, error);
+  if (!written || !closed || error) std::filesystem::remove(temp, error);
 }
 
 void RasterCache::prune() {
@@ -205,10 +227,19 @@ void RasterCache::prune() {
   std::vector<Entry> entries;
   std::uintmax_t total = 0;
   std::error_code error;
+  const auto staleBefore = std::filesystem::file_time_type::clock::now() - kStaleTemp;
   for (const auto& item : std::filesystem::directory_iterator(dir_, error)) {
-    if (!item.is_regular_file(error) || item.path().extension() != kExtension) continue;
+    // Links and whatever else is not a regular file are not the cache's: left alone.
+    if (!item.is_regular_file(error) || item.is_symlink(error)) continue;
+    const std::string name = item.path().filename().string();
+    const bool temp = name.find(kTempMarker) != std::string::npos;
+    if (!temp && item.path().extension() != kExtension) continue;
     Entry entry{item.last_write_time(error), item.file_size(error), item.path()};
     if (error) continue;
+    if (temp && entry.time < staleBefore) {
+      std::filesystem::remove(entry.path, error);
+      continue;
+    }
     total += entry.size;
     entries.push_back(std::move(entry));
   }
@@ -216,11 +247,11 @@ void RasterCache::prune() {
             [](const Entry& a, const Entry& b) { return a.time < b.time; });
   std::size_t count = entries.size();
   for (const Entry& oldest : entries) {
-    if (count < kMaxFiles && total <= kMaxBytes) break;
-    if (std::filesystem::remove(oldest.path, error)) {
-      --count;
-      total -= oldest.size;
-    }
+    if (count <= bound_.files && total <= bound_.bytes) break;
+    // Another window may have removed it first: it is gone either way.
+    std::filesystem::remove(oldest.path, error);
+    --count;
+    total -= oldest.size;
   }
 }
 

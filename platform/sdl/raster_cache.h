@@ -6,9 +6,12 @@
 // match in full. A key names everything the pixels depend on (the source's content, the
 // size, the library versions), so a changed source asks for a different file and is never
 // served stale. A file that is truncated, corrupt, foreign or of another key is not used
-// (load returns nothing) and the next store replaces it. Writes go to a temp file that is
-// renamed over the old one; a cache needs no flush to disk, since a torn file fails its
-// checksum. Past a bound on files and bytes, the oldest files are removed.
+// (load returns nothing) and the next store replaces it. Only a regular file is read, and
+// never more than the largest raster file can be: a FIFO, a device or a link planted in the
+// folder is not opened for reading. Writes go to a temp file of a name no other writer uses,
+// created afresh (never through a link), then renamed over the old one; a cache needs no
+// flush to disk, since a torn file fails its checksum. After every store the folder is held
+// within its bound on files and bytes, oldest first, whoever else writes into it.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform::sdl {
@@ -27,15 +31,21 @@ struct Raster32 {
 
 class RasterCache {
  public:
+  // What the folder may hold: raster files and leftover temp files together.
+  struct Bound {
+    std::size_t files = 512;
+    std::uintmax_t bytes = 48ull << 20;
+  };
+
   // An empty `dir` keeps nothing: load finds nothing and store does nothing.
-  explicit RasterCache(std::filesystem::path dir);
+  explicit RasterCache(std::filesystem::path dir) : RasterCache(std::move(dir), Bound{}) {}
+  RasterCache(std::filesystem::path dir, Bound bound);
 
   std::optional<Raster32> load(std::string_view key) const;
+  // Writes the rasters, then removes the oldest files until the folder is within its bound.
   // Best effort: a cache that cannot be written is a cache that stays cold.
+  void store(const std::vector<std::pair<std::string, Raster32>>& rasters);
   void store(std::string_view key, const Raster32& raster);
-  // A named list of keys, kept as safely as a raster; a missing or damaged list is empty.
-  std::vector<std::string> loadKeys(std::string_view name) const;
-  void storeKeys(std::string_view name, const std::vector<std::string>& keys);
 
   // The file that holds `key`'s raster.
   std::filesystem::path fileOf(std::string_view key) const;
@@ -44,13 +54,11 @@ class RasterCache {
   static std::uint64_t hash(std::string_view bytes) { return hash(bytes.data(), bytes.size()); }
 
  private:
+  void write(std::string_view key, const Raster32& raster);
   void prune();
-  // Writes `bytes` to `file` through a temp file renamed over it.
-  void replace(const std::filesystem::path& file, const std::string& head, const void* body,
-               std::size_t bodySize);
 
   std::filesystem::path dir_;
-  bool pruned_ = false;  // once per run, at the first store
+  Bound bound_;
 };
 
 }  // namespace platform::sdl

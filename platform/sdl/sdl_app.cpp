@@ -2,6 +2,8 @@
 #include "platform/sdl/sdl_app.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +15,6 @@
 #include "platform/draw/ad_overlay.h"
 #include "platform/draw/notice_overlay.h"
 #include "platform/sdl/first_frame_mark.h"
-#include "platform/sdl/raster_libraries.h"
 #include "platform/sdl/window_title.h"
 #include "platform/text.h"
 #include "platform/user_folders.h"
@@ -101,9 +102,17 @@ SdlApp::SdlLibraries::SdlLibraries() {
   // frame; shared memory presents it as well at a fraction of the cost.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw failure("SDL cannot start");
+  if (TTF_Init() != 0) {
+    const std::runtime_error error = failure("SDL_ttf cannot start");
+    SDL_Quit();
+    throw error;
+  }
 }
 
-SdlApp::SdlLibraries::~SdlLibraries() { SDL_Quit(); }
+SdlApp::SdlLibraries::~SdlLibraries() {
+  TTF_Quit();
+  SDL_Quit();
+}
 
 std::filesystem::path SdlApp::rasterDir(const Options& options) {
   if (!options.keepRasters) return {};
@@ -113,7 +122,7 @@ std::filesystem::path SdlApp::rasterDir(const Options& options) {
 }
 
 SdlApp::SdlApp(SceneBuilder builder, Options options)
-    : kept_(rasterDir(options)), options_(std::move(options)) {
+    : options_(std::move(options)), cache_(rasterDir(options_)) {
   const std::string assets = options_.assetsDir.empty() ? assetsPath() : options_.assetsDir;
   dataDir_ = options_.dataDir.empty()
                  ? prefPath(options_.dataOrganization, options_.dataApplication)
@@ -131,11 +140,14 @@ SdlApp::SdlApp(SceneBuilder builder, Options options)
     SDL_DestroyWindow(window_);
     throw failure("cannot draw in the window");
   }
-  windowPixels_ = std::make_unique<WindowPixels>(window_, renderer_);
-  rasterLibraries_ = std::make_unique<RasterLibraries>();
-  painter_ =
-      std::make_unique<Painter>(renderer_, assets, kept_, *rasterLibraries_, windowPixels_.get());
-  painter_->recordTexts(options.recordTexts);
+  try {
+    painter_ = std::make_unique<Painter>(renderer_, assets, cache_);
+  } catch (...) {
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    throw;
+  }
+  painter_->recordTexts(options_.recordTexts);
   tree_ = std::make_unique<draw::TreeRenderer>(*painter_);
   tree_->setReducedMotion(options_.reducedMotion);
   // Pointer motion changes nothing on screen: it must not wake the loop.
@@ -166,7 +178,6 @@ SdlApp::~SdlApp() {
   stack_.engine.reset();
   tree_.reset();
   painter_.reset();
-  windowPixels_.reset();
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
 }
@@ -226,8 +237,9 @@ void SdlApp::toLogical(float windowX, float windowY, float& x, float& y) const {
   int ww = 1, wh = 1, pw = 1, ph = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-  x = box_.logicalX(windowX * static_cast<float>(pw) / static_cast<float>(std::max(ww, 1)));
-  y = box_.logicalY(windowY * static_cast<float>(ph) / static_cast<float>(std::max(wh, 1)));
+  const float scale = static_cast<float>(drawScale_);
+  x = box_.logicalX(windowX * static_cast<float>(pw) / static_cast<float>(std::max(ww, 1)) / scale);
+  y = box_.logicalY(windowY * static_cast<float>(ph) / static_cast<float>(std::max(wh, 1)) / scale);
 }
 
 Input SdlApp::pointer(Input::Kind kind, std::int64_t id, float windowX, float windowY) const {
@@ -308,22 +320,23 @@ void SdlApp::draw() {
   SDL_RenderPresent(renderer_);
   markFirstFrame();
   if (framesDrawn_ == 0) {
-    windowPixels_->frameShown();
     // Round trips to the X server that the first frame need not wait for.
     setWindowTitle(window_, options_.title);
     SDL_SetWindowMinimumSize(window_, 270, 270);
   }
-  // The painter first: what it makes now is kept at once, and what it takes from the kept
-  // rasters is read ahead on the next start.
   painter_->frameShown();
-  kept_.frameShown();
   ++framesDrawn_;
 }
 
 void SdlApp::fitWindow() {
   int pw = 1, ph = 1;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-  box_ = draw::Letterbox::fit(pw, ph);
+  const DrawSize drawn = drawSize(pw, ph, options_.maxDrawSide);
+  if (drawn.factor != drawScale_) {
+    drawScale_ = drawn.factor;
+    SDL_RenderSetScale(renderer_, static_cast<float>(drawScale_), static_cast<float>(drawScale_));
+  }
+  box_ = draw::Letterbox::fit(drawn.w, drawn.h);
   stack_.engine->setScreen(box_.screen);
 }
 
@@ -368,14 +381,13 @@ SDL_Surface* SdlApp::capture() {
 }
 
 bool SdlApp::savePng(const std::string& path) {
-  const ImageFunctions* image = rasterLibraries_->image();
-  SDL_Surface* surface = image != nullptr ? capture() : nullptr;
+  SDL_Surface* surface = capture();
   if (surface == nullptr) return false;
   // Through a stream of ours: SDL's own closes the file without asking whether the bytes got
   // there (a full disk).
   std::FILE* file = std::fopen(path.c_str(), "wb");
   SDL_RWops* out = file != nullptr ? SDL_RWFromFP(file, SDL_FALSE) : nullptr;
-  bool saved = out != nullptr && image->savePng(surface, out, 1) == 0;
+  bool saved = out != nullptr && IMG_SavePNG_RW(surface, out, 1) == 0;
   SDL_FreeSurface(surface);
   if (file == nullptr) return false;
   saved = std::fflush(file) == 0 && std::ferror(file) == 0 && saved;

@@ -28,10 +28,10 @@
 #include "platform/house_ads.h"
 #include "platform/sdl/desktop_share.h"
 #include "platform/sdl/desktop_system.h"
-#include "platform/sdl/kept_rasters.h"
+#include "platform/sdl/draw_size.h"
 #include "platform/sdl/painter.h"
+#include "platform/sdl/raster_cache.h"
 #include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/window_pixels.h"
 #include "platform/seeded_random.h"
 #include "platform/service_stack.h"
 #include "platform/simulated_android.h"
@@ -45,8 +45,6 @@ struct SDL_Surface;
 union SDL_Event;
 
 namespace platform::sdl {
-
-class RasterLibraries;
 
 class SdlApp {
  public:
@@ -69,13 +67,14 @@ class SdlApp {
     bool hidden = false;  // no window on screen (screenshots)
     int width = 0;        // the window's first size; 0: as large as fits the screen
     int height = 0;
+    int maxDrawSide = kMaxDrawSide;  // a longer side of the window is drawn smaller, scaled up
     std::string androidPlayerClass;  // the app's, for the simulated Android device
     bool reducedMotion = false;      // fades in place of pops and shakes
     StorageNotices notices;          // what the player is told about the files
   };
 
-  // Opens the window and starts the first scene; throws std::runtime_error when SDL or the
-  // window cannot be set up.
+  // Opens the window and starts the first scene; throws std::runtime_error when SDL, SDL_ttf,
+  // the window or the fonts cannot be set up.
   SdlApp(SceneBuilder builder, Options options);
   ~SdlApp();
   SdlApp(const SdlApp&) = delete;
@@ -97,8 +96,10 @@ class SdlApp {
   HouseAds& ads() { return *stack_.ads; }
   SdlAudio& audio() { return *stack_.audio; }
   SDL_Window* window() const { return window_; }
-  // The mapping between renderer pixels and logical coordinates of the last frame drawn.
+  // The mapping between drawn pixels and logical coordinates of the last frame drawn; a drawn
+  // pixel is drawScale() x drawScale() pixels of the renderer.
   const draw::Letterbox& letterbox() const { return box_; }
+  int drawScale() const { return drawScale_; }
   // The painter of the window, as it drew the last frame.
   const Painter& painter() const { return *painter_; }
   const std::string& dataDir() const { return dataDir_; }
@@ -119,7 +120,7 @@ class SdlApp {
   // An SDL event as the loop's input, if it is input; window and quit events act here.
   void translate(const SDL_Event& event, std::vector<Input>& inputs);
   Input pointer(Input::Kind kind, std::int64_t id, float windowX, float windowY) const;
-  // The letterbox of the window's present size, and the engine's screen of its shape.
+  // The letterbox of the window's present drawing size, and the engine's screen of its shape.
   void fitWindow();
   void draw();    // render, then present
   void render();  // the frame, without presenting it
@@ -131,18 +132,16 @@ class SdlApp {
 
   static std::filesystem::path rasterDir(const Options& options);
 
-  // First: it reads the last first frame's rasters while SDL starts.
-  KeptRasters kept_;
   SdlLibraries libraries_;
   Options options_;
+  RasterCache cache_;
   std::string dataDir_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<WindowPixels> windowPixels_;        // before the painter, which writes into them
-  std::unique_ptr<RasterLibraries> rasterLibraries_;  // before the painter, which uses them
   std::unique_ptr<Painter> painter_;
   std::unique_ptr<draw::TreeRenderer> tree_;
   draw::Letterbox box_;
+  int drawScale_ = 1;
   NoticeBoard notices_;  // before the stack: its files tell it what becomes of them
 
   ServiceStack<DiskFiles, DesktopSystem, SdlAudio, SeededRandom, HouseAds, SimulatedAndroid,

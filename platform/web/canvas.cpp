@@ -15,11 +15,6 @@ int soz_canvas_take_stale();
 // logical screen.
 void soz_canvas_open(const int* rects, int count, float left, float top, float width, float height);
 void soz_canvas_close();
-// The copy of the canvas under a dim: taken of the whole canvas, put back within the frame's
-// clip (0 while it is still being made: nothing was drawn), let go.
-void soz_canvas_keep_under();
-int soz_canvas_put_under();
-void soz_canvas_drop_under();
 void soz_canvas_fill(float x, float y, float w, float h, int restW, int restH, float logicalW,
                      float logicalH, float radius, int shaded, int r, int g, int b, int a,
                      float alpha);
@@ -68,34 +63,11 @@ void Canvas::end() {
       return;
     }
   }
-  // What lies under a dim is put back from the kept copy when it is what the copy holds. A dim
-  // that has just appeared over the frame on the canvas copies the canvas first; otherwise
-  // what lies under it is copied once painted, when the whole screen is painted.
-  const std::size_t dim = dimAt(frame_);
-  const bool hasDim = dim < frame_.size();
-  const auto isUnder = [&](const std::vector<Command>& commands) {
-    return !stale_ && hasDim && commands.size() == dim &&
-           std::equal(commands.begin(), commands.end(), frame_.begin());
-  };
-  const bool kept = underKept_ && isUnder(under_);
-  const bool copyFirst = !kept && isUnder(shown_);
-  const bool whole = stale_ || (regions.size() == 1 && regions.front() == screen_);
-  const bool copyLater = !kept && !copyFirst && hasDim && whole;
-  if (underKept_ && !kept && !copyFirst && !copyLater) soz_canvas_drop_under();
-  if (copyFirst) soz_canvas_keep_under();
-  underKept_ = kept || copyFirst || copyLater;
-  if (!kept && underKept_) {
-    under_.assign(frame_.begin(), frame_.begin() + static_cast<std::ptrdiff_t>(dim));
-  }
-
   std::vector<int> corners;
   for (const draw::PixelRect& r : regions) corners.insert(corners.end(), {r.x0, r.y0, r.x1, r.y1});
   soz_canvas_open(corners.data(), static_cast<int>(regions.size()), box_.offsetX, box_.offsetY,
                   box_.screen.w * box_.scale, box_.screen.h * box_.scale);
-  const bool fromCopy = (kept || copyFirst) && soz_canvas_put_under() != 0;
-  for (std::size_t i = fromCopy ? dim : 0; i < frame_.size(); ++i) {
-    if (copyLater && i == dim) soz_canvas_keep_under();
-    const Command& command = frame_[i];
+  for (const Command& command : frame_) {
     const bool touches =
         stale_ || std::any_of(regions.begin(), regions.end(), [&](const draw::PixelRect& r) {
           return r.intersects(command.bounds);
@@ -170,17 +142,6 @@ void Canvas::text(std::string_view utf8, const Rect& r, const draw::TextStyle& s
   c.bold = style.bold;
   c.color = style.color;
   frame_.push_back(std::move(c));
-}
-
-std::size_t Canvas::dimAt(const std::vector<Command>& frame) const {
-  for (std::size_t i = frame.size(); i-- > 0;) {
-    const Command& c = frame[i];
-    if (c.kind == Command::Kind::Fill && c.radius <= 0 && !c.shaded &&
-        (c.color.a < 255 || c.alpha < 1) && c.bounds.intersected(screen_) == screen_) {
-      return i;
-    }
-  }
-  return frame.size();
 }
 
 void Canvas::paint(const Command& c) const {

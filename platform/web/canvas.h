@@ -71,9 +71,6 @@ class Canvas : public draw::Painter {
   // The command for drawing over `r` in the current group, or false when it shows nothing.
   bool place(Command::Kind kind, const Rect& r, Command& out) const;
   void paint(const Command& command) const;
-  // Where the frame's last see-through plain fill over the whole screen is (the dim backdrop
-  // of the top dialog), or the frame's size when it has none.
-  std::size_t dimAt(const std::vector<Command>& frame) const;
 
   draw::Letterbox box_;
   draw::PixelRect screen_;  // the canvas pixels the logical screen may touch
@@ -81,11 +78,6 @@ class Canvas : public draw::Painter {
   std::vector<Group> groups_;
   std::vector<Command> frame_;  // being recorded
   std::vector<Command> shown_;  // on the canvas
-  // The commands under the dim that a copy of the canvas kept by the page holds: while they
-  // stay the same, a frame starts from that copy instead of painting them again, so that a
-  // dim fading in over a still board costs one copy and one fill.
-  std::vector<Command> under_;
-  bool underKept_ = false;
   // Sprites known to be loaded, by path and size at rest ("Sprites/star@96x96"): a loaded
   // image stays loaded, so the page is asked only until it says yes.
   std::unordered_set<std::string> loaded_;

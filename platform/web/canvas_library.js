@@ -116,37 +116,6 @@ mergeInto(LibraryManager.library, {
   soz_canvas_close__deps: ['$sozCanvas'],
   soz_canvas_close: function () { sozCanvas().ctx.restore(); },
 
-  // A copy of the whole canvas with what lies under a dialog's dim, put back while that stands
-  // still instead of painting it again. The copy is an image bitmap, which the browser makes
-  // without painting the canvas into another; until it is ready, nothing is put back.
-  soz_canvas_keep_under__deps: ['$sozCanvas', 'soz_canvas_drop_under'],
-  soz_canvas_keep_under: function () {
-    const state = sozCanvas();
-    _soz_canvas_drop_under();
-    const pending = state.underPending = createImageBitmap(state.ctx.canvas);
-    pending.then((bitmap) => {
-      if (state.underPending === pending) state.under = bitmap;
-      else bitmap.close();
-    }, () => {});
-  },
-
-  soz_canvas_put_under__deps: ['$sozCanvas'],
-  soz_canvas_put_under: function () {
-    const state = sozCanvas();
-    if (!state.under) return 0;
-    state.ctx.globalAlpha = 1;
-    state.ctx.drawImage(state.under, 0, 0);
-    return 1;
-  },
-
-  soz_canvas_drop_under__deps: ['$sozCanvas'],
-  soz_canvas_drop_under: function () {
-    const state = sozCanvas();
-    if (state.under) state.under.close();
-    state.under = null;
-    state.underPending = null;
-  },
-
   soz_canvas_fill__deps: ['$sozCanvas', '$sozShape', '$sozRgba'],
   soz_canvas_fill: function (x, y, w, h, restW, restH, logicalW, logicalH, radius, shaded,
                              r, g, b, a, alpha) {

@@ -73,8 +73,7 @@ test('what changed is repainted with nothing left behind', async () => {
     await page.waitForFunction(() => !window.sozWidgets().widgets.some((w) => w.name === 'helpCanvas'));
     await assertNoTrace(page, 'the help dialog closed');
 
-    // A dialog over a dialog, and the one beneath left alone: what lies under each dim is
-    // put back from a copy of the canvas while it stands still.
+    // A dialog over a dialog, and the one beneath left alone.
     await tap(page, 'openPauseCanvas');
     await tap(page, 'startOver');
     await page.waitForFunction(() =>
