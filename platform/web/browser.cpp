@@ -105,12 +105,13 @@ Browser::Browser(SceneBuilder builder, Options options)
     : builder_(std::move(builder)), options_(options), notices_(options_.notices) {
   instance = this;
   stack_.files = std::make_unique<StorageFiles>(
-      options_.storageName, StorageFiles::Events{[this](bool stored) { notices_.written(stored); },
-                                                 [this] { notices_.superseded(); }});
+      options_.storageName,
+      StorageFiles::Events{[this](bool stored) { notices_.written(stored); },
+                           [this] { notices_.storageUnavailable(); },
+                           [this] { notices_.superseded(); }});
   stack_.system = std::make_unique<PageSystem>();
   stack_.audio = std::make_unique<WebAudio>();
   stack_.random = std::make_unique<SeededRandom>(options_.seed);
-  if (!stack_.files->persistent()) notices_.storageUnavailable();
 }
 
 Browser::~Browser() {
@@ -118,11 +119,16 @@ Browser::~Browser() {
   if (instance == this) instance = nullptr;
 }
 
-void Browser::run() { notices_.claimTab(options_.storageName, stack_.files->claimKey()); }
+void Browser::run() { notices_.claimTab(options_.storageName); }
 
+// The game reads its files as it starts: they are read from the browser's storage first.
 void Browser::start() {
+  stop();
   endGame();
-  stack_.files->claim();
+  stack_.files->claim([this] { begin(); });
+}
+
+void Browser::begin() {
   // The ads and the phone hold handlers of the game that ended: new ones for the new game.
   stack_.ads = std::make_unique<HouseAds>(options_.ads);
   stack_.shareTarget = std::make_unique<PageShare>(*stack_.system);
@@ -140,6 +146,7 @@ void Browser::start() {
 }
 
 void Browser::stop() {
+  stack_.files->abandonClaim();
   playing_ = false;
   inputs_.clear();
   sleep();

@@ -14,6 +14,8 @@
   const layer = document.getElementById('a11y');
   const live = document.getElementById('sozLive');
   const elements = new Map();  // id -> element
+  // Forced colours would paint the transparent layer's text and boxes over the game.
+  layer.style.forcedColorAdjust = 'none';
   let moving = false;  // the page's focus follows the game's: no echo back
   let returnTo = null;  // the id of the element a dialog took the focus from
 
@@ -105,6 +107,7 @@
       element.remove();
       elements.delete(id);
     }
+    if (window.soz.notice) window.soz.notice.place();
     const focused = tree.focused === null ? undefined : elements.get(tree.focused);
     const dialogOpen = layer.querySelector('[role=dialog]') !== null;
     if (focused) {
