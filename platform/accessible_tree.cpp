@@ -17,12 +17,14 @@ class Collector {
       for (auto& child : node.children()) visit(*child, dialog);
       return;
     }
-    if (node.modal) {
-      const int index = add(AccessibleNode::Role::Dialog, node, dialog);
+    if (node.modal || node.accessibleGroup) {
+      const auto role = node.modal ? AccessibleNode::Role::Dialog : AccessibleNode::Role::Group;
+      const int index = add(role, node, dialog);
       for (auto& child : node.children()) visit(*child, index);
       return;
     }
     if (node.button) {
+      if (node.button->retired) return;
       AccessibleNode& added =
           nodes_[static_cast<std::size_t>(add(AccessibleNode::Role::Button, node, dialog))];
       added.enabled = node.button->interactable;
@@ -53,7 +55,7 @@ class Collector {
 std::u16string accessibleNameOf(SceneObject& object) {
   if (!object.accessibleName.empty()) return object.accessibleName;
   if (object.text) return object.text->text;
-  if (!object.button && !object.modal) return {};
+  if (!object.button && !object.modal) return {};  // a group is named by the scene
   const SceneObject* label = object.findText();
   return label ? label->text->text : std::u16string();
 }

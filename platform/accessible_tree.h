@@ -11,10 +11,10 @@
 namespace platform {
 
 struct AccessibleNode {
-  enum class Role { Dialog, Button, Text };
+  enum class Role { Dialog, Group, Button, Text };
   Role role = Role::Text;
   SceneObject* object = nullptr;  // valid until the tree next changes
-  int parent = -1;                // the enclosing dialog's index in the list, or -1
+  int parent = -1;                // the enclosing dialog's or group's index in the list, or -1
   std::u16string name;
   Rect rect;            // logical coordinates
   bool enabled = true;  // a button that takes taps now
@@ -26,8 +26,9 @@ struct AccessibleNode {
 std::u16string accessibleNameOf(SceneObject& object);
 
 // The accessible nodes of `root` in drawing order (the order a reader walks them). Hidden
-// objects, objects beneath the topmost modal panel and texts that are empty are left out; a
-// button or a named object speaks for its subtree; a dialog encloses what it holds.
+// objects, objects beneath the topmost modal panel, retired buttons and texts that are empty
+// are left out; a button or a named object speaks for its subtree; a dialog or a group
+// encloses what it holds.
 std::vector<AccessibleNode> accessibleTree(SceneObject& root);
 
 }  // namespace platform

@@ -12,6 +12,8 @@ class AdScreen {
 
   // Advances to `now` (seconds of play) and delivers the events that have come due.
   virtual void update(double /*now*/) {}
+  // The app gained or lost input focus: time away from it is not play.
+  virtual void focus(bool /*hasFocus*/) {}
   // True while a full-screen ad covers the game: the pointer then goes to its close control.
   virtual bool covering() const = 0;
   // The player closed the covering ad.

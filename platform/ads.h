@@ -82,6 +82,13 @@ class Ads {
                                                    AdPosition position) = 0;
   virtual std::shared_ptr<InterstitialAd> createInterstitial(const std::string& adUnitId) = 0;
   virtual std::shared_ptr<RewardedAd> createRewarded(const std::string& adUnitId) = 0;
+
+  // What the app tells the service of the player's play, for a service that paces its
+  // full-screen ads itself (a network with a frequency cap of its own may ignore it): the
+  // levels solved in all, whether the play screen is shown, and a hint bought now.
+  virtual void reportLevelsSolved(int /*total*/) {}
+  virtual void reportPlaying(bool /*onPlayScreen*/) {}
+  virtual void reportHintBought() {}
 };
 
 }  // namespace platform

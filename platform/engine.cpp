@@ -148,7 +148,17 @@ SceneObject* Engine::focused() {
   const auto candidates = focusCandidates(scene_->root());
   returnFromDialog(candidates);
   const FocusCandidate* found = findCandidate(candidates, focused_);
-  return found != nullptr && !found->covered ? found->control : nullptr;
+  if (found == nullptr) return nullptr;
+  if (found->covered || found->retired) {
+    // A dialog opened over the control: the focus goes to the dialog's first control and
+    // comes back when it closes. A control used up for good hands it on to the next one.
+    SceneObject* next = moveFocus(candidates, found->retired ? focused_ : nullptr, FocusMove::Next);
+    if (next == nullptr) return nullptr;
+    if (found->covered) returnTo_ = focused_;
+    focused_ = next;
+    return next;
+  }
+  return found->control;
 }
 
 bool Engine::setFocus(SceneObject& control) {

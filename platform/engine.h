@@ -181,8 +181,8 @@ class Engine : public SceneLoader {
   // Keyboard focus: the control the keys act on, which the renderer rings. None until a key
   // or setFocus() gives it, and none again after clearFocus() or in a new scene. A control
   // that stops taking taps keeps the focus (Enter and Space then do nothing). A control that
-  // a dialog covers keeps its place: Tab goes on from it into the dialog, and when the dialog
-  // is gone the focus comes back to it.
+  // a dialog opens over hands the focus to the dialog's first control, and when the dialog is
+  // gone the focus comes back to it. A control retired for good hands it to the next one.
   // The focused control while it is on screen and no dialog covers it, else nullptr.
   SceneObject* focused();
   // Focuses `control` when a tap could reach it; true then.

@@ -39,6 +39,7 @@ void FrameLoop::handle(const Input& input) {
                     lastTap_->place.contains(input.x, input.y) &&
                     engine_.screenGeneration() != lastTap_->generation;
       engine_.clearFocus();  // the pointer takes over from the keys: the ring goes
+      adKeys_ = false;
       if (ads_.covering()) {
         pressedAdClose_ = onAdClose(input);
         pressed_ = nullptr;
@@ -59,9 +60,18 @@ void FrameLoop::handle(const Input& input) {
       break;
     case Input::Kind::Key:
       pressed_ = nullptr;
+      if (ads_.covering()) {
+        adKey(input.key);
+        break;
+      }
       engine_.key(input.key);
+      // A key that brought up a full-screen ad leaves the keys on its close control.
+      adKeys_ = ads_.covering();
       break;
-    case Input::Kind::Focus: engine_.focus(input.focus); break;
+    case Input::Kind::Focus:
+      engine_.focus(input.focus);
+      ads_.focus(input.focus);
+      break;
   }
 }
 
@@ -83,6 +93,19 @@ void FrameLoop::release(const Input& input) {
   if (hit == nullptr || hit != pressed) return;
   lastTap_ = LastTap{engine_.now(), hit->worldRect(), generation};
   engine_.tap(*hit);
+}
+
+// The close control is the ad's one control: it has the keys' focus, Enter and Space press
+// it, and Escape and Back do what it does.
+void FrameLoop::adKey(const KeyPress& key) {
+  adKeys_ = true;
+  switch (key.kind) {
+    case KeyPress::Kind::Escape:
+    case KeyPress::Kind::Back:
+    case KeyPress::Kind::Enter:
+    case KeyPress::Kind::Space: ads_.closeOverlay(); break;
+    default: break;
+  }
 }
 
 bool FrameLoop::onAdClose(const Input& input) const {

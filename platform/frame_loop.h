@@ -9,7 +9,7 @@
 // from its press until it is lifted or cancelled; a key drops a held press, since the key
 // may take away the control under it; a press ends the keyboard focus; while a full-screen ad
 // covers the game, a press and a release on its close control close it and nothing beneath is
-// reached. A press is aimed at the screen last drawn: when the scene or its modal panels changed
+// reached, and the keys act on that control alone (Escape and Back close the ad as it does). A press is aimed at the screen last drawn: when the scene or its modal panels changed
 // since that drawing, by the time the press is released, it taps nothing. The second press of a
 // double tap (begun within kDoubleTapSeconds of a tap, on that tap's control's place, after the tap
 // changed the screen) belongs to the gesture the player began before the change: it taps nothing
@@ -76,11 +76,15 @@ class FrameLoop {
 
   // The control under the pointer held down, or nullptr; the renderer sinks it.
   const SceneObject* pressed() const { return pressed_; }
+  // Whether a covering ad's close control shows the keys' focus: a key brought the ad up or
+  // was pressed on it since the last press of a pointer.
+  bool adCloseFocused() const { return adKeys_ && ads_.covering(); }
 
  private:
   void handle(const Input& input);
   void release(const Input& input);
   bool onAdClose(const Input& input) const;
+  void adKey(const KeyPress& key);
 
   Engine& engine_;
   AdScreen& ads_;
@@ -89,6 +93,7 @@ class FrameLoop {
   std::optional<std::int64_t> pointer_;  // the one pointer followed
   const SceneObject* pressed_ = nullptr;
   bool pressedAdClose_ = false;
+  bool adKeys_ = false;  // the keys were last used, on or into a covering ad
   std::uint64_t drawnGeneration_ = 0;  // the engine's screen generation as last drawn
   std::uint64_t pressGeneration_ = 0;  // the one the held press was aimed at
   bool pressStale_ = false;            // the held press is the second of a double tap

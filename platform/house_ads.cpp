@@ -1,4 +1,4 @@
-// House ads: delayed loads, the interstitial fill cap, the overlays and their events.
+// House ads: delayed loads, the interstitial's pacing, the overlays and their events.
 #include "platform/house_ads.h"
 
 #include <algorithm>
@@ -35,17 +35,19 @@ class HouseBanner : public BannerView {
 
 // The interstitial and the rewarded ad. `Format` is the app-facing interface; `self` is the
 // pointer in the shared state through which update() and closeOverlay() raise its events.
+// `due` tells whether the service's pacing lets the ad show now.
 template <class Format, Format* HouseAds::Ad::*self>
 class HouseFullScreen : public Format {
  public:
   using Show = std::function<void(std::shared_ptr<HouseAds::Ad>)>;
-  HouseFullScreen(std::shared_ptr<HouseAds::Ad> state, const double& now, Show show)
-      : state_(std::move(state)), now_(now), show_(std::move(show)) {
+  HouseFullScreen(std::shared_ptr<HouseAds::Ad> state, const double& now, Show show,
+                  std::function<bool()> due)
+      : state_(std::move(state)), now_(now), show_(std::move(show)), due_(std::move(due)) {
     (*state_).*self = this;
   }
   ~HouseFullScreen() override { (*state_).*self = nullptr; }
   void loadAd(const AdRequest&) override { state_->requestedAt = now_; }
-  bool isLoaded() const override { return state_->loaded && !state_->destroyed; }
+  bool isLoaded() const override { return state_->loaded && !state_->destroyed && due_(); }
   void show() override {
     if (isLoaded()) show_(state_);
   }
@@ -56,6 +58,7 @@ class HouseFullScreen : public Format {
  private:
   const double& now_;
   Show show_;
+  std::function<bool()> due_;
 };
 
 class HouseInterstitial : public HouseFullScreen<InterstitialAd, &HouseAds::Ad::interstitial> {
@@ -85,17 +88,25 @@ std::shared_ptr<BannerView> HouseAds::createBanner(const std::string&, AdSize si
 std::shared_ptr<InterstitialAd> HouseAds::createInterstitial(const std::string&) {
   auto state = std::make_shared<Ad>(Ad::Kind::Interstitial);
   ads_.push_back(state);
-  return std::make_shared<HouseInterstitial>(state, now_, [this](std::shared_ptr<Ad> ad) {
-    showOverlay(std::move(ad), Overlay::Interstitial);
-  });
+  return std::make_shared<HouseInterstitial>(
+      state, now_,
+      [this](std::shared_ptr<Ad> ad) { showOverlay(std::move(ad), Overlay::Interstitial); },
+      [this] { return interstitialDue(); });
 }
 
 std::shared_ptr<RewardedAd> HouseAds::createRewarded(const std::string&) {
   auto state = std::make_shared<Ad>(Ad::Kind::Rewarded);
   ads_.push_back(state);
-  return std::make_shared<HouseRewarded>(state, now_, [this](std::shared_ptr<Ad> ad) {
-    showOverlay(std::move(ad), Overlay::Rewarded);
-  });
+  // The player asks for a rewarded ad: it is never held back.
+  return std::make_shared<HouseRewarded>(
+      state, now_, [this](std::shared_ptr<Ad> ad) { showOverlay(std::move(ad), Overlay::Rewarded); },
+      [] { return true; });
+}
+
+bool HouseAds::interstitialDue() const {
+  const bool hintLongAgo = !hintBoughtAt_ || now_ >= *hintBoughtAt_ + settings_.hintQuietSeconds;
+  return levelsSolved_ >= settings_.levelsBeforeInterstitials &&
+         playTime_ >= lastFullScreen_ + settings_.interstitialInterval && hintLongAgo;
 }
 
 void HouseAds::showOverlay(std::shared_ptr<Ad> ad, Overlay overlay) {
@@ -103,7 +114,7 @@ void HouseAds::showOverlay(std::shared_ptr<Ad> ad, Overlay overlay) {
   // An ad is shown once: it loads again only when the app asks it to.
   ad->loaded = false;
   ad->requestedAt.reset();
-  if (overlay == Overlay::Interstitial) lastInterstitial_ = now_;
+  lastFullScreen_ = playTime_;
   if (overlay == Overlay::Rewarded) rewardEarned_ = false;
   onScreen_ = std::move(ad);
   overlay_ = overlay;
@@ -111,6 +122,7 @@ void HouseAds::showOverlay(std::shared_ptr<Ad> ad, Overlay overlay) {
 }
 
 void HouseAds::update(double now) {
+  if (playing_ && focused_ && overlay_ == Overlay::None) playTime_ += std::max(0.0, now - now_);
   now_ = now;
   // Ads the app let go of are forgotten.
   ads_.erase(std::remove_if(ads_.begin(), ads_.end(), [](const auto& ad) { return ad.expired(); }),
@@ -119,9 +131,6 @@ void HouseAds::update(double now) {
     auto ad = weak.lock();
     if (ad->loaded || ad->destroyed || !ad->requestedAt) continue;
     if (now_ < *ad->requestedAt + settings_.loadDelay) continue;
-    const bool fills = ad->kind != Ad::Kind::Interstitial ||
-                       now_ >= lastInterstitial_ + settings_.interstitialInterval;
-    if (!fills) continue;
     ad->loaded = true;
     if (ad->kind == Ad::Kind::Rewarded) {
       deliver([ad] {
@@ -174,11 +183,7 @@ std::optional<double> HouseAds::nextWake() const {
   for (const auto& weak : ads_) {
     auto ad = weak.lock();
     if (!ad || ad->loaded || ad->destroyed || !ad->requestedAt) continue;
-    double at = *ad->requestedAt + settings_.loadDelay;
-    if (ad->kind == Ad::Kind::Interstitial) {
-      at = std::max(at, lastInterstitial_ + settings_.interstitialInterval);
-    }
-    consider(at);
+    consider(*ad->requestedAt + settings_.loadDelay);
   }
   if (overlay_ == Overlay::Rewarded && !rewardEarned_) consider(shownAt_ + settings_.rewardSeconds);
   return wake;

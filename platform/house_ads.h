@@ -1,10 +1,12 @@
 // House advertising for the desktop and the browser: local ads, no network. A requested ad
 // loads after a short delay; a shown interstitial or rewarded ad covers the screen until the
 // player closes it; a rewarded ad counts down a few seconds and then earns its reward. Like a
-// real ad network, the service decides when it has an interstitial to give: one fills at most
-// once per `interstitialInterval` seconds of play, counted from the start and from the last
-// one shown. Events are queued and delivered by update(), which the main loop calls every
-// frame.
+// real ad network's frequency cap, the service decides when it has an interstitial to give:
+// it reports one loaded only once the player has solved `levelsBeforeInterstitials` levels,
+// `interstitialInterval` seconds of play (on the play screen, with the app in focus) have
+// passed since the start or the last full-screen ad of either kind, and no hint was bought in
+// the last `hintQuietSeconds`. Events are queued and delivered by update(), which the main
+// loop calls every frame.
 //
 // Nothing here draws or reads a clock: the loop pushes time in, draw/ad_overlay.h draws the
 // state.
@@ -29,14 +31,17 @@ struct HouseAdContent {
   std::string promoBody;   // and the line below it
   std::string rewardWait;  // above the rewarded ad's countdown
   std::string rewardDone;  // in its place once the reward is earned
+  std::string close;       // the close control's name, for a screen reader
   Reward reward;           // what a rewarded ad earns
 };
 
 struct HouseAdSettings {
   double loadDelay = 1.5;             // seconds from a request to a loaded ad
-  double interstitialInterval = 180;  // seconds of play between two interstitials
+  double interstitialInterval = 180;  // seconds of play from a full-screen ad to an interstitial
   double rewardSeconds = 5;           // the rewarded ad's countdown
   HouseAdContent content;
+  int levelsBeforeInterstitials = 5;  // levels solved in all before the first interstitial
+  double hintQuietSeconds = 30;       // no interstitial this soon after a hint was bought
 };
 
 class HouseAds : public Ads, public AdScreen {
@@ -51,9 +56,18 @@ class HouseAds : public Ads, public AdScreen {
   std::shared_ptr<InterstitialAd> createInterstitial(const std::string& adUnitId) override;
   std::shared_ptr<RewardedAd> createRewarded(const std::string& adUnitId) override;
 
-  // Advances to `now` (seconds of play): loads complete, the countdown runs, queued events
-  // are delivered.
+  void reportLevelsSolved(int total) override { levelsSolved_ = total; }
+  void reportPlaying(bool onPlayScreen) override { playing_ = onPlayScreen; }
+  void reportHintBought() override { hintBoughtAt_ = now_; }
+
+  // Advances to `now` (the loop's clock): loads complete, play time runs, the countdown runs,
+  // queued events are delivered.
   void update(double now) override;
+  void focus(bool hasFocus) override { focused_ = hasFocus; }
+  // Whether the pacing lets an interstitial show now.
+  bool interstitialDue() const;
+  // Seconds of play counted so far.
+  double playTime() const { return playTime_; }
 
   // ---- What the screen shows ---------------------------------------------------------------
   const HouseAdContent& content() const { return settings_.content; }
@@ -81,7 +95,13 @@ class HouseAds : public Ads, public AdScreen {
 
   HouseAdSettings settings_;
   double now_ = 0;
-  double lastInterstitial_ = 0;  // play starts as if an interstitial had just been shown
+  // Play time: counted while the play screen is shown and the app has focus.
+  double playTime_ = 0;
+  bool playing_ = false;
+  bool focused_ = true;
+  double lastFullScreen_ = 0;  // play time; play starts as if an ad had just been shown
+  int levelsSolved_ = 0;
+  std::optional<double> hintBoughtAt_;
   Overlay overlay_ = Overlay::None;
   double shownAt_ = 0;
   bool rewardEarned_ = false;

@@ -18,7 +18,9 @@ struct Collector {
     if (&node == modal) beneath = false;
     if (node.button) {
       const Rect r = node.worldRect();
-      out.push_back({&node, hitTest(root, r.x + r.w / 2, r.y + r.h / 2) == &node, beneath});
+      const bool retired = node.button->retired;
+      out.push_back({&node, !retired && hitTest(root, r.x + r.w / 2, r.y + r.h / 2) == &node,
+                     beneath, retired});
     }
     for (auto& child : node.children()) visit(*child);
   }

@@ -14,6 +14,7 @@ struct FocusCandidate {
   SceneObject* control = nullptr;
   bool reachable = false;  // a tap at its centre reaches it now
   bool covered = false;    // it lies beneath the modal panel on top
+  bool retired = false;    // used up for good: never reachable, it only marks its place
 };
 
 // Every active button of the tree in drawing order, the reading order of the screen. Beneath

@@ -58,6 +58,9 @@ struct ButtonPart {
   // A button that takes no taps is drawn faded, as locked; false for one whose lock is its
   // settled state rather than a wait (a letter given for good).
   bool fadedWhenLocked = true;
+  // Used up for good (a letter given away): still drawn, but neither the keys' focus nor a
+  // screen reader reaches it.
+  bool retired = false;
 };
 
 struct TextPart {
@@ -114,6 +117,8 @@ class SceneObject {
   // What a screen reader says for the object, set by the scene where its own text does not
   // say it (an icon, a slot that may be empty). An object with a name speaks for its subtree.
   std::u16string accessibleName;
+  // A screen reader hears the object's descendants as one group, introduced by its name.
+  bool accessibleGroup = false;
 
   std::optional<ButtonPart> button;
   std::optional<TextPart> text;

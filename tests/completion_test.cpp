@@ -254,6 +254,39 @@ TEST(Completion, AnInterstitialIsShownWhenLoadedAndReplacedWhenClosed) {
   }
 }
 
+// The ad service paces its interstitials by what the game reports: the levels solved in all
+// (kept in the preference store from one start to the next), the play screen, bought hints.
+TEST(Completion, TheGameReportsSolvedLevelsPlayAndBoughtHintsToTheAds) {
+  GameRun run(withSave(answerFirstRecord(2), {{"coins", 100}, {"levelsSolved", 3}}));
+  auto& ads = run.scriptedAds();
+  EXPECT_EQ(ads.levelsSolved, 3);
+  EXPECT_TRUE(ads.playing);
+
+  // The count goes up before the next button asks whether an interstitial is loaded.
+  int countWhenAsked = -1;
+  ads.latestInterstitial()->loaded = true;
+  ads.latestInterstitial()->onShow = [&] { countWhenAsked = ads.levelsSolved; };
+  winAndWait(run);
+  ASSERT_TRUE(run.tap("NextButton"));
+  EXPECT_EQ(countWhenAsked, 4);
+  EXPECT_EQ(run.prefs().getInt("levelsSolved", 0), 4);
+  ads.latestInterstitial()->close();
+
+  EXPECT_EQ(ads.hintsBought, 0);
+  ASSERT_TRUE(run.tap("helpButton"));
+  run.advance(1);
+  ASSERT_TRUE(run.tap("helpYesButton"));
+  EXPECT_EQ(ads.hintsBought, 1);
+
+  ASSERT_TRUE(run.tap("arrowBack"));
+  run.advance(1);
+  ASSERT_EQ(run.headless().scene().buildIndex(), scenes::kTitle);
+  EXPECT_FALSE(ads.playing);
+
+  run.headless().relaunch();
+  EXPECT_EQ(run.scriptedAds().levelsSolved, 4);
+}
+
 TEST(Completion, TheLastLevelLeadsToTheFinishPanelAndNoLevelIsBuilt) {
   GameRun run(withSave(answerFirstRecord(106), {{"coins", 100}}));  // level 107, ДЕҢИЗ
   ASSERT_EQ(levelLabel(run), "107");

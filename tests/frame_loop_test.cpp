@@ -211,8 +211,16 @@ TEST(FrameLoop, ThePressTrackerTapsWhatWasPressedAndReleased) {
        {}},
       {"a covering ad: taps and keys reach nothing beneath it",
        true,
-       {downAt(kAx, kAy), upAt(kAx, kAy), Input::keyPress({KeyPress::Kind::Enter})},
+       {downAt(kAx, kAy), upAt(kAx, kAy), Input::keyPress({KeyPress::Kind::Tab}),
+        Input::keyPress({KeyPress::Kind::Letter, u'а'})},
        {}},
+      // The keys act on its close control alone.
+      {"a covering ad: Escape closes it", true, {Input::keyPress({KeyPress::Kind::Escape})}, {"close"}},
+      {"a covering ad: Back closes it", true, {Input::keyPress({KeyPress::Kind::Back})}, {"close"}},
+      {"a covering ad: Enter on its close control closes it",
+       true,
+       {Input::keyPress({KeyPress::Kind::Tab}), Input::keyPress({KeyPress::Kind::Enter})},
+       {"close"}},
       {"the ad closed, a press in the same pass was aimed at the ad: no tap",
        true,
        {downAt(650, 50), upAt(650, 50), downAt(kAx, kAy), upAt(kAx, kAy)},
@@ -231,6 +239,17 @@ TEST(FrameLoop, ThePressTrackerTapsWhatWasPressedAndReleased) {
     }
     EXPECT_EQ(taps, row.taps);
   }
+
+  // The close control shows the keys' focus once a key is pressed on the ad, until a pointer's
+  // press.
+  LoopRig rig;
+  rig.ads.covering_ = true;
+  rig.loop().pass(0.1, {});
+  EXPECT_FALSE(rig.loop().adCloseFocused());
+  rig.loop().pass(0.1, {Input::keyPress({KeyPress::Kind::Tab})});
+  EXPECT_TRUE(rig.loop().adCloseFocused());
+  rig.loop().pass(0.1, {downAt(kAx, kAy)});
+  EXPECT_FALSE(rig.loop().adCloseFocused());
 }
 
 // What changes the screen between the passes of a row, at the start of the pass it precedes.

@@ -173,6 +173,9 @@ class RecordingAds : public platform::Ads {
     calls.push_back("rewarded");
     return inner_->createRewarded(adUnitId);
   }
+  void reportLevelsSolved(int total) override { inner_->reportLevelsSolved(total); }
+  void reportPlaying(bool onPlayScreen) override { inner_->reportPlaying(onPlayScreen); }
+  void reportHintBought() override { inner_->reportHintBought(); }
 
   std::vector<std::string> calls;
 

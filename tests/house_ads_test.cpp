@@ -1,4 +1,4 @@
-// House ads: delayed loads, the interstitial fill cap, the overlays, and events that arrive
+// House ads: delayed loads, the interstitial's pacing, the overlays, and events that arrive
 // only on the main loop's update, never inside the call that caused them.
 #include "platform/house_ads.h"
 
@@ -26,7 +26,13 @@ struct Events {
 
 std::shared_ptr<int> owner = std::make_shared<int>(0);
 
-TEST(HouseAds, AnInterstitialFillsAfterTheLoadDelayAndAtMostOncePerInterval) {
+// Ads on the play screen of a player past the levels before interstitials.
+void startPlaying(HouseAds& ads) {
+  ads.reportLevelsSolved(5);
+  ads.reportPlaying(true);
+}
+
+TEST(HouseAds, AnInterstitialFillsAfterTheLoadDelayAndAnIntervalOfPlay) {
   // Each row: when the ad is requested, then whether it is loaded at each probe time.
   const struct {
     double requestAt;
@@ -39,6 +45,7 @@ TEST(HouseAds, AnInterstitialFillsAfterTheLoadDelayAndAtMostOncePerInterval) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.requestAt);
     HouseAds ads(kSettings);
+    startPlaying(ads);
     ads.update(c.requestAt);
     auto ad = ads.createInterstitial("unit");
     ad->loadAd({});
@@ -47,26 +54,95 @@ TEST(HouseAds, AnInterstitialFillsAfterTheLoadDelayAndAtMostOncePerInterval) {
       EXPECT_EQ(ad->isLoaded(), loaded) << "at " << at;
     }
   }
+}
 
-  HouseAds ads(kSettings);
-  auto first = ads.createInterstitial("unit");
-  first->loadAd({});
-  ads.update(61);
-  ASSERT_TRUE(first->isLoaded());
-  first->show();
-  EXPECT_EQ(ads.overlay(), HouseAds::Overlay::Interstitial);
-  ads.closeOverlay();
-  auto second = ads.createInterstitial("unit");
-  second->loadAd({});
-  ads.update(100);
-  EXPECT_FALSE(second->isLoaded()) << "60 s have not passed since the last one showed";
-  EXPECT_EQ(ads.nextWake(), 121);
-  ads.update(121);
-  EXPECT_TRUE(second->isLoaded());
+// The pacing as a player meets it: interstitials 60 s of play apart (kSettings), after five
+// solved levels, never within 30 s of a bought hint.
+TEST(HouseAds, InterstitialsWaitForSolvedLevelsPlayTimeAndAQuietSpellAfterAHint) {
+  struct Step {
+    enum Kind { Solved, Play, Away, OffScreen, Hint, Rewarded, Interstitial, Due } kind;
+    double amount = 0;  // levels solved, seconds, or (Due) 1 for due and 0 for not
+  };
+  using S = Step;
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"four levels are too few",
+       {{S::Solved, 4}, {S::Play, 100}, {S::Due, 0}, {S::Solved, 5}, {S::Due, 1}}},
+      {"a minute of play",
+       {{S::Solved, 5}, {S::Play, 59.5}, {S::Due, 0}, {S::Play, 0.5}, {S::Due, 1}}},
+      {"time with the app out of focus is not play",
+       {{S::Solved, 5}, {S::Play, 30}, {S::Away, 300}, {S::Due, 0}, {S::Play, 30}, {S::Due, 1}}},
+      {"time off the play screen is not play",
+       {{S::Solved, 5}, {S::Play, 30}, {S::OffScreen, 300}, {S::Due, 0}, {S::Play, 30}, {S::Due, 1}}},
+      {"a rewarded ad counts as the last full-screen ad",
+       {{S::Solved, 5},
+        {S::Play, 50},
+        {S::Rewarded},
+        {S::Play, 59.5},
+        {S::Due, 0},
+        {S::Play, 0.5},
+        {S::Due, 1}}},
+      {"so does an interstitial",
+       {{S::Solved, 5}, {S::Play, 60}, {S::Interstitial}, {S::Play, 59.5}, {S::Due, 0},
+        {S::Play, 0.5}, {S::Due, 1}}},
+      {"a hint holds it back for 30 s",
+       {{S::Solved, 5}, {S::Play, 50}, {S::Hint}, {S::Play, 29.5}, {S::Due, 0}, {S::Play, 0.5},
+        {S::Due, 1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HouseAds ads(kSettings);
+    ads.reportPlaying(true);
+    double now = 0;
+    auto pass = [&](double seconds) {
+      // In steps, as frames come.
+      for (double end = now + seconds; now < end - 1e-9;) {
+        now = std::min(end, now + 0.5);
+        ads.update(now);
+      }
+    };
+    auto interstitial = ads.createInterstitial("i");
+    auto rewarded = ads.createRewarded("r");
+    interstitial->loadAd({});
+    rewarded->loadAd({});
+    for (std::size_t k = 0; k < c.steps.size(); ++k) {
+      const Step& step = c.steps[k];
+      SCOPED_TRACE("step " + std::to_string(k));
+      switch (step.kind) {
+        case S::Solved: ads.reportLevelsSolved(static_cast<int>(step.amount)); break;
+        case S::Play: pass(step.amount); break;
+        case S::Away:
+          ads.focus(false);
+          pass(step.amount);
+          ads.focus(true);
+          break;
+        case S::OffScreen:
+          ads.reportPlaying(false);
+          pass(step.amount);
+          ads.reportPlaying(true);
+          break;
+        case S::Hint: ads.reportHintBought(); break;
+        case S::Rewarded:
+        case S::Interstitial: {
+          const bool isRewarded = step.kind == S::Rewarded;
+          ASSERT_TRUE(isRewarded ? rewarded->isLoaded() : interstitial->isLoaded());
+          isRewarded ? rewarded->show() : interstitial->show();
+          pass(10);  // watched: no play meanwhile
+          ads.closeOverlay();
+          isRewarded ? rewarded->loadAd({}) : interstitial->loadAd({});
+          break;
+        }
+        case S::Due: EXPECT_EQ(interstitial->isLoaded(), step.amount == 1); break;
+      }
+    }
+  }
 }
 
 TEST(HouseAds, ClosingAnInterstitialDeliversItsEventOnTheNextUpdate) {
   HouseAds ads(kSettings);
+  startPlaying(ads);
   auto ad = ads.createInterstitial("unit");
   Events events;
   ad->onAdClosed.subscribe(owner,
@@ -134,15 +210,16 @@ TEST(HouseAds, ARewardedAdLoadsEarnsAfterItsCountdownAndClosesWithOrWithoutTheRe
 
 TEST(HouseAds, OneFullScreenAdAtATime) {
   HouseAds ads(kSettings);
+  startPlaying(ads);
   auto rewarded = ads.createRewarded("r");
   auto interstitial = ads.createInterstitial("i");
   rewarded->loadAd({});
   interstitial->loadAd({});
   ads.update(61);
-  rewarded->show();
   interstitial->show();
-  EXPECT_EQ(ads.overlay(), HouseAds::Overlay::Rewarded);
-  EXPECT_TRUE(interstitial->isLoaded()) << "the refused show used nothing up";
+  rewarded->show();
+  EXPECT_EQ(ads.overlay(), HouseAds::Overlay::Interstitial);
+  EXPECT_TRUE(rewarded->isLoaded()) << "the refused show used nothing up";
 }
 
 TEST(HouseAds, TheBannerShowsOnceLoadedAndWhileTheAppHoldsIt) {

@@ -141,16 +141,29 @@ TEST(KeyboardFocus, EnterAndSpaceTapTheFocusedControlElseTheKeysKeepTheirMeaning
   EXPECT_FALSE(press(KeyPress::Kind::Space));
   board.find("c")->button->interactable = true;
 
-  // A dialog over the focused control: the focus is lost to it, and Enter means what the scene
-  // says, which the dialog blocks too.
+  // A control retired for good hands the focus on to the next one, and Tab passes it by.
+  board.find("b")->button->retired = true;
+  ASSERT_TRUE(engine.setFocus(*board.find("a")));
+  EXPECT_TRUE(press(KeyPress::Kind::Tab));
+  EXPECT_EQ(board.nameOf(engine.focused()), "c");
+  ASSERT_FALSE(engine.setFocus(*board.find("b")));
+  board.find("c")->button->retired = true;
+  EXPECT_EQ(board.nameOf(engine.focused()), "d") << "retired while it had the focus";
+  board.find("b")->button->retired = board.find("c")->button->retired = false;
+  ASSERT_TRUE(engine.setFocus(*board.find("c")));
+
+  // A dialog opening over the focused control takes the focus to its first control; Enter
+  // taps that, and once the dialog is gone the focus is back where it was.
   board.find("dialog")->active = true;
-  EXPECT_EQ(engine.focused(), nullptr);
-  EXPECT_FALSE(press(KeyPress::Kind::Enter));
-  EXPECT_EQ(board.taps["c"], 2);
+  EXPECT_EQ(board.nameOf(engine.focused()), "yes");
   EXPECT_TRUE(press(KeyPress::Kind::BackTab));
   EXPECT_EQ(board.nameOf(engine.focused()), "no");
+  EXPECT_TRUE(press(KeyPress::Kind::Enter));
+  EXPECT_EQ(board.taps["no"], 1);
+  EXPECT_EQ(board.taps["c"], 2);
   EXPECT_FALSE(engine.setFocus(*board.find("a"))) << "beneath the dialog";
   board.find("dialog")->active = false;
+  EXPECT_EQ(board.nameOf(engine.focused()), "c");
   EXPECT_TRUE(engine.setFocus(*board.find("a")));
 
   // A new scene starts without a focus.

@@ -1,8 +1,8 @@
 // Every text on every screen, dialog and advert, read back from the desktop's rendered pixels
 // on a phone-sized window upright (360 x 740) and on its side (844 x 390), where a window pixel
 // is a CSS pixel of the phone: no text smaller than 12 pixels, and each one's contrast with
-// what it is drawn on at least 4.5:1, or 3:1 for large text (24 pixels, or 19 bold). Texts
-// under a dialog's backdrop or an advert are not read.
+// what it is drawn on at least 4.5:1, or 3:1 for large text (24 pixels, or 19 bold), and none
+// running off the screen. Texts under a dialog's backdrop or an advert are not read.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -201,6 +201,16 @@ std::vector<Screen> allScreens() {
          w.tap("RewardedYYerButton");
          w.run(1);
        }},
+      {"reward offer after an advert closed early", scenes::kGame, nothing,
+       [](Window& w) {
+         w.tap("rewardedVideoButton");
+         w.tap("RewardedYYerButton");
+         w.run(1);
+         w.app->ads().closeOverlay();
+         w.run(1);
+       }},
+      {"share text copied", scenes::kTitle, nothing,
+       [](Window& w) { w.app->engine().scene().root().find("copiedNotice")->active = true; }},
       {"advert earned", scenes::kGame, nothing,
        [](Window& w) {
          w.tap("rewardedVideoButton");
@@ -247,6 +257,11 @@ TEST(Legibility, EveryTextIsLargeEnoughAndStandsOutFromWhatItIsDrawnOn) {
         if (text.layer < window.app->painter().layersDrawn()) continue;  // under a cover
         SCOPED_TRACE("\"" + text.text + "\"");
         EXPECT_GE(text.fontPixels, kSmallestText);
+        EXPECT_TRUE(text.pixels.x >= 0 && text.pixels.y >= 0 &&
+                    text.pixels.x + text.pixels.w <= static_cast<float>(w) &&
+                    text.pixels.y + text.pixels.h <= static_cast<float>(h))
+            << "runs off the screen: " << text.pixels.x << ',' << text.pixels.y << ' '
+            << text.pixels.w << 'x' << text.pixels.h;
         const bool large = text.fontPixels >= 24 || (text.bold && text.fontPixels >= 19);
         EXPECT_GE(measuredContrast(frame, text), large ? 3.0 : 4.5);
       }

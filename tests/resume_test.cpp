@@ -185,4 +185,24 @@ TEST(Resume, ARecordWhoseLettersCannotSpellTheAnswerIsSetUpAfresh) {
   }
 }
 
+TEST(Resume, ANullTagIsWrittenBackAsANullRecord) {
+  // Button 1 (a filler) carries no tag in the file. A coin hint writes the board again: the
+  // file keeps its null record, and only the hinted button's tag changes.
+  Data record = boardRecord(4, kAltynBoard);
+  record.t[0] = std::nullopt;
+  GameRun run(withSave(record, {{"coins", 100}}));
+  ASSERT_TRUE(run.tap("helpButton"));
+  run.advance(1);
+  ASSERT_TRUE(run.tap("helpYesButton"));
+  const std::optional<Data> saved = run.loadSave();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->t[0], std::nullopt);
+  Data expected = record;
+  for (std::size_t k = 1; k < 14; ++k) expected.t[k] = saved->t[k];
+  int retagged = 0;
+  for (std::size_t k = 1; k < 14; ++k) retagged += expected.t[k] != record.t[k];
+  EXPECT_EQ(retagged, 1) << "the hint tags the button it used with its slot's tag";
+  EXPECT_EQ(run.saveBytes(), record_codec::encode(expected));
+}
+
 }  // namespace

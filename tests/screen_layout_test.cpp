@@ -1,7 +1,7 @@
 // The scenes' geometry on a phone held upright (360 x 740 CSS pixels) and on its side
 // (844 x 390): every control a player can reach on each screen and dialog is a fingertip's
-// 44 x 44 pixels at least, 8 pixels from its neighbours, on the screen and clear of the
-// banner; the advert's close control too. Turning the screen moves the widgets and nothing
+// 44 x 44 pixels at least, 8 pixels from its neighbours and from the screen's edges, and clear
+// of the banner; the advert's close control too. Turning the screen moves the widgets and nothing
 // else.
 #include <gtest/gtest.h>
 
@@ -136,6 +136,13 @@ TEST(ScreenLayout, EveryReachableControlIsAFingertipWideAndApartFromItsNeighbour
         EXPECT_GE(r.h * scale, kFingertip);
         EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= whole.w && r.y + r.h <= whole.h)
             << "off the screen";
+        const auto& box = run.headless().letterbox();
+        const float width = static_cast<float>(phone.width);
+        const float height = static_cast<float>(phone.height);
+        EXPECT_GE(std::min({box.pixelX(r.x), box.pixelY(r.y), width - box.pixelX(r.x + r.w),
+                            height - box.pixelY(r.y + r.h)}),
+                  kApart)
+            << "too near an edge of the screen";
         EXPECT_FALSE(overlaps(r, banner)) << "under the banner";
         for (std::size_t j = i + 1; j < controls.size(); ++j) {
           EXPECT_GE(apart(r, controls[j]->worldRect()) * scale, kApart)
@@ -156,7 +163,28 @@ TEST(ScreenLayout, TheAdvertsCloseControlIsAFingertipWideInsideItsCorner) {
     EXPECT_GE(close.x, box.screen.w / 2);
     EXPECT_LE(close.x + close.w, box.screen.w);
     EXPECT_GE(close.y, 0);
+    EXPECT_GE(static_cast<float>(phone.width) - box.pixelX(close.x + close.w), kApart);
+    EXPECT_GE(box.pixelY(close.y), kApart);
     EXPECT_LE(close.y + close.h, box.screen.h / 4);
+  }
+}
+
+// The desktop window opens in the monitor's shape, as large as nine tenths of its work area
+// allows and no larger than the logical screen.
+TEST(ScreenLayout, TheDesktopWindowOpensInTheShapeOfItsMonitor) {
+  const struct {
+    int areaW, areaH;
+    platform::draw::WindowSize expected;
+  } rows[] = {
+      {1366, 768, {1228, 691}},   // a laptop: landscape, fitting the height
+      {1920, 1080, {1280, 720}},  // large enough for the logical screen itself
+      {1080, 1920, {720, 1280}},  // a monitor turned upright
+      {768, 1366, {691, 1228}},
+      {1280, 1024, {1152, 648}},  // a squarer monitor: fitting the width
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.areaW) + " x " + std::to_string(row.areaH));
+    EXPECT_EQ(platform::draw::firstWindowSize(row.areaW, row.areaH), row.expected);
   }
 }
 

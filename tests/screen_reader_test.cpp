@@ -18,10 +18,12 @@ namespace {
 using game_fixture::GameRun;
 using game_fixture::utf8;
 using platform::AccessibleNode;
+using platform::SceneObject;
 using Kind = platform::KeyPress::Kind;
 
 std::string describe(const AccessibleNode& node) {
   const char* role = node.role == AccessibleNode::Role::Dialog   ? "dialog"
+                     : node.role == AccessibleNode::Role::Group  ? "group"
                      : node.role == AccessibleNode::Role::Button ? "button"
                                                                  : "text";
   return std::string(role) + " " + utf8(node.name) + (node.enabled ? "" : " (locked)");
@@ -56,11 +58,12 @@ TEST(ScreenReader, TheTitleScreenReadsAsItsNameItsCoinsAndItsTwoControls) {
                                       "text 50", "button Ойноо", "button Бөлүшүү"}));
 }
 
-TEST(ScreenReader, TheGameScreenNamesEveryControlAndSlotsSayWhatTheyHold) {
+TEST(ScreenReader, TheGameScreenNamesEveryControlGroupsTheCluesAndLeavesUsedUpLettersOut) {
   GameRun run;
   run.advance(2);
-  std::vector<std::string> expected = {"button Артка", "text Деңгээл", "text 1",      "text / 107",
-                                       "text Тыйын",   "text 50",      "button Тыныгуу"};
+  std::vector<std::string> expected = {"button Артка",   "text Деңгээл", "text 1",
+                                       "text / 107",     "text Тыйын",   "text 50",
+                                       "button Тыныгуу", "group Табышмактар"};
   for (int c = 1; c <= 4; ++c) {
     expected.push_back("text " + game_fixture::textOf(run.widget("t" + std::to_string(c))));
   }
@@ -74,13 +77,28 @@ TEST(ScreenReader, TheGameScreenNamesEveryControlAndSlotsSayWhatTheyHold) {
     expected.push_back(std::string("button ") + control);
   }
   EXPECT_EQ(readOut(run), expected);
+  // The clues sit inside their group, and nothing else does.
+  const auto tree = platform::accessibleTree(run.headless().scene().root());
+  for (std::size_t n = 0; n < tree.size(); ++n) {
+    EXPECT_EQ(tree[n].parent, n >= 8 && n < 12 ? 7 : -1) << describe(tree[n]);
+  }
 
+  // A letter button whose letter went to a slot leaves the tree, and comes back with it.
   const int k = run.buttonShowing("К");
-  ASSERT_TRUE(run.tap("btn" + std::to_string(k)));
+  SceneObject& used = run.letterButton(k);
+  const auto inTree = [&run](const SceneObject& object) {
+    for (const AccessibleNode& node : platform::accessibleTree(run.headless().scene().root())) {
+      if (node.object == &object) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(run.tap(used));
   EXPECT_EQ(utf8(platform::accessibleNameOf(run.slot(1))), "1-орун: К");
-  EXPECT_EQ(utf8(platform::accessibleNameOf(run.letterButton(k))), "бош");
+  EXPECT_FALSE(inTree(used));
+  EXPECT_EQ(readOut(run).size(), expected.size() - 1);
   ASSERT_TRUE(run.tap(run.slot(1)));
   EXPECT_EQ(utf8(platform::accessibleNameOf(run.slot(1))), "1-орун: бош");
+  EXPECT_TRUE(inTree(used));
 }
 
 TEST(ScreenReader, AnOpenDialogIsAllThereIsToRead) {
@@ -188,15 +206,15 @@ TEST(ScreenReader, TheShareBonusIsAnnouncedOnTheTitleScreen) {
   EXPECT_EQ(announcements(run), (std::vector<std::string>{"+200 тыйын"}));
 }
 
-TEST(ScreenReader, ArrowsWalkTheLettersAndTabThenEnterPlaysOneWhoseButtonKeepsTheFocus) {
+TEST(ScreenReader, ArrowsWalkTheLettersAndTabThenEnterPlaysOneThatHandsTheFocusOn) {
   GameRun run;
   run.advance(2);
   // The arrows move on the grid of letters: down from the first row's button to the second's.
   ASSERT_TRUE(run.headless().engine().setFocus(run.letterButton(3)));
   EXPECT_TRUE(press(run, Kind::Down));
-  EXPECT_EQ(focusedName(run), "btn10");
+  EXPECT_EQ(focusedName(run), "btn8");
   EXPECT_TRUE(press(run, Kind::Left));
-  EXPECT_EQ(focusedName(run), "btn9");
+  EXPECT_EQ(focusedName(run), "btn7");
   EXPECT_TRUE(press(run, Kind::Up));
   EXPECT_EQ(focusedName(run), "btn2");
 
@@ -208,27 +226,26 @@ TEST(ScreenReader, ArrowsWalkTheLettersAndTabThenEnterPlaysOneWhoseButtonKeepsTh
   ASSERT_EQ(focusedName(run), wanted);
   EXPECT_TRUE(press(run, Kind::Enter));
   EXPECT_EQ(run.slotText(1), "К");
-  EXPECT_EQ(focusedName(run), wanted) << "the used-up button keeps the focus";
-  EXPECT_FALSE(press(run, Kind::Enter)) << "and takes no more taps";
+  EXPECT_NE(focusedName(run), wanted) << "the used-up button hands the focus on";
+  EXPECT_NE(focusedName(run), "(none)");
   EXPECT_TRUE(run.headless().engine().key({Kind::Letter, u'ү'}))
       << "a letter key still types, whatever has the focus";
   EXPECT_EQ(run.slotText(2), "Ү");
 }
 
-TEST(ScreenReader, ADialogOpenedFromTheKeysKeepsTheFocusInsideUntilItCloses) {
+TEST(ScreenReader, ADialogOpenedFromTheKeysTakesTheFocusInAndGivesItBackWhenItCloses) {
   GameRun run;
   run.advance(2);
   ASSERT_TRUE(run.headless().engine().setFocus(run.widget("helpButton")));
   ASSERT_TRUE(press(run, Kind::Space));
   ASSERT_TRUE(run.widget("helpCanvas").active);
-  EXPECT_EQ(focusedName(run), "(none)") << "the opener lies beneath the dialog now";
+  EXPECT_EQ(focusedName(run), "helpYesButton") << "the dialog's first control";
   std::vector<std::string> visited;
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(press(run, Kind::Tab));
     visited.push_back(focusedName(run));
   }
-  EXPECT_EQ(visited, (std::vector<std::string>{"helpYesButton", "helpNoButton", "helpYesButton"}));
-  ASSERT_TRUE(press(run, Kind::Tab));
+  EXPECT_EQ(visited, (std::vector<std::string>{"helpNoButton", "helpYesButton", "helpNoButton"}));
   ASSERT_TRUE(press(run, Kind::Enter));  // the "no" answer
   run.advance(0.6);
   EXPECT_FALSE(run.widget("helpCanvas").active);

@@ -28,6 +28,7 @@
 #include "game_fixture.h"
 #include "offscreen_desktop.h"
 #include "platform/click_to_chat.h"
+#include "platform/draw/ad_overlay.h"
 #include "platform/draw/letterbox.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/raster_cache.h"
@@ -281,13 +282,15 @@ TEST(Desktop, AClickOnALetterButtonMovesItsLetterAndClicksInTheBarsReachNothing)
   // A window still taller than wide, but wider than the portrait screen: bars left and right.
   Desktop desktop(dir.path(), scenes::kGame, 640, 800);
   desktop.run(2);
-  // In the bar left of the screen, where btn1 would be if the bar were not subtracted.
+  // In the bar left of the screen, where the back control would be if the bar were not
+  // subtracted.
   const auto& box = desktop.app->letterbox();
-  const platform::Rect first = desktop.letters()[0]->worldRect();
-  const float barX = (first.x + first.w / 2) * box.scale;
+  const platform::Rect back = desktop.widget("arrowBack").worldRect();
+  const float barX = (back.x + back.w / 2) * box.scale;
   ASSERT_LT(barX, box.offsetX);
-  desktop.clickPixel(static_cast<int>(barX), static_cast<int>(box.pixelY(first.y + first.h / 2)));
-  EXPECT_EQ(game_fixture::textOf(*desktop.slots()[0]), "");
+  desktop.clickPixel(static_cast<int>(barX), static_cast<int>(box.pixelY(back.y + back.h / 2)));
+  desktop.run(1);
+  EXPECT_EQ(desktop.app->engine().scene().buildIndex(), scenes::kGame);
 
   SceneObject& k = desktop.buttonShowing("К");
   desktop.click(k);
@@ -397,6 +400,64 @@ TEST(Desktop, LevelOneIsWonByClicksThenTypingPlaysLevelTwoAndARestartResumesIt) 
   again.key(SDLK_RETURN);
   again.run(1);
   EXPECT_EQ(again.game().progress().level(), 2) << "the level in progress comes back";
+}
+
+// The house ads on the desktop: an interstitial at the next button only once five levels are
+// solved in all and three minutes were played since the start; Enter on the next button
+// leaves the keys on its close control, ringed, and Escape closes it as that control would.
+TEST(Desktop, AnInterstitialWaitsForFiveLevelsAndThreeMinutesAndEscapeClosesIt) {
+  for (const int solvedBefore : {3, 4}) {
+    SCOPED_TRACE(solvedBefore);
+    TempDir dir;
+    game_fixture::writePrefs(dir.path(), {{"levelsSolved", solvedBefore}});
+    Desktop desktop(dir.path(), scenes::kGame, 720, 1280);
+    desktop.run(2);
+    desktop.type("күн");
+    desktop.run(2.2);
+    desktop.app->step(180);  // three minutes on the win card
+    ASSERT_TRUE(desktop.widget("NextButton").activeInHierarchy());
+    desktop.key(SDLK_RETURN);
+    desktop.run(0.2);
+    EXPECT_EQ(desktop.game().progress().level(), 2);
+    const auto overlay = desktop.app->ads().overlay();
+    if (solvedBefore == 3) {
+      EXPECT_EQ(overlay, platform::HouseAds::Overlay::None) << "four levels are too few";
+      continue;
+    }
+    ASSERT_EQ(overlay, platform::HouseAds::Overlay::Interstitial);
+    const platform::Rect close = platform::draw::adCloseControl(platform::kPortrait);
+    EXPECT_TRUE(near(desktop.pixel(close.x - 3.5f, close.y + close.h / 2), kWhite, 10))
+        << "the ring's light band round the close control";
+    desktop.key(SDLK_ESCAPE);
+    desktop.run(0.2);
+    EXPECT_EQ(desktop.app->ads().overlay(), platform::HouseAds::Overlay::None);
+    EXPECT_FALSE(desktop.widget("pauseCanvas").active) << "Escape closed the ad and did no more";
+  }
+}
+
+// The backdrop covers a window of any shape out to its edges: on a phone-shaped window taller
+// or wider than the screen's shape no bars are left, and a wide window shows no dark seam at
+// its right edge.
+TEST(Desktop, TheBackdropCoversAWindowOfAnyShapeToItsEdges) {
+  for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1280, 720}, std::pair{390, 844},
+                             std::pair{844, 390}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    TempDir dir;
+    Desktop desktop(dir.path(), scenes::kGame, w, h);
+    desktop.run(2);
+    const std::vector<Uint32> frame = desktop.frame();
+    ASSERT_EQ(frame.size(), static_cast<std::size_t>(w) * h);
+    int dark = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const Uint32 p = frame[static_cast<std::size_t>(y) * w + x];
+        const Rgb c{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                    static_cast<int>(p & 0xFF)};
+        dark += near(c, {28, 24, 44}, 12);
+      }
+    }
+    EXPECT_EQ(dark, 0) << "pixels of the bars' colour";
+  }
 }
 
 // The focus ring's dark band lies 5 to 11 units outside the focused control.

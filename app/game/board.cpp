@@ -141,7 +141,9 @@ Data Board::record(const Progress& progress) const {
   data.instaFirstTime = progress.instaFirstTime;
   for (std::size_t k = 0; k < kLetterButtons; ++k) {
     if (b[k]) data.b[k] = platform::toUtf8(*b[k]);
-    data.t[k] = tag[k];
+    // The game gives every button a tag: an empty one is a tag the save left null, written
+    // back as it was read.
+    if (!tag[k].empty()) data.t[k] = tag[k];
   }
   return data;
 }

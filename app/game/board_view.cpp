@@ -71,6 +71,7 @@ void Game::drawBoard() {
     button.tag = board_.tag[k];
     const Look look = letterLook(state, modes_.isHelpStarted);
     setImage(button, look.sprite);
+    button.button->retired = state.letter.empty();  // nothing left to say or to give
     setInteractable(button, look.interactable);
   }
   for (std::size_t j = 0; j < board_.slots.size(); ++j) {

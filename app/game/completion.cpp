@@ -61,13 +61,14 @@ platform::Step Game::popIn(double time, Widget* object) {
 
 void Game::NextButton() {
   playClick();
+  const StoredInt solved = oneMore(services_.prefs, kLevelsSolvedKey);
+  services_.ads.reportLevelsSolved(solved.second);
   if (interstitial_->isLoaded()) interstitial_->show();
 
   progress_.levelIndex += 1;
   // The bonus is stored before the level it pays for: a step cut between the two keeps it. The
   // count of levels solved goes with it.
-  setCoins(saturatingAdd(coins_, kLevelBonus), CoinChange::Shown,
-           {oneMore(services_.prefs, kLevelsSolvedKey)});
+  setCoins(saturatingAdd(coins_, kLevelBonus), CoinChange::Shown, {solved});
 
   clearBoard();
   setTags();

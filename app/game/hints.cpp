@@ -50,6 +50,7 @@ void Game::helpYesButton() {
       save();
       setCoins(coins_ - kHintPrice, CoinChange::Shown,
                {oneMore(services_.prefs, kCoinHintsUsedKey)});
+      services_.ads.reportHintBought();
     }
     checkAnswer(false);
   }

@@ -1,6 +1,7 @@
 // Construction, the creation hook and the start-up sequence of the game screen.
 #include "app/game/coins.h"
 #include "app/game/game.h"
+#include "app/game/levels_solved.h"
 #include "app/game/rules.h"
 #include "app/game/saturating.h"
 #include "app/game/widgets.h"
@@ -21,7 +22,7 @@ bool usableProgress(const Data& data) {
 Game::Game(platform::Services& services, platform::Scheduler& scheduler)
     : services_(services), scheduler_(scheduler) {}
 
-Game::~Game() = default;
+Game::~Game() { services_.ads.reportPlaying(false); }
 
 void Game::create(const GameWidgets& widgets) { w_ = widgets; }
 
@@ -75,6 +76,8 @@ void Game::start() {
 
   // Advertising, without waiting for the initialisation.
   services_.ads.initialize([](const platform::InitializationStatus&) {});
+  services_.ads.reportLevelsSolved(storedLevelsSolved(prefs));
+  services_.ads.reportPlaying(true);
   RequestBanner();
   RequestInter();
   RequestRewardBasedVideo();

@@ -16,6 +16,7 @@ AppSettings appSettings() {
               .promoBody = ui::kAdPromoBody,
               .rewardWait = ui::kAdRewardWait,
               .rewardDone = ui::kAdRewardDone,
+              .close = ui::kClose,
               // The app reads no reward: watching the ad is what unlocks reveal mode.
               .reward = {"reveal", 1}},
       .storage = {.unavailable = ui::kStorageUnavailable,

@@ -42,7 +42,7 @@ void offerContent(DialogCard& d) {
   label(*w.watchLoading, "Text", {0, 0, watch.rect.w, watch.rect.h}, ui::kLoading, 24, pal::kInk,
         true);
   w.watchLoading->active = false;
-  w.rewardNotice = &label(d.card, "rewardNotice", {30, 222, 480, 56}, ui::kWatchToTheEnd, 24,
+  w.rewardNotice = &label(d.card, "rewardNotice", {20, 212, 500, 74}, ui::kWatchToTheEnd, 24,
                           pal::kNotice, true);
   w.rewardNotice->active = false;
 }

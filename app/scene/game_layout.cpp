@@ -3,6 +3,7 @@
 // pixels on a phone 390 pixels high.
 #include "app/scene/game_layout.h"
 
+#include <algorithm>
 #include <string>
 
 namespace scenes {
@@ -12,9 +13,10 @@ using platform::Rect;
 
 constexpr float kSide = 600;  // the width of the right-hand side's controls
 constexpr float kRight = 660;
-constexpr float kLetter = 88;
-constexpr float kGap = 16;
+constexpr float kLetter = kTrayLetter;
+constexpr float kGap = kTrayGap;
 constexpr int kLettersPerRow = 5;
+constexpr int kLetterButtons = 14;
 
 void placeTopBar(scene_kit::ScreenPlacement& placement) {
   placement.landscape({{"topBar", {0, 0, 1280, 112}},
@@ -41,24 +43,19 @@ void placeBoard(scene_kit::ScreenPlacement& placement) {
   }
 }
 
-// The reveal prompt, the fourteen letters in rows of five with the board tools, and the help, advert and
-// Instagram controls under them.
+// The reveal prompt, the fourteen letters in rows of five with the board tools, and the help,
+// advert and Instagram controls under them.
 void placeLetters(scene_kit::ScreenPlacement& placement, platform::SceneObject& root) {
   placement.landscape({{"askImage", {kRight, 112, kSide, 48}},
-                       {"letters", {kRight, 168, kSide, 3 * kLetter + 2 * kGap}},
+                       {"letters", {kRight, 168, kSide, kTrayHeight}},
                        {"controls", {kRight, 516, kSide, 90}}});
   // The board tools at the two ends of the letters' short last row, 16 from its letters.
-  placement.landscape({{"tools", {kRight - 4, 168 + 2 * (kLetter + kGap), kSide + 8, kLetter}},
+  const Rect tools = trayToolsLine(kSide);
+  placement.landscape({{"tools", {kRight + tools.x, 168 + tools.y, tools.w, tools.h}},
                        {"shuffleButton", {0, 0, kLetter, kLetter}},
-                       {"clearButton", {kSide + 8 - kLetter, 0, kLetter, kLetter}}});
-  for (int k = 0; k < 14; ++k) {
-    const int row = k / kLettersPerRow;
-    const int inRow = row < 2 ? kLettersPerRow : 14 - 2 * kLettersPerRow;
-    const float rowWidth = static_cast<float>(inRow) * (kLetter + kGap) - kGap;
-    const float x =
-        (kSide - rowWidth) / 2 + static_cast<float>(k % kLettersPerRow) * (kLetter + kGap);
-    placement.landscape({{"btn" + std::to_string(k + 1),
-                          {x, static_cast<float>(row) * (kLetter + kGap), kLetter, kLetter}}});
+                       {"clearButton", {tools.w - kLetter, 0, kLetter, kLetter}}});
+  for (int k = 0; k < kLetterButtons; ++k) {
+    placement.landscape({{"btn" + std::to_string(k + 1), trayLetterPlace(k, kSide)}});
   }
   // Three controls side by side, their captions filling them.
   const float width = (kSide - 2 * 24) / 3;
@@ -86,6 +83,21 @@ void placeWin(scene_kit::ScreenPlacement& placement, platform::SceneObject& root
 }
 
 }  // namespace
+
+Rect trayLetterPlace(int k, float trayWidth) {
+  const int row = k / kLettersPerRow;
+  const int inRow = std::min(kLettersPerRow, kLetterButtons - row * kLettersPerRow);
+  const float rowWidth = static_cast<float>(inRow) * (kLetter + kGap) - kGap;
+  const float x =
+      (trayWidth - rowWidth) / 2 + static_cast<float>(k % kLettersPerRow) * (kLetter + kGap);
+  return {x, static_cast<float>(row) * (kLetter + kGap), kLetter, kLetter};
+}
+
+Rect trayToolsLine(float trayWidth) {
+  const Rect shortRowStart = trayLetterPlace((kTrayRows - 1) * kLettersPerRow, trayWidth);
+  const float x = shortRowStart.x - kGap - kLetter;
+  return {x, shortRowStart.y, trayWidth - 2 * x, kLetter};
+}
 
 void placeGameInLandscape(scene_kit::ScreenPlacement& placement, platform::SceneObject& root) {
   placeTopBar(placement);

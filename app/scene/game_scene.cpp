@@ -2,7 +2,8 @@
 // in portrait logical coordinates, and the bindings of Game's public handlers.
 //
 // Top to bottom: the top bar (back, level, coins, pause); the four clue cards; the answer
-// slot row; the shuffle and clear tools with the reveal prompt between them; fourteen letter buttons in two rows of seven; the help, advert
+// slot row; the reveal prompt; fourteen letter buttons in rows of five, the shuffle and clear
+// tools at the two ends of the short last row; the help, advert
 // and Instagram controls; room for the banner at the bottom edge. The dialogs, the win panel
 // and the finish panel lie above everything and are modal. Every control is at least 88
 // units square with 16 between neighbours: a fingertip's 44 x 44 and 8 pixels apart on a
@@ -27,10 +28,14 @@ namespace pal = scene_kit::palette;
 
 namespace {
 
-constexpr float kLetterSize = 88;
-constexpr float kLetterGap = 16;
-constexpr float kToolsTop = 732;
-constexpr float kLettersTop = 836;
+using scenes::kTrayGap;
+using scenes::kTrayHeight;
+using scenes::kTrayLetter;
+using scenes::trayLetterPlace;
+using scenes::trayToolsLine;
+
+constexpr float kLettersTop = 774;
+constexpr float kControlsTop = kLettersTop + kTrayHeight + kTrayGap;
 // A long answer's slots wrap into two rows.
 constexpr float kSlotWidth = 88;
 constexpr float kSlotHeight = 88;
@@ -102,7 +107,7 @@ void buildSlots(SceneObject& root, platform::Scene& scene, Game& game, GameWidge
   text.text->tag = game_widgets::kEmptySlotTag;
   w.newTextPrefab = &slot;
 
-  w.askImage = &label(root, "askImage", {124, 752, 472, 48}, ui::kRevealPrompt, 26, pal::kInk, true);
+  w.askImage = &label(root, "askImage", {60, 720, 600, 48}, ui::kRevealPrompt, 28, pal::kInk, true);
   w.askImage->active = false;
   // A highlighted strip that pops in and breathes a few times when reveal mode begins.
   w.askImage->image = platform::ImagePart{{}, pal::kGold, 25};
@@ -110,41 +115,38 @@ void buildSlots(SceneObject& root, platform::Scene& scene, Game& game, GameWidge
 }
 
 void buildLetters(SceneObject& root, Game& game, GameWidgets& w) {
-  SceneObject& letters = node(root, "letters", {0, kLettersTop, 720, 2 * kLetterSize + kLetterGap});
-  const float left = (720 - (7 * kLetterSize + 6 * kLetterGap)) / 2;
+  SceneObject& letters = node(root, "letters", {0, kLettersTop, 720, kTrayHeight});
   for (int k = 0; k < 14; ++k) {
-    const float x = left + static_cast<float>(k % 7) * (kLetterSize + kLetterGap);
-    const float y = k < 7 ? 0 : kLetterSize + kLetterGap;
-    SceneObject& letter =
-        image(letters, "btn" + std::to_string(k + 1), {x, y, kLetterSize, kLetterSize},
-              pal::kAccent, "Sprites/buttonBackground1", 18);
+    SceneObject& letter = image(letters, "btn" + std::to_string(k + 1), trayLetterPlace(k, 720),
+                                pal::kAccent, "Sprites/buttonBackground1", 18);
     letter.button =
         platform::ButtonPart{true, [&game](SceneObject& tapped) { game.buttonClick(tapped); }};
     letter.animator.emplace();
-    label(letter, "Text", {0, 0, kLetterSize, kLetterSize}, "", 48, pal::kInkOnDark, true);
+    label(letter, "Text", {0, 0, kTrayLetter, kTrayLetter}, "", 48, pal::kInkOnDark, true);
     w.btn[static_cast<std::size_t>(k)] = &letter;
   }
 }
 
-// The board tools at the two ends of the line above the letters, where the reveal prompt shows
-// between them: icons, named for a screen reader.
+// The board tools at the two ends of the letters' short last row: icons, named for a screen
+// reader.
 void buildTools(SceneObject& root, Game& game, GameWidgets& w) {
-  SceneObject& tools = node(root, "tools", {0, kToolsTop, 720, kLetterSize});
+  const platform::Rect line = trayToolsLine(720);
+  SceneObject& tools = node(root, "tools", {line.x, kLettersTop + line.y, line.w, line.h});
   const auto tool = [&](const char* name, float x, const char* glyph, const char* spoken,
                         void (Game::*tap)()) {
     SceneObject& control = button(
-        tools, name, {x, 0, kLetterSize, kLetterSize}, glyph, pal::kTeal,
+        tools, name, {x, 0, kTrayLetter, kTrayLetter}, glyph, pal::kTeal,
         [&game, tap] { (game.*tap)(); }, 46);
     control.accessibleName = platform::u16(spoken);
     return &control;
   };
-  w.shuffleB = tool("shuffleButton", 24, ui::kShuffleGlyph, ui::kShuffleName, &Game::shuffleButton);
-  w.clearB = tool("clearButton", 720 - 24 - kLetterSize, ui::kClearGlyph, ui::kClearName,
+  w.shuffleB = tool("shuffleButton", 0, ui::kShuffleGlyph, ui::kShuffleName, &Game::shuffleButton);
+  w.clearB = tool("clearButton", line.w - kTrayLetter, ui::kClearGlyph, ui::kClearName,
                   &Game::clearButton);
 }
 
 void buildControls(SceneObject& root, GameWidgets& w) {
-  SceneObject& controls = node(root, "controls", {0, 1044, 720, 100});
+  SceneObject& controls = node(root, "controls", {0, kControlsTop, 720, 90});
   // These three open dialogs: their taps come from the dialog table.
   w.helpB = &button(controls, "helpButton", {40, 0, 200, 90}, ui::kHelp, pal::kTeal, {}, 30);
   w.adB = &button(controls, "rewardedVideoButton", {260, 0, 200, 90}, ui::kFreeHint, pal::kGold, {},

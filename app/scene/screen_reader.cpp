@@ -100,6 +100,11 @@ void speakForGame(platform::Scene& scene, const Game& game, platform::System& sy
                                      {"coinIcon", ui::kCoinsName}}) {
     if (platform::SceneObject* found = root.find(object)) nameIfChanged(*found, name);
   }
+  // The four clue words are heard as one group, introduced by its name.
+  if (platform::SceneObject* clues = root.find("clues")) {
+    clues->accessibleGroup = true;
+    nameIfChanged(*clues, ui::kCluesName);
+  }
   GameAnnouncer& announcer = scene.own<GameAnnouncer>(game, system);
   platform::SceneObject& sound = *root.find("soundEnableButton");
   scene.onFrame([&game, &announcer, &sound] {

@@ -86,7 +86,7 @@ class CopiedNotice {
  public:
   CopiedNotice(SceneObject& root, platform::Scheduler& scheduler)
       : line_(
-            label(root, "copiedNotice", {40, 960, 640, 60}, ui::kShareCopied, 28, pal::kInk, true)),
+            label(root, "copiedNotice", {40, 950, 640, 84}, ui::kShareCopied, 28, pal::kInk, true)),
         scheduler_(scheduler) {
     line_.active = false;
   }
@@ -146,7 +146,7 @@ void placeInLandscape(ScreenPlacement& placement) {
                        {"play", {780, 200, 360, 120}},
                        {"playLevel", {700, 324, 520, 34}},
                        {"openShare", {780, 372, 360, 100}},
-                       {"copiedNotice", {640, 490, 640, 60}}});
+                       {"copiedNotice", {700, 480, 520, 84}}});
 }
 
 }  // namespace

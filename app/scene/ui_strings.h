@@ -100,6 +100,7 @@ inline constexpr const char* kBackName = "Артка";
 inline constexpr const char* kSoundOnName = "Үн: күйүк";
 inline constexpr const char* kSoundOffName = "Үн: өчүк";
 inline constexpr const char* kCoinsName = "Тыйын";
+inline constexpr const char* kCluesName = "Табышмактар";
 inline constexpr const char* kSlotName = "-орун: ";  // after the slot's number
 inline constexpr const char* kEmptyName = "бош";
 inline constexpr const char* kCoinsGained = "тыйын";  // after "+" and the number
@@ -108,7 +109,7 @@ inline constexpr const char* kOpened = "ачылды";     // after a revealed l
 inline constexpr const char* kWrongRow = "Туура эмес";
 
 inline constexpr const char* kAdMark = "Жарнама";
-inline constexpr const char* kAdBanner = "Сөз тап — күн сайын жаңы табышмак";
+inline constexpr const char* kAdBanner = "Сөз тап — 107 деңгээл";
 inline constexpr const char* kAdPromoTitle = "СӨЗ ТАП";
 inline constexpr const char* kAdPromoBody = "107 деңгээл. Досторуңузду да чакырыңыз!";
 inline constexpr const char* kAdRewardWait = "Сыйлыкка чейин";

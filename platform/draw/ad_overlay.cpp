@@ -5,6 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "platform/draw/focus_ring.h"
+#include "platform/text.h"
+
 namespace platform::draw {
 namespace {
 
@@ -50,11 +53,15 @@ Rect bannerRect(AdSize size, AdPosition position, ScreenSize screen) {
 
 namespace {
 
+// The whole seconds left of the rewarded ad's countdown, as shown.
+int secondsLeft(const HouseAds& ads) { return static_cast<int>(std::ceil(ads.rewardRemaining())); }
+
 // The card and what it holds are placed from the card's top left corner, the card centred
 // across the screen and, on a screen too low for it at its portrait height, down it too.
-void drawFullScreen(Painter& painter, const HouseAds& ads, ScreenSize screen) {
+void drawFullScreen(Painter& painter, const HouseAds& ads, const Letterbox& box) {
+  const ScreenSize screen = box.screen;
   const HouseAdContent& says = ads.content();
-  painter.fill({0, 0, screen.w, screen.h}, kAdBack, 0, false);
+  painter.fill(box.window(), kAdBack, 0, false);
   painter.text(says.mark, {30, 50, 200, 50}, {26, {200, 190, 240, 255}, false});
   const Rect close = adCloseControl(screen);
   painter.fill(close, {255, 255, 255, 60}, kCloseSize / 2, false);
@@ -77,7 +84,7 @@ void drawFullScreen(Painter& painter, const HouseAds& ads, ScreenSize screen) {
       painter.text(says.rewardDone, {x + 20, y + 520, 520, 80}, {40, kAdDone, true});
     } else {
       painter.text(says.rewardWait, {x + 20, y + 480, 520, 50}, {30, kAdInk, false});
-      const int seconds = static_cast<int>(std::ceil(ads.rewardRemaining()));
+      const int seconds = secondsLeft(ads);
       const Rect count{x + 230, y + 540, 100, 100};
       painter.fill(count, kAdAccent, 50, false);
       painter.text(std::to_string(seconds), count, {52, kWhite, true});
@@ -91,7 +98,8 @@ Rect adCloseControl(ScreenSize screen) {
   return {screen.w - kCloseSize - 24, 30, kCloseSize, kCloseSize};
 }
 
-void drawAds(Painter& painter, const HouseAds& ads, ScreenSize screen) {
+void drawAds(Painter& painter, const HouseAds& ads, const Letterbox& box, bool closeFocused) {
+  const ScreenSize screen = box.screen;
   if (auto banner = ads.banner()) {
     const Rect r = bannerRect(banner->first, banner->second, screen);
     painter.fill(r, kAdBack, 14, false);
@@ -100,7 +108,27 @@ void drawAds(Painter& painter, const HouseAds& ads, ScreenSize screen) {
     painter.text(ads.content().banner, {r.x + 172, r.y + 6, r.w - 182, r.h - 12},
                  {28, kWhite, false});
   }
-  if (ads.overlay() != HouseAds::Overlay::None) drawFullScreen(painter, ads, screen);
+  if (ads.overlay() == HouseAds::Overlay::None) return;
+  drawFullScreen(painter, ads, box);
+  if (closeFocused) drawFocusRing(painter, adCloseControl(screen));
+}
+
+std::vector<AccessibleNode> adAccessibleNodes(const HouseAds& ads, ScreenSize screen) {
+  if (ads.overlay() == HouseAds::Overlay::None) return {};
+  const HouseAdContent& says = ads.content();
+  const Rect whole{0, 0, screen.w, screen.h};
+  using Role = AccessibleNode::Role;
+  std::vector<AccessibleNode> nodes{{Role::Dialog, nullptr, -1, u16(says.mark), whole, true},
+                                    {Role::Text, nullptr, 0, u16(says.promoTitle), whole, true},
+                                    {Role::Text, nullptr, 0, u16(says.promoBody), whole, true}};
+  if (ads.overlay() == HouseAds::Overlay::Rewarded) {
+    const std::string status = ads.rewardEarned()
+                                   ? says.rewardDone
+                                   : says.rewardWait + " " + std::to_string(secondsLeft(ads));
+    nodes.push_back({Role::Text, nullptr, 0, u16(status), whole, true});
+  }
+  nodes.push_back({Role::Button, nullptr, 0, u16(says.close), adCloseControl(screen), true});
+  return nodes;
 }
 
 }  // namespace platform::draw

@@ -28,7 +28,27 @@ struct Letterbox {
   float logicalY(float py) const { return (py - offsetY) / scale; }
   float pixelX(float x) const { return offsetX + x * scale; }
   float pixelY(float y) const { return offsetY + y * scale; }
+  // The whole window in logical coordinates: the screen and the bars beside it.
+  Rect window() const {
+    return {-offsetX / scale, -offsetY / scale, screen.w + 2 * offsetX / scale,
+            screen.h + 2 * offsetY / scale};
+  }
   bool operator==(const Letterbox&) const = default;
 };
+
+struct WindowSize {
+  int w = 0, h = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+
+// A desktop window's first size on a work area of that many pixels: the shape of the logical
+// screen the area's own shape takes (landscape on a landscape monitor), as large as fits nine
+// tenths of the area, and never larger than the logical screen itself.
+inline WindowSize firstWindowSize(int areaWidth, int areaHeight) {
+  const ScreenSize screen = screenFor(areaWidth, areaHeight);
+  const float fit = std::min({1.0f, 0.9f * static_cast<float>(areaWidth) / screen.w,
+                              0.9f * static_cast<float>(areaHeight) / screen.h});
+  return {std::max(1, static_cast<int>(screen.w * fit)), std::max(1, static_cast<int>(screen.h * fit))};
+}
 
 }  // namespace platform::draw

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "platform/animation_names.h"
+#include "platform/draw/backdrop.h"
+#include "platform/draw/focus_ring.h"
 #include "platform/text.h"
 
 namespace platform::draw {
@@ -28,13 +30,6 @@ constexpr double kPulseBreaths = 3;  // then it rests: a screen that waits costs
 constexpr float kPulseGrowth = 0.05f;
 constexpr Color kWarning{200, 40, 40, 255};
 constexpr double kTwoPi = 6.283185307179586;
-// The focus ring: a light band round the control inside a dark one, so that it shows on the
-// light board and on dark or coloured controls alike.
-constexpr Color kRingLight{255, 255, 255, 255};
-constexpr Color kRingDark{20, 18, 36, 255};
-constexpr float kRingGap = 2;
-constexpr float kRingLightWidth = 3;
-constexpr float kRingDarkWidth = 6;
 
 float clamp01(double v) { return static_cast<float>(std::clamp(v, 0.0, 1.0)); }
 
@@ -79,7 +74,7 @@ void TreeRenderer::draw(const SceneObject& root, double now, const SceneObject* 
   animating_ = false;
   for (auto& [panel, seen] : seen_) seen = false;
   drawNode(root);
-  if (focused != nullptr && focused->activeInHierarchy()) drawFocusRing(focused->worldRect());
+  if (focused != nullptr && focused->activeInHierarchy()) drawFocusRing(painter_, focused->worldRect());
   // Panels not drawn this time are hidden: they grow in again when they next appear.
   for (auto it = seen_.begin(); it != seen_.end();) {
     if (!it->second) {
@@ -89,20 +84,6 @@ void TreeRenderer::draw(const SceneObject& root, double now, const SceneObject* 
       ++it;
     }
   }
-}
-
-// A band of `width` drawn `out` units outside `r`, as four bars.
-void TreeRenderer::drawFocusRing(const Rect& r) {
-  const auto band = [this, &r](float out, float width, Color color) {
-    const float x = r.x - out - width, y = r.y - out - width;
-    const float w = r.w + 2 * (out + width), h = r.h + 2 * (out + width);
-    painter_.fill({x, y, w, width}, color, 0, false);
-    painter_.fill({x, y + h - width, w, width}, color, 0, false);
-    painter_.fill({x, y + width, width, h - 2 * width}, color, 0, false);
-    painter_.fill({x + w - width, y + width, width, h - 2 * width}, color, 0, false);
-  };
-  band(kRingGap, kRingLightWidth, kRingLight);
-  band(kRingGap + kRingLightWidth, kRingDarkWidth, kRingDark);
 }
 
 void TreeRenderer::panelMotion(const SceneObject& node, float& scale, float& alpha) {
@@ -200,8 +181,14 @@ void TreeRenderer::drawNode(const SceneObject& node) {
 void TreeRenderer::drawParts(const SceneObject& node, const Rect& r) {
   if (node.image) {
     const ImagePart& image = *node.image;
-    if (image.sprite.path.empty() || !painter_.sprite(image.sprite.path, r)) {
-      painter_.fill(r, image.tint, image.radius, node.button.has_value());
+    const bool backdrop = box_ && isBackdrop(r, *box_);
+    const Rect place = backdrop ? box_->window() : r;
+    const bool picture = !image.sprite.path.empty();
+    if (backdrop && picture) {
+      painter_.fill(place, image.tint, 0, false);  // its picture lies on its own colour
+      painter_.sprite(image.sprite.path, place);
+    } else if (!picture || !painter_.sprite(image.sprite.path, place)) {
+      painter_.fill(place, image.tint, image.radius, node.button.has_value());
     }
   }
   if (node.text && !node.text->text.empty()) {

@@ -9,8 +9,10 @@
 // canvas.
 #pragma once
 
+#include <optional>
 #include <unordered_map>
 
+#include "platform/draw/letterbox.h"
 #include "platform/draw/painter.h"
 #include "platform/widget.h"
 
@@ -32,10 +34,12 @@ class TreeRenderer {
   void reset() { shownAt_.clear(); }
   // Takes effect from the next draw.
   void setReducedMotion(bool reduced) { reducedMotion_ = reduced; }
+  // The window the tree is drawn in: backdrops cover all of it (draw/backdrop.h). Until it is
+  // given, everything is drawn at its own place.
+  void fitTo(const Letterbox& box) { box_ = box; }
 
  private:
   void drawNode(const SceneObject& node);
-  void drawFocusRing(const Rect& r);
   void drawParts(const SceneObject& node, const Rect& r);
   // The panel's growth and fade since it appeared, or while it closes.
   void panelMotion(const SceneObject& node, float& scale, float& alpha);
@@ -44,6 +48,7 @@ class TreeRenderer {
                     float& warning);
 
   Painter& painter_;
+  std::optional<Letterbox> box_;
   double now_ = 0;
   const SceneObject* pressed_ = nullptr;
   bool animating_ = false;

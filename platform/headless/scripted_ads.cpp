@@ -6,6 +6,7 @@ namespace platform::headless {
 void ScriptedInterstitial::show() {
   ++shows;
   showing = true;
+  if (onShow) onShow();
 }
 
 void ScriptedInterstitial::close() {

@@ -2,6 +2,7 @@
 // when it is closed and when its reward is earned; every call the app makes is recorded.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ class ScriptedInterstitial : public InterstitialAd {
   bool loaded = false;
   bool showing = false;
   bool destroyed = false;
+  std::function<void()> onShow;  // scripting: runs when the app shows it
 };
 
 class ScriptedRewarded : public RewardedAd {
@@ -67,6 +69,11 @@ class ScriptedAds : public Ads, public AdScreen {
   std::shared_ptr<InterstitialAd> createInterstitial(const std::string& adUnitId) override;
   std::shared_ptr<RewardedAd> createRewarded(const std::string& adUnitId) override;
 
+  // What the app reported of the player's play (-1: no count reported).
+  void reportLevelsSolved(int total) override { levelsSolved = total; }
+  void reportPlaying(bool onPlayScreen) override { playing = onPlayScreen; }
+  void reportHintBought() override { ++hintsBought; }
+
   // Scripting: finishes the initialisation, calling the app's completion callback.
   void completeInitialization();
 
@@ -77,6 +84,9 @@ class ScriptedAds : public Ads, public AdScreen {
   bool covering() const override;
 
   int initializations = 0;
+  int levelsSolved = -1;
+  bool playing = false;
+  int hintsBought = 0;
   std::vector<std::shared_ptr<ScriptedBanner>> banners;
   std::vector<std::shared_ptr<ScriptedInterstitial>> interstitials;
   std::vector<std::shared_ptr<ScriptedRewarded>> rewardeds;

@@ -64,12 +64,9 @@ void firstWindowSize(int& w, int& h) {
     h = 800;
     return;
   }
-  h = std::min(static_cast<int>(kLogicalHeight), usable.h * 9 / 10);
-  w = h * 9 / 16;
-  if (w > usable.w) {
-    w = usable.w;
-    h = w * 16 / 9;
-  }
+  const draw::WindowSize size = draw::firstWindowSize(usable.w, usable.h);
+  w = size.w;
+  h = size.h;
 }
 
 // On Linux a GPU shows up as a DRM device. Without one, the only "accelerated" renderer is
@@ -337,6 +334,7 @@ void SdlApp::fitWindow() {
     SDL_RenderSetScale(renderer_, static_cast<float>(drawScale_), static_cast<float>(drawScale_));
   }
   box_ = draw::Letterbox::fit(drawn.w, drawn.h);
+  tree_->fitTo(box_);
   stack_.engine->setScreen(box_.screen);
 }
 
@@ -350,17 +348,12 @@ void SdlApp::render() {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, 255);
   SDL_RenderClear(renderer_);
-  // Nothing is drawn into the bars.
-  const SDL_Rect screen{static_cast<int>(std::floor(box_.offsetX)),
-                        static_cast<int>(std::floor(box_.offsetY)),
-                        static_cast<int>(std::ceil(box_.screen.w * box_.scale)),
-                        static_cast<int>(std::ceil(box_.screen.h * box_.scale))};
-  SDL_RenderSetClipRect(renderer_, &screen);
+  // The backdrops cover the bars (draw/backdrop.h); the rest lies on the screen.
   Engine& engine = *stack_.engine;
   if (engine.hasScene()) {
     tree_->draw(engine.scene().root(), engine.now(), loop_->pressed(), engine.focused());
   }
-  draw::drawAds(*painter_, *stack_.ads, box_.screen);
+  draw::drawAds(*painter_, *stack_.ads, box_, loop_->adCloseFocused());
   draw::drawNotices(*painter_, notices_, options_.notices, box_.screen);
 }
 

@@ -62,6 +62,9 @@ EM_JS(void, soz_a11y_update, (const char* json), {
 });
 // clang-format on
 
+// The first id of the ad's nodes, counting down: no address is negative.
+constexpr double kAdNodeIds = -1;
+
 // An object's id for the page: its address, which stays the same while it lives.
 double idOf(const SceneObject* object) {
   return static_cast<double>(reinterpret_cast<std::uintptr_t>(object));
@@ -70,6 +73,7 @@ double idOf(const SceneObject* object) {
 const char* roleName(AccessibleNode::Role role) {
   switch (role) {
     case AccessibleNode::Role::Dialog: return "dialog";
+    case AccessibleNode::Role::Group: return "group";
     case AccessibleNode::Role::Button: return "button";
     case AccessibleNode::Role::Text: return "text";
   }
@@ -101,12 +105,13 @@ Browser::Browser(SceneBuilder builder, Options options)
     : builder_(std::move(builder)), options_(options), notices_(options_.notices) {
   instance = this;
   stack_.files = std::make_unique<StorageFiles>(
-      options_.storageName, StorageFiles::Events{[this](bool stored) { notices_.written(stored); },
-                                                 [this] { notices_.superseded(); }});
+      options_.storageName,
+      StorageFiles::Events{[this](bool stored) { notices_.written(stored); },
+                           [this] { notices_.storageUnavailable(); },
+                           [this] { notices_.superseded(); }});
   stack_.system = std::make_unique<PageSystem>();
   stack_.audio = std::make_unique<WebAudio>();
   stack_.random = std::make_unique<SeededRandom>(options_.seed);
-  if (!stack_.files->persistent()) notices_.storageUnavailable();
 }
 
 Browser::~Browser() {
@@ -114,11 +119,16 @@ Browser::~Browser() {
   if (instance == this) instance = nullptr;
 }
 
-void Browser::run() { notices_.claimTab(options_.storageName, stack_.files->claimKey()); }
+void Browser::run() { notices_.claimTab(options_.storageName); }
 
+// The game reads its files as it starts: they are read from the browser's storage first.
 void Browser::start() {
+  stop();
   endGame();
-  stack_.files->claim();
+  stack_.files->claim([this] { begin(); });
+}
+
+void Browser::begin() {
   // The ads and the phone hold handlers of the game that ended: new ones for the new game.
   stack_.ads = std::make_unique<HouseAds>(options_.ads);
   stack_.shareTarget = std::make_unique<PageShare>(*stack_.system);
@@ -136,6 +146,7 @@ void Browser::start() {
 }
 
 void Browser::stop() {
+  stack_.files->abandonClaim();
   playing_ = false;
   inputs_.clear();
   sleep();
@@ -214,34 +225,51 @@ void Browser::draw() {
   if (engine.hasScene()) {
     painter_.draw(engine.scene().root(), engine.now(), loop_->pressed(), engine.focused());
   }
-  draw::drawAds(canvas_, *stack_.ads, canvas_.letterbox().screen);
+  draw::drawAds(canvas_, *stack_.ads, canvas_.letterbox(), loop_->adCloseFocused());
   canvas_.end();
   publishAccessibleTree();
 }
 
-// While a full-screen ad covers the game, the layer holds nothing: the ad takes no reader.
+// While a full-screen ad covers the game, the layer holds the ad's dialog alone, with the
+// focus on its close control.
 void Browser::publishAccessibleTree() {
   Engine& engine = *stack_.engine;
   PublishedTree tree{{}, engine.focused(), canvas_.letterbox()};
-  if (engine.hasScene() && !stack_.ads->covering()) {
+  if (stack_.ads->covering()) {
+    tree.nodes = draw::adAccessibleNodes(*stack_.ads, canvas_.letterbox().screen);
+    tree.focused = nullptr;
+  } else if (engine.hasScene()) {
     tree.nodes = accessibleTree(engine.scene().root());
   }
   if (published_ == tree) return;
+  // The ad's nodes name no widget: they take ids no widget's address can be, and its close
+  // control has the focus.
+  const auto idAt = [&tree](std::size_t n) {
+    const AccessibleNode& node = tree.nodes[n];
+    return node.object ? idOf(node.object) : kAdNodeIds - static_cast<double>(n);
+  };
+  std::optional<double> focused;
+  if (tree.focused != nullptr) focused = idOf(tree.focused);
+  for (std::size_t n = 0; n < tree.nodes.size(); ++n) {
+    const AccessibleNode& node = tree.nodes[n];
+    if (node.object == nullptr && node.role == AccessibleNode::Role::Button) focused = idAt(n);
+  }
   JsonWriter json;
   json.beginObject()
       .member("scale", tree.box.scale)
       .member("offsetX", tree.box.offsetX)
       .member("offsetY", tree.box.offsetY)
       .key("focused");
-  if (tree.focused != nullptr) {
-    json.value(idOf(tree.focused));
+  if (focused) {
+    json.value(*focused);
   } else {
     json.null();
   }
   json.key("nodes").beginArray();
-  for (const AccessibleNode& node : tree.nodes) {
+  for (std::size_t n = 0; n < tree.nodes.size(); ++n) {
+    const AccessibleNode& node = tree.nodes[n];
     json.beginObject()
-        .member("id", idOf(node.object))
+        .member("id", idAt(n))
         .member("role", roleName(node.role))
         .member("parent", node.parent)
         .member("name", toUtf8(node.name))
@@ -258,6 +286,7 @@ void Browser::publishAccessibleTree() {
 }
 
 SceneObject* Browser::controlById(double id) {
+  if (stack_.ads->covering()) return nullptr;
   Engine& engine = *stack_.engine;
   if (!engine.hasScene()) return nullptr;
   for (const AccessibleNode& node : accessibleTree(engine.scene().root())) {
@@ -272,8 +301,9 @@ SceneObject* Browser::controlById(double id) {
 // the pointer's path (and is refused where a pointer's would be).
 void Browser::activate(double id) {
   SceneObject* control = controlById(id);
-  if (control == nullptr) return;
-  const Rect r = control->worldRect();
+  const bool adClose = id <= kAdNodeIds && stack_.ads->covering();
+  if (control == nullptr && !adClose) return;
+  const Rect r = adClose ? draw::adCloseControl(canvas_.letterbox().screen) : control->worldRect();
   constexpr int kLayerPointer = -1;  // no pointer of the page's has this id
   queue(Input::down(kLayerPointer, r.x + r.w / 2, r.y + r.h / 2));
   queue(Input::up(kLayerPointer, r.x + r.w / 2, r.y + r.h / 2));
@@ -300,6 +330,7 @@ void Browser::focus(bool hasFocus) { queue(Input::focusChange(hasFocus)); }
 
 void Browser::resize(int pixelWidth, int pixelHeight) {
   canvas_.resize(pixelWidth, pixelHeight);
+  painter_.fitTo(canvas_.letterbox());
   // Before the tab holds the game there is no engine yet; start() lays it out then.
   if (stack_.engine) stack_.engine->setScreen(canvas_.letterbox().screen);
   wake();

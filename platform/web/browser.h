@@ -2,16 +2,16 @@
 // services on the browser's own APIs, around the shared engine loop.
 //
 // Each service of the headless backend has its browser form: preferences and the save file
-// in localStorage (storage_files.h), written synchronously before the call returns, or in
-// memory where the browser keeps no site data, which the page tells (page_notices.h); sound
+// in memory, written through to IndexedDB (storage_files.h), or in memory only where the
+// browser keeps no site data, which the page tells (page_notices.h); sound
 // through Web Audio (web_audio.h); sprites as SVG images the browser draws (canvas.h); the
 // host system in page_system.h; the desktop's house ads (platform/house_ads.h); and, since a
 // browser has no Android, the simulated device (platform/simulated_android.h), whose share
 // intents open the browser's share sheet or the messaging app's page (page_share.h).
 //
-// One tab plays at a time: the game starts once the page hands this tab the game, and
-// stops, its last frame left on screen, when another tab takes it; taken back, it starts
-// again from the stored files.
+// One tab plays at a time: the game starts once the page hands this tab the game and its
+// files have been read, and stops, its last frame left on screen, when another tab takes it;
+// taken back, it starts again from the stored files.
 // After each drawn frame the page's accessible layer gets the screen as a screen reader should
 // see it (platform/accessible_tree.h), when that changed; its controls tap and focus through
 // the same loop as the pointer and the keys.
@@ -50,7 +50,7 @@ namespace platform::web {
 class Browser {
  public:
   struct Options {
-    std::string storageName;  // starts the localStorage key of each of the game's files
+    std::string storageName;  // names the game's stored files and its tab lock
     int firstScene = 0;
     std::optional<std::uint64_t> seed;  // none: drawn from the browser's entropy
     HouseAdSettings ads;
@@ -65,8 +65,8 @@ class Browser {
 
   // Asks the page for the game and returns; the page drives everything from then on.
   void run();
-  // The page hands this tab the game: it starts from the stored files, ending the game
-  // that stop() left.
+  // The page hands this tab the game: it starts from the stored files once they are read,
+  // ending the game that stop() left.
   void start();
   // Another tab plays: no more frames, and input is dropped.
   void stop();
@@ -109,6 +109,8 @@ class Browser {
   bool busy() const;
   void sleep();
 
+  // The files are read: the game starts.
+  void begin();
   void endGame();
 
   SceneBuilder builder_;

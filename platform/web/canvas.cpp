@@ -11,9 +11,8 @@ extern "C" {
 // restored).
 int soz_canvas_take_stale();
 // Opens a frame's painting, clipped to `count` rectangles of four ints each (x0, y0, x1, y1),
-// or the whole canvas when there are none: fills them with the bars' colour, then clips to the
-// logical screen.
-void soz_canvas_open(const int* rects, int count, float left, float top, float width, float height);
+// or the whole canvas when there are none: fills them with the bars' colour.
+void soz_canvas_open(const int* rects, int count);
 void soz_canvas_close();
 void soz_canvas_fill(float x, float y, float w, float h, int restW, int restH, float logicalW,
                      float logicalH, float radius, int shaded, int r, int g, int b, int a,
@@ -41,9 +40,8 @@ int restPixels(float logical, float scale) {
 
 void Canvas::resize(int pixelWidth, int pixelHeight) {
   box_ = draw::Letterbox::fit(pixelWidth, pixelHeight);
-  screen_ = draw::touchedPixels(box_.offsetX, box_.offsetY, box_.screen.w * box_.scale,
-                                box_.screen.h * box_.scale)
-                .intersected({0, 0, pixelWidth, pixelHeight});
+  // The backdrops cover the bars too (draw/backdrop.h): the whole canvas is drawn on.
+  screen_ = {0, 0, pixelWidth, pixelHeight};
   stale_ = true;
   loaded_.clear();  // the sizes at rest have changed
 }
@@ -65,8 +63,7 @@ void Canvas::end() {
   }
   std::vector<int> corners;
   for (const draw::PixelRect& r : regions) corners.insert(corners.end(), {r.x0, r.y0, r.x1, r.y1});
-  soz_canvas_open(corners.data(), static_cast<int>(regions.size()), box_.offsetX, box_.offsetY,
-                  box_.screen.w * box_.scale, box_.screen.h * box_.scale);
+  soz_canvas_open(corners.data(), static_cast<int>(regions.size()));
   for (const Command& command : frame_) {
     const bool touches =
         stale_ || std::any_of(regions.begin(), regions.end(), [&](const draw::PixelRect& r) {

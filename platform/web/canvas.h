@@ -73,7 +73,7 @@ class Canvas : public draw::Painter {
   void paint(const Command& command) const;
 
   draw::Letterbox box_;
-  draw::PixelRect screen_;  // the canvas pixels the logical screen may touch
+  draw::PixelRect screen_;  // the canvas pixels a frame may touch: all of them
   bool stale_ = true;       // the canvas holds nothing that can be kept
   std::vector<Group> groups_;
   std::vector<Command> frame_;  // being recorded

@@ -89,7 +89,7 @@ mergeInto(LibraryManager.library, {
   },
 
   soz_canvas_open__deps: ['$sozCanvas'],
-  soz_canvas_open: function (rects, count, left, top, width, height) {
+  soz_canvas_open: function (rects, count) {
     const ctx = sozCanvas().ctx;
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -108,9 +108,6 @@ mergeInto(LibraryManager.library, {
       ctx.clip();
       ctx.fill();
     }
-    ctx.beginPath();
-    ctx.rect(left, top, width, height);
-    ctx.clip();
   },
 
   soz_canvas_close__deps: ['$sozCanvas'],

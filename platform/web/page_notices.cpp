@@ -17,10 +17,9 @@ EM_JS(void, soz_notice_hide, (const char* id), { window.soz.notice.hide(UTF8ToSt
 // clang-format on
 
 // clang-format off
-EM_JS(void, soz_tab_claim, (const char* lock, const char* claimKey, const char* elsewhere,
-                            const char* playHere), {
-  window.soz.tabs.claim({ lock: UTF8ToString(lock), claimKey: UTF8ToString(claimKey),
-                         openElsewhere: UTF8ToString(elsewhere), playHere: UTF8ToString(playHere) });
+EM_JS(void, soz_tab_claim, (const char* lock, const char* elsewhere, const char* playHere), {
+  window.soz.tabs.claim({ lock: UTF8ToString(lock), openElsewhere: UTF8ToString(elsewhere),
+                         playHere: UTF8ToString(playHere) });
 });
 // clang-format on
 
@@ -42,9 +41,8 @@ void PageNotices::written(bool stored) {
   failing_ = !stored;
 }
 
-void PageNotices::claimTab(const std::string& lock, const std::string& claimKey) const {
-  soz_tab_claim(lock.c_str(), claimKey.c_str(), texts_.openElsewhere.c_str(),
-                texts_.playHere.c_str());
+void PageNotices::claimTab(const std::string& lock) const {
+  soz_tab_claim(lock.c_str(), texts_.openElsewhere.c_str(), texts_.playHere.c_str());
 }
 
 void PageNotices::superseded() const { soz_tab_superseded(); }

@@ -15,7 +15,7 @@ class PageNotices {
  public:
   explicit PageNotices(StorageNotices texts) : texts_(std::move(texts)) {}
 
-  // Once, at start, when the files live in memory only.
+  // Once, when the files come to live in memory only.
   void storageUnavailable();
   // Each write's outcome: the first failure is told, and the notice goes when a write
   // succeeds again.
@@ -23,9 +23,8 @@ class PageNotices {
 
   // Asks the page for the game: it calls soz_start once this tab may play (at once, or when
   // the player takes the game over from another tab) and soz_stop when another tab takes
-  // it. `lock` names the game among the site's tabs; `claimKey` is the storage item a
-  // claiming tab changes.
-  void claimTab(const std::string& lock, const std::string& claimKey) const;
+  // it. `lock` names the game among the site's tabs.
+  void claimTab(const std::string& lock) const;
   // A write found that another tab claimed the files.
   void superseded() const;
 

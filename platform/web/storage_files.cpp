@@ -1,166 +1,110 @@
-// Files as base64 items in localStorage, or in memory where the browser keeps no site data.
+// Files in the page's memory, written through to IndexedDB or localStorage (storage_files.js).
 #include "platform/web/storage_files.h"
 
 #include <emscripten/emscripten.h>
 
-#include <charconv>
-#include <limits>
+#include <utility>
 
-#include "platform/web/base64.h"
 #include "platform/web/scope_name.h"
+
+extern "C" {
+// storage_files.js
+void soz_store_open(const char* name, const char* legacy);
+void soz_store_claim(int request);
+int soz_store_length(const char* path);
+void soz_store_copy(const char* path, std::uint8_t* out);
+int soz_store_write(const char* path, const std::uint8_t* bytes, int size);
+int soz_store_move(const char* from, const char* to);
+}
 
 namespace platform::web {
 namespace {
 
-// Every use of localStorage can throw: reading the property where site data is blocked,
-// setItem when the quota is exhausted. Each call catches: a read that throws finds nothing,
-// a write that throws fails.
-// clang-format off
-EM_JS(int, soz_storage_usable, (), {
-  try {
-    window.localStorage.getItem("");
-    return 1;
-  } catch (e) {
-    return 0;
-  }
-});
+StorageFiles* current = nullptr;  // the page's one store, for the entry points below
 
-// The item's length in UTF-8 bytes, or -1 when there is none.
-EM_JS(int, soz_storage_length, (const char* key), {
-  try {
-    const text = localStorage.getItem(UTF8ToString(key));
-    return text === null ? -1 : lengthBytesUTF8(text);
-  } catch (e) {
-    return -1;
-  }
-});
-
-// Copies the item, and a terminating zero, into the `size` bytes at `out`.
-EM_JS(void, soz_storage_copy, (const char* key, char* out, int size), {
-  try {
-    stringToUTF8(localStorage.getItem(UTF8ToString(key)) || "", out, size);
-  } catch (e) {
-    stringToUTF8("", out, size);
-  }
-});
-
-EM_JS(int, soz_storage_set, (const char* key, const char* text), {
-  try {
-    localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
-    return 1;
-  } catch (e) {
-    return 0;
-  }
-});
-
-EM_JS(void, soz_storage_remove, (const char* key), {
-  try {
-    localStorage.removeItem(UTF8ToString(key));
-  } catch (e) {
-  }
-});
-// clang-format on
+// The codes of storage_files.js's sozStoreOutcome.
+enum Outcome { kFailed = 0, kStored = 1, kMemoryOnly = 2, kSuperseded = 3 };
 
 }  // namespace
 
-StorageFiles::StorageFiles(std::string name, Events events)
-    : name_(std::move(name)), events_(std::move(events)) {
-  persistent_ = soz_storage_usable() != 0;
+StorageFiles::StorageFiles(const std::string& name, Events events) : events_(std::move(events)) {
+  current = this;
+  soz_store_open(name.c_str(), legacyName(name).c_str());
 }
 
-void StorageFiles::claim() {
-  if (!persistent_) return;
-  const long long stored = storedClaim();
-  // A claim that cannot be stored leaves the count as it is, and this tab owns the files as
-  // long as no other tab counts it up.
-  const long long next = stored < std::numeric_limits<long long>::max() ? stored + 1 : 1;
-  claim_ = setItem(claimKey(), std::to_string(next)) ? next : stored;
+StorageFiles::~StorageFiles() {
+  if (current == this) current = nullptr;
 }
 
-bool StorageFiles::exists(const std::string& path) const { return fileItem(path).has_value(); }
+void StorageFiles::claim(std::function<void()> claimed) {
+  claimed_ = std::move(claimed);
+  soz_store_claim(++claims_);
+}
+
+void StorageFiles::claimDone(int request) {
+  if (request != claims_ || !claimed_) return;
+  auto claimed = std::exchange(claimed_, nullptr);
+  claimed();
+}
+
+void StorageFiles::outcome(int code) {
+  switch (code) {
+    case kFailed:
+    case kStored:
+      if (events_.written) events_.written(code == kStored);
+      break;
+    case kMemoryOnly:
+      if (events_.memoryOnly) events_.memoryOnly();
+      break;
+    case kSuperseded:
+      if (events_.superseded) events_.superseded();
+      break;
+    default: break;
+  }
+}
+
+bool StorageFiles::exists(const std::string& path) const {
+  return soz_store_length(path.c_str()) != -1;
+}
 
 FileRead StorageFiles::read(const std::string& path, std::size_t limit) const {
-  auto text = fileItem(path);
-  if (!text) return {FileRead::Status::Absent, {}};
-  if (text->size() / 4 * 3 > limit + 2) return {FileRead::Status::TooLarge, {}};
-  auto bytes = fromBase64(*text);
+  const int length = soz_store_length(path.c_str());
+  if (length == -1) return {FileRead::Status::Absent, {}};
   // An item that is not base64 is no file the game wrote.
-  if (!bytes) return {FileRead::Status::NotAFile, {}};
-  if (bytes->size() > limit) return {FileRead::Status::TooLarge, {}};
-  return {FileRead::Status::Read, std::move(*bytes)};
+  if (length < 0) return {FileRead::Status::NotAFile, {}};
+  if (static_cast<std::size_t>(length) > limit) return {FileRead::Status::TooLarge, {}};
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+  soz_store_copy(path.c_str(), bytes.data());
+  return {FileRead::Status::Read, std::move(bytes)};
 }
 
 bool StorageFiles::write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  return owned() && store(key(path), toBase64(bytes));
+  return owned(soz_store_write(path.c_str(), bytes.data(), static_cast<int>(bytes.size())));
 }
 
 bool StorageFiles::move(const std::string& from, const std::string& to) {
-  if (!owned() || item(key(to))) return false;
-  auto text = fileItem(from);
-  if (!text || !store(key(to), *text)) return false;
-  // A file set aside from where builds before kept it goes from there too.
-  removeItem(key(from));
-  removeItem(legacyKey(from));
-  return true;
+  // A copy set aside never replaces an earlier one.
+  if (!exists(from) || exists(to)) return false;
+  return owned(soz_store_move(from.c_str(), to.c_str()));
 }
 
-std::string StorageFiles::legacyKey(const std::string& path) const {
-  return legacyName(name_) + ":" + path;
-}
-
-std::optional<std::string> StorageFiles::fileItem(const std::string& path) const {
-  auto text = item(key(path));
-  if (!text) text = item(legacyKey(path));
-  return text;
-}
-
-std::optional<std::string> StorageFiles::item(const std::string& key) const {
-  if (!persistent_) {
-    auto it = memory_.find(key);
-    if (it == memory_.end()) return std::nullopt;
-    return it->second;
-  }
-  // Both calls run in one task of the page, in which no other tab's write lands.
-  const int length = soz_storage_length(key.c_str());
-  if (length < 0) return std::nullopt;
-  std::string text(static_cast<std::size_t>(length), '\0');
-  soz_storage_copy(key.c_str(), text.data(), length + 1);
-  return text;
-}
-
-bool StorageFiles::setItem(const std::string& key, const std::string& text) {
-  if (!persistent_) {
-    memory_[key] = text;
-    return true;
-  }
-  return soz_storage_set(key.c_str(), text.c_str()) != 0;
-}
-
-void StorageFiles::removeItem(const std::string& key) {
-  if (!persistent_) {
-    memory_.erase(key);
-    return;
-  }
-  soz_storage_remove(key.c_str());
-}
-
-long long StorageFiles::storedClaim() const {
-  const std::string text = item(claimKey()).value_or("0");
-  long long count = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-  return error == std::errc{} && end == text.data() + text.size() ? count : 0;
-}
-
-bool StorageFiles::owned() {
-  if (!persistent_ || storedClaim() == claim_) return true;
+bool StorageFiles::owned(int accepted) {
+  if (accepted != 0) return true;
   if (events_.superseded) events_.superseded();
   return false;
 }
 
-bool StorageFiles::store(const std::string& key, const std::string& text) {
-  const bool stored = setItem(key, text);
-  if (persistent_ && events_.written) events_.written(stored);
-  return stored;
+}  // namespace platform::web
+
+// ---- Entry points of storage_files.js --------------------------------------------------------
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void soz_storage_claimed(int request) {
+  if (platform::web::current != nullptr) platform::web::current->claimDone(request);
 }
 
-}  // namespace platform::web
+EMSCRIPTEN_KEEPALIVE void soz_storage_outcome(int code) {
+  if (platform::web::current != nullptr) platform::web::current->outcome(code);
+}
+
+}  // extern "C"

@@ -1,22 +1,22 @@
-// The persistent data directory in the browser: each file is one localStorage item holding
-// its bytes in base64. localStorage writes are synchronous, so a save is stored before the
-// call returns, and each item is replaced whole, so a reader sees the old bytes or the new.
+// The persistent data directory in the browser. The files live in the page's memory, where
+// every read finds them, and each write goes on to the browser's storage (storage_files.js):
+// IndexedDB, or localStorage where IndexedDB is refused, each file replaced whole, so a
+// reader sees the old bytes or the new. A write returns at once; its outcome comes later,
+// when the browser has committed it or refused it, and goes to the page's notices.
 //
-// Where the browser keeps no site data (blocked cookies make every use of localStorage
-// throw), the files live in memory for as long as the page is open.
+// Where the browser keeps no site data, or the storage is full before anything was saved,
+// the files stay in memory for as long as the page is open.
 //
-// Several tabs share one localStorage. The tab that plays claims the files: it counts one
-// up in an item of its own beside them, and every later write first checks that the count
-// is still its own, so a tab that another has replaced writes nothing.
+// Several tabs share the storage. The tab that plays claims the files: reading them and
+// counting one up happen in one transaction, and every write checks in its own that the
+// count is still this tab's, so a tab that another has replaced writes nothing.
 //
-// What it cannot do: it has no real directory; the quota (a few megabytes per site) bounds
-// the files, and a write over the quota fails with the old item intact.
+// What it cannot do: it has no real directory, and the files are read only when the game
+// claims them, before it starts.
 #pragma once
 
 #include <functional>
-#include <map>
 #include <string>
-#include <utility>
 
 #include "platform/services.h"
 
@@ -24,55 +24,49 @@ namespace platform::web {
 
 class StorageFiles : public Files {
  public:
-  // What becomes of writes, for the page to tell the player.
+  // What becomes of the files, for the page to tell the player.
   struct Events {
-    std::function<void(bool)> written;  // a write to localStorage succeeded (true) or failed
+    std::function<void(bool)> written;  // a write was committed (true) or refused
+    std::function<void()> memoryOnly;   // from now on the files live in memory only
     std::function<void()> superseded;   // another tab claimed the files: nothing was written
   };
 
-  // Every item's key starts with `name` and a colon, so the files of one app keep apart
-  // from what else the site stores.
-  StorageFiles(std::string name, Events events);
+  // `name` keeps the game's files apart from what else the site stores, and from the game's
+  // in other folders of the site (scope_name.h); storage_files.js makes every name from it.
+  // Starts opening the browser's storage.
+  StorageFiles(const std::string& name, Events events);
+  ~StorageFiles() override;
+  StorageFiles(const StorageFiles&) = delete;
+  StorageFiles& operator=(const StorageFiles&) = delete;
 
-  // False when the files are kept in memory only.
-  bool persistent() const { return persistent_; }
-  // Makes this tab the one that writes the files, until another tab claims them.
-  void claim();
-  // The item that counts the claims.
-  std::string claimKey() const { return name_ + "#claim"; }
+  // Reads the files afresh and makes this tab the one that writes them, then calls `claimed`
+  // from a later task of the page. A claim made before it was done is forgotten.
+  void claim(std::function<void()> claimed);
+  // Forgets the claim in progress: its `claimed` is not called.
+  void abandonClaim() { claimed_ = nullptr; }
 
   bool exists(const std::string& path) const override;
   FileRead read(const std::string& path, std::size_t limit) const override;
+  // True once the bytes are the file's in memory; the outcome of storing them follows.
   bool write(const std::string& path, const std::vector<std::uint8_t>& bytes) override;
   bool move(const std::string& from, const std::string& to) override;
 
-  // The directory the paths name: only the start of every item's key.
+  // The directory the paths name: only the start of every file's key.
   std::string persistentDataPath() const override { return "/persistent"; }
   char separator() const override { return '/'; }
 
+  // ---- From the page (storage_files.js) -------------------------------------------------------
+  void claimDone(int request);
+  // One of sozStoreOutcome's codes.
+  void outcome(int code);
+
  private:
-  // The localStorage item that holds the file at `path`.
-  std::string key(const std::string& path) const { return name_ + ":" + path; }
-  // Where builds before names carried the page's folder kept it (scope_name.h).
-  std::string legacyKey(const std::string& path) const;
+  // True when the write may go on; tells the page when another tab owns the files.
+  bool owned(int accepted);
 
-  // The file's item, or, while this folder has none, the one that builds before names carried
-  // the folder kept (scope_name.h).
-  std::optional<std::string> fileItem(const std::string& path) const;
-  std::optional<std::string> item(const std::string& key) const;
-  bool setItem(const std::string& key, const std::string& text);
-  void removeItem(const std::string& key);
-  long long storedClaim() const;
-  // Whether this tab still owns the files; tells the page when it does not.
-  bool owned();
-  // Stores one item as a write of the files, and tells the page how it went.
-  bool store(const std::string& key, const std::string& text);
-
-  std::string name_;
   Events events_;
-  bool persistent_;
-  long long claim_ = 0;                        // this tab's claim; 0 before it claimed
-  std::map<std::string, std::string> memory_;  // the items, when not persistent
+  std::function<void()> claimed_;
+  int claims_ = 0;  // the claims asked for; the last one is the one that counts
 };
 
 }  // namespace platform::web

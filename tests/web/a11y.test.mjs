@@ -1,10 +1,11 @@
 // The page as a screen reader and a keyboard meet it, read through the browser's own
 // accessibility interface: the roles and names on the title and game screens, an answer
 // slot's name after a letter is placed, the live region after a win, activation of the
-// accessible controls, and keyboard play with Tab and Enter.
+// accessible controls, keyboard play with Tab and Enter, the clues' group, used-up letters
+// left out, the focus taken into a dialog and given back, and the full-screen ad's dialog.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { gameReady, launch, letters, open, phone, tapAt } from './phone.mjs';
+import { gameReady, launch, letters, open, pass, passUntil, phone, stopClock, tapAt } from './phone.mjs';
 
 let run;
 before(async () => { run = await launch(); });
@@ -185,6 +186,86 @@ describe('the page read aloud', () => {
     await page.locator('#a11y [role=button][aria-label="1-орун: К"]').focus();
     await page.keyboard.press('Enter');
     await waitForRead(page, 'button 1-орун: бош');
+    await context.close();
+  });
+
+  test('the clues are one group, and a letter button leaves the tree while its letter is out', async () => {
+    const { context, page } = await phonePage();
+    await play(page);
+    await waitForRead(page, 'group Табышмактар');
+    const inGroup = await page.evaluate(() =>
+      [...document.querySelectorAll('#a11y [role=group][aria-label="Табышмактар"] .a11y-text')]
+        .map((e) => e.textContent));
+    assert.equal(inGroup.length, 4, inGroup.join(' | '));
+    const buttons = async () => (await readOut(page)).filter((l) => l.startsWith('button '));
+    const before = await buttons();
+    await activate(page, 'К');
+    await waitForRead(page, 'button 1-орун: К');
+    const after = await buttons();
+    assert.equal(after.length, before.length - 1, after.join(' | '));
+    assert.ok(!after.includes('button бош'));
+    await activate(page, '1-орун: К');
+    await waitForRead(page, 'button 1-орун: бош');
+    assert.deepEqual(await buttons(), before);
+    await context.close();
+  });
+
+  test('a dialog takes the focus to its first control and gives it back when it closes', async () => {
+    const { context, page } = await phonePage();
+    await play(page);
+    // A screen reader's cursor on the control, then its activation.
+    const help = page.locator('#a11y [role=button][aria-label="Жардам"]');
+    await help.focus();
+    await help.dispatchEvent('click');
+    await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === 'Ооба');
+    await activate(page, 'Жок');
+    await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === 'Жардам');
+
+    // The keys: Enter on the focused control opens its dialog with the focus inside.
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === 'Ооба');
+    await page.keyboard.press('Tab');
+    await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === 'Жок');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === 'Жардам');
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('a full-screen ad reads as a dialog with its countdown, has the focus, and Escape closes it', async () => {
+    // The page's clock is the test's once the game is up, so the countdown waits for the test.
+    const context = await run.browser.newContext(phone);
+    await context.clock.install();
+    const page = await open(context, run.url);
+    await play(page);
+    await stopClock(page);
+    const readAfterFrames = async (holds) => {
+      for (;;) {
+        const lines = await readOut(page);
+        if (holds(lines)) return lines;
+        await pass(page, 50);
+      }
+    };
+    await activate(page, 'Акысыз');
+    await readAfterFrames((lines) => lines.includes('button Көрүү'));
+    // Until the ad has loaded, the watch control shows nothing.
+    let lines = [];
+    while (!lines.includes('dialog Жарнама')) {
+      await activate(page, 'Көрүү');
+      await pass(page, 100);
+      lines = await readOut(page);
+    }
+    assert.ok(lines.includes('button Жабуу'), lines.join(' | '));
+    assert.ok(lines.includes('StaticText Сыйлыкка чейин 5'), lines.join(' | '));
+    assert.ok(!lines.includes('button Артка'), 'the game lies beneath the ad');
+    await passUntil(page, () => document.activeElement.getAttribute('aria-label') === 'Жабуу');
+    await pass(page, 1000);
+    assert.ok((await readOut(page)).includes('StaticText Сыйлыкка чейин 4'), 'the countdown as text');
+    await page.keyboard.press('Escape');  // closed early: the offer tells what that costs
+    lines = await readAfterFrames((read) =>
+      read.includes('StaticText Тамга ачуу үчүн жарнаманы аягына чейин көрүңүз'));
+    assert.ok(!lines.includes('dialog Жарнама'), 'Escape closed the ad');
+    assert.deepEqual(page.errors, []);
     await context.close();
   });
 });

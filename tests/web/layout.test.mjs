@@ -1,6 +1,7 @@
 // The game on a phone held on its side (844 x 390 CSS pixels): the wide layout, every control
-// a fingertip's 44 x 44 pixels and 8 pixels from its neighbours, a level played by touch, and
-// the layout following the phone as it turns without touching the game.
+// a fingertip's 44 x 44 pixels and 8 pixels from its neighbours and the screen's edges, a level
+// played by touch, the layout following the phone as it turns without touching the game, and
+// the backdrop filling the whole canvas upright and on its side.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { gameReady, labelOf, launch, letters, open, phone, slots, tap, tapAt,
@@ -48,8 +49,8 @@ test('on its side the game takes the wide layout, every control a fingertip wide
   }
   for (const [i, c] of controls.entries()) {
     assert.ok(c.width >= 44 && c.height >= 44, `${c.name} is ${c.width} x ${c.height}`);
-    assert.ok(c.left >= 0 && c.top >= 0 && c.left + c.width <= 844 && c.top + c.height <= 390,
-              `${c.name} lies on the screen`);
+    assert.ok(c.left >= 8 && c.top >= 8 && c.left + c.width <= 844 - 8 && c.top + c.height <= 390 - 8,
+              `${c.name} lies on the screen, 8 pixels from its edges`);
     for (const d of controls.slice(i + 1)) {
       assert.ok(apart(c, d) >= 8, `${c.name} and ${d.name} are ${apart(c, d)} apart`);
     }
@@ -92,4 +93,26 @@ test('a level is played by touch on its side, and turning the phone keeps the bo
   await page.waitForFunction(() => window.sozWidgets().widgets.some((w) => w.name === 'NextButton'));
   assert.deepEqual(page.errors, []);
   await context.close();
+});
+
+test('the backdrop fills the whole canvas on a tall and on a wide phone', async () => {
+  for (const viewport of [{ width: 390, height: 844 }, onItsSide.viewport]) {
+    const context = await run.browser.newContext({ ...phone, viewport });
+    const page = await open(context, run.url);
+    await tap(page, 'play');
+    await gameReady(page);
+    await page.waitForFunction(() => window.sozStats.paused === true);
+    const bars = await page.evaluate(() => {
+      const ctx = window.soz.ctx;
+      const { data } = ctx.getImageData(0, 0, ctx.canvas.width, ctx.canvas.height);
+      let count = 0;
+      for (let i = 0; i < data.length; i += 4) {
+        const near = (v, w) => Math.abs(v - w) <= 12;
+        if (near(data[i], 28) && near(data[i + 1], 24) && near(data[i + 2], 44)) ++count;
+      }
+      return count;
+    });
+    assert.equal(bars, 0, `pixels of the bars' colour at ${viewport.width} x ${viewport.height}`);
+    await context.close();
+  }
 });

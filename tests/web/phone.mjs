@@ -3,8 +3,9 @@
 // the build writes for hosts, Debian's chromium driven by
 // playwright-core at a phone's portrait viewport with touch, and taps on widgets by name as a
 // player's finger would land on them.
-import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -22,7 +23,7 @@ export const cli = process.env.SOZ_CLI || join(root, 'build/bin/soz-cli');
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
                        isMobile: true, hasTouch: true };
 
-function chromiumOnPath() {
+export function chromiumOnPath() {
   return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 }
 
@@ -46,15 +47,15 @@ export async function launch(site = dist) {
 
 // A phone's browser with a profile on disk, as a player's is: a page can be installed there,
 // not in the private contexts of launch(). `settings`, when given, are the profile's settings
-// as chromium finds them at launch (its Default/Preferences file).
-export async function launchProfile(settings) {
+// as chromium finds them at launch (its Default/Preferences file); `device` the screen.
+export async function launchProfile(settings, device = phone) {
   const dir = mkdtempSync(join(tmpdir(), 'soz-web-profile-'));
   if (settings) {
     mkdirSync(join(dir, 'Default'));
     writeFileSync(join(dir, 'Default', 'Preferences'), JSON.stringify(settings));
   }
   const context = await chromium.launchPersistentContext(dir, {
-    executablePath: chromiumOnPath(), args: ['--no-sandbox'], ...phone });
+    executablePath: chromiumOnPath(), args: ['--no-sandbox'], ...device });
   return {
     context,
     async close() {
@@ -164,10 +165,51 @@ export async function tapLetters(page, word) {
   }
 }
 
-// The bytes of player.data as the page keeps them.
-export async function savedBytes(page) {
-  const text = await page.evaluate(() => localStorage.getItem('soz@/:/persistent/player.data'));
-  return text === null ? null : Buffer.from(text, 'base64');
+// Where the page keeps the game's files (web/storage_files.js): an IndexedDB database named
+// after the app and the page's folder (the site's root here), its store 'files' (path ->
+// bytes) and 'meta' (the claim count); where IndexedDB is refused, localStorage items named
+// `item` in base64. `legacyItem` names the items of builds before names carried the folder.
+export const store = { database: 'soz@/', files: 'files', meta: 'meta', claim: 'claim',
+                       path: (name) => `/persistent/${name}`,
+                       item: (name) => `soz@/:/persistent/${name}`,
+                       legacyItem: (name) => `soz:/persistent/${name}` };
+
+// Gets a value from a store of the page's database (or the one named `database`), or puts
+// one there, inside the page. Gives null where the page has not made the database: opening it
+// must not make an empty one.
+function inDatabase(page, request, database = store.database) {
+  return page.evaluate(([database, { op, name, key, value }]) => new Promise((resolve) => {
+    const open = indexedDB.open(database);
+    open.onupgradeneeded = () => open.transaction.abort();
+    open.onerror = () => resolve(null);
+    open.onsuccess = () => {
+      const db = open.result;
+      const tx = db.transaction(name, op === 'put' ? 'readwrite' : 'readonly');
+      const done = tx.objectStore(name)[op](...(op === 'put' ? [value, key] : [key]));
+      tx.oncomplete = () => {
+        db.close();
+        const value = done.result;
+        resolve(op !== 'get' || value === undefined ? null
+          : value instanceof Uint8Array ? Array.from(value) : value);
+      };
+      tx.onabort = () => resolve(null);
+    };
+  }), [database, request]);
+}
+
+// The bytes of a file of the game as the page keeps them, or null; what an item that was no
+// base64 held, as it was. `database`: another folder's.
+export async function storedFile(page, name, database) {
+  const bytes = await inDatabase(page, { op: 'get', name: store.files, key: store.path(name) },
+                                 database);
+  return Array.isArray(bytes) ? Buffer.from(bytes) : bytes;
+}
+
+export const savedBytes = (page) => storedFile(page, 'player.data');
+
+// Sets the stored claim count, as another tab's claim would.
+export async function setStoredClaim(page, count) {
+  await inDatabase(page, { op: 'put', name: store.meta, key: store.claim, value: count });
 }
 
 // Types one character as a keyboard of any layout would: a real key press through the
@@ -177,6 +219,41 @@ export async function typeKey(page, character) {
   await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: character, text: character });
   await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: character });
   await cdp.detach();
+}
+
+// soz-cli run once with `seed` from a fresh data directory, as the page plays from fresh
+// storage: what it printed and the save file it left.
+function runCli(seed, input) {
+  const dir = mkdtempSync(join(tmpdir(), 'soz-web-cli-'));
+  try {
+    const result = spawnSync(cli, ['--data-dir', dir, '--seed', String(seed)],
+                             { input, encoding: 'utf8' });
+    assert.equal(result.status, 0, result.stderr);
+    return { stdout: result.stdout, save: readFileSync(join(dir, 'player.data')) };
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// The letter buttons of soz-cli's first deal for `seed`.
+export function cliDeal(seed) {
+  return JSON.parse(runCli(seed, 'state\n').stdout.trim().split('\n')[0]).letters;
+}
+
+// The save file soz-cli writes for the same seed and the same taps. `script` gets the first
+// deal.
+export function cliSave(seed, script) {
+  return runCli(seed, script(cliDeal(seed)).map((line) => line + '\n').join('')).save;
+}
+
+// soz-cli's taps that spell `word` from the deal `board`.
+export function cliTaps(board, word) {
+  const used = new Set();
+  return word.map((letter) => {
+    const k = board.findIndex((b, i) => b.text === letter && !used.has(i));
+    used.add(k);
+    return `tap letter ${k + 1}`;
+  });
 }
 
 // A page clock that is the test's: installed before the page opens (`context.clock.install()`),

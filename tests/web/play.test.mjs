@@ -3,12 +3,12 @@
 // through the browser's share sheet or the messaging app's page, and the page installed and
 // played offline.
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { cli, firstFrame, gameReady, labelOf, launch, launchProfile, letters, open, phone,
+import { cli, cliDeal, cliSave, cliTaps, firstFrame, gameReady, labelOf, launch, launchProfile, letters, open, phone,
          savedBytes, slots, startGame, tap, tapAt, tapLetters, typeKey, waitForLabel, widget,
          widgets } from './phone.mjs';
 
@@ -22,31 +22,6 @@ async function phonePage(query = '') {
   const context = await run.browser.newContext(phone);
   const page = await open(context, run.url + query);
   return { context, page };
-}
-
-// soz-cli run once with `seed` from a fresh data directory, as the page plays from fresh
-// storage: what it printed and the save file it left.
-function runCli(seed, input) {
-  const dir = mkdtempSync(join(tmpdir(), 'soz-web-cli-'));
-  try {
-    const result = spawnSync(cli, ['--data-dir', dir, '--seed', String(seed)],
-                             { input, encoding: 'utf8' });
-    assert.equal(result.status, 0, result.stderr);
-    return { stdout: result.stdout, save: readFileSync(join(dir, 'player.data')) };
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
-}
-
-// The letter buttons of soz-cli's first deal for `seed`.
-function cliDeal(seed) {
-  return JSON.parse(runCli(seed, 'state\n').stdout.trim().split('\n')[0]).letters;
-}
-
-// The save file soz-cli writes for the same seed and the same taps. `script` gets the first
-// deal.
-function cliSave(seed, script) {
-  return runCli(seed, script(cliDeal(seed)).map((line) => line + '\n').join('')).save;
 }
 
 describe('the page on a phone', () => {
@@ -65,8 +40,8 @@ describe('the page on a phone', () => {
     });
     assert.deepEqual([layout.width, layout.height], [390, 844]);
     assert.ok(layout.scrollHeight <= 844 && layout.scrollWidth <= 390, 'nothing to scroll');
-    // The player may zoom the page; a double tap on the game itself does not zoom.
-    assert.equal(layout.touchAction, 'none');
+    // The player may zoom the page, with two fingers; a double tap on the game does not zoom.
+    assert.equal(layout.touchAction, 'manipulation');
     assert.doesNotMatch(layout.viewport, /user-scalable|maximum-scale/);
     await page.waitForFunction(() => window.sozStats.paused === true);
     assert.deepEqual(page.errors, []);
@@ -163,15 +138,8 @@ describe('playing by touch', () => {
     await waitForLabel(page, 'coinsText', '55');
     await gameReady(page);
 
-    const expected = cliSave(seed, (board) => {
-      const used = new Set();
-      const taps = ANSWER.map((letter) => {
-        const k = board.findIndex((b, i) => b.text === letter && !used.has(i));
-        used.add(k);
-        return `tap letter ${k + 1}`;
-      });
-      return [...taps, 'wait 2.5', 'tap control NextButton', 'wait 1'];
-    });
+    const expected = cliSave(seed, (board) => [...cliTaps(board, ANSWER), 'wait 2.5',
+                                                 'tap control NextButton', 'wait 1']);
     assert.deepEqual(await savedBytes(page), expected, 'level 2 as set up');
 
     // Opened again without the seed: the letters can come only from the save.

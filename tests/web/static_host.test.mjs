@@ -9,8 +9,8 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { startServer } from '../../platform/web/page/serve.mjs';
-import { dist, firstFrame, labelOf, launch, open, phone, startGame, tap, tapLetters,
-         waitForLabel } from './phone.mjs';
+import { dist, firstFrame, labelOf, launch, open, phone, startGame, store, storedFile, tap,
+         tapLetters, waitForLabel } from './phone.mjs';
 
 const LEVEL_1 = ['К', 'Ү', 'Н'];
 
@@ -33,7 +33,8 @@ after(async () => {
 });
 
 // Keys of the site's localStorage.
-const storedKeys = (page) => page.evaluate(() => Object.keys(localStorage).sort());
+// The save file of the copy in `folder`, as its page keeps it.
+const folderSave = (page, folder, name = 'player.data') => storedFile(page, name, `soz@${folder}`);
 
 async function solveLevel1(page) {
   await startGame(page);
@@ -84,9 +85,10 @@ describe('a plain static host, the game in a folder', () => {
       assert.equal(await labelOf(two, 'levelText'), '1');
       assert.equal(await two.locator('[data-notice]').count(), 0, 'not "open elsewhere"');
       assert.equal(await one.locator('[data-notice]').count(), 0);
-      const keys = await storedKeys(two);
-      assert.ok(keys.includes('soz@/games/soz/:/persistent/player.data'), keys.join(', '));
-      assert.ok(keys.includes('soz@/games/copy/:/persistent/player.data'), keys.join(', '));
+      const [first, second] = [await folderSave(two, '/games/soz/'),
+                               await folderSave(two, '/games/copy/')];
+      assert.ok(first && second, 'a save in each folder');
+      assert.notDeepEqual(first, second);
       assert.deepEqual([...one.errors, ...two.errors], []);
     } finally {
       await context.close();
@@ -100,9 +102,12 @@ describe('a plain static host, the game in a folder', () => {
     try {
       const page = await open(earlier, `${site}games/soz/`);
       await solveLevel1(page);
-      stored = await page.evaluate(() => Object.entries(localStorage)
-        .filter(([key]) => key.startsWith('soz@/games/soz/:'))
-        .map(([key, value]) => [key.replace('soz@/games/soz/:', 'soz:'), value]));
+      await page.waitForFunction(() => performance.getEntriesByName('soz-saved').length >= 2);
+      stored = [];
+      for (const name of ['player.data', 'preferences']) {
+        const bytes = await folderSave(page, '/games/soz/', name);
+        if (bytes) stored.push([store.legacyItem(name), bytes.toString('base64')]);
+      }
     } finally {
       await earlier.close();
     }
@@ -133,13 +138,11 @@ describe('a plain static host, the game in a folder', () => {
       const page = await open(context, `${site}games/soz/`);
       await startGame(page);
       assert.equal(await labelOf(page, 'levelText'), '1', 'a fresh game');
-      const keys = await storedKeys(page);
-      assert.ok(keys.includes('soz@/games/soz/:/persistent/player.data.bad'), keys.join(', '));
-      assert.ok(!keys.includes('soz:/persistent/player.data'), 'gone from where it was');
+      assert.equal(await folderSave(page, '/games/soz/', 'player.data.bad'), 'not base64!',
+                   'kept as it was');
       await page.reload();
       await firstFrame(page);
-      assert.ok(!(await storedKeys(page)).includes('soz@/games/soz/:/persistent/player.data.bad2'),
-                'set aside once');
+      assert.equal(await folderSave(page, '/games/soz/', 'player.data.bad2'), null, 'set aside once');
       assert.deepEqual(page.errors, []);
     } finally {
       await context.close();

@@ -1,9 +1,12 @@
 // Where the progress goes when storage does not simply work: a browser that keeps no site
-// data, saves the browser refuses, and the game open in two tabs of one browser.
+// data, a storage full before the first save, files an earlier build kept in localStorage,
+// a browser that refuses IndexedDB, saves the browser refuses, and the game open in two tabs
+// of one browser.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { firstFrame, labelOf, launch, launchProfile, open, phone, savedBytes, slots, startGame,
-         tap, tapAt, tapLetters, waitForLabel, widget } from './phone.mjs';
+import { cliSave, cliTaps, firstFrame, gameReady, labelOf, launch, launchProfile, open, phone,
+         savedBytes, setStoredClaim, slots, startGame, store, storedFile, tap, tapAt, tapLetters,
+         waitForLabel, widget } from './phone.mjs';
 
 const LEVEL_1 = ['К', 'Ү', 'Н'];
 
@@ -60,8 +63,9 @@ async function missingLetters(page) {
   return left;
 }
 
-describe('site data blocked', () => {
-  test('the game plays from memory and says once that the progress is not kept', async () => {
+// Pages where nothing the game writes can be kept, each with the test's own check of that.
+const withoutStorage = [
+  ['site data blocked', async () => {
     // chromium's own setting that blocks cookies and every other kind of site data.
     const profile = await launchProfile(
       { profile: { default_content_setting_values: { cookies: 2 } } });
@@ -70,44 +74,146 @@ describe('site data blocked', () => {
       try { return typeof window.localStorage; } catch (error) { return error.name; }
     });
     assert.equal(blocked, 'SecurityError', 'the profile blocks site data');
+    return { page, close: () => profile.close() };
+  }],
+  ['a full quota before the first save', async () => {
+    const { context, page } = await fullStoragePage('?seed=7', true);
+    return { page, close: () => context.close() };
+  }],
+];
 
-    await waitForNotice(page, 'storage');
-    const [notice] = await notices(page);
-    assert.equal(notice.name, 'storage');
-    assert.match(notice.text, /[А-Яа-яҢңӨөҮү]{3}/, 'a line in Kyrgyz');
-    assert.ok(notice.seen, 'readable over the game');
-    assert.ok(notice.control, 'its control is named');
+describe('no storage for the progress', () => {
+  for (const [name, openPage] of withoutStorage) {
+    test(`${name}: the game plays from memory and says once that the progress is not kept`,
+         async () => {
+      const { page, close } = await openPage();
+      await waitForNotice(page, 'storage');
+      const [notice] = await notices(page);
+      assert.equal(notice.name, 'storage');
+      assert.match(notice.text, /[А-Яа-яҢңӨөҮү]{3}/, 'a line in Kyrgyz');
+      assert.ok(notice.seen, 'readable over the game');
+      assert.ok(notice.control, 'its control is named');
 
+      await startGame(page);
+      await tapLetters(page, LEVEL_1);
+      await tap(page, 'NextButton');
+      await waitForLabel(page, 'levelText', '2');
+      await waitForLabel(page, 'coinsText', '55');
+      await tapNoticeControl(page, 'storage');
+      await waitForNoNotice(page, 'storage');
+
+      // The files in memory last as long as the page: the game screen opened again resumes.
+      await tap(page, 'arrowBack');
+      await startGame(page);
+      assert.equal(await labelOf(page, 'levelText'), '2');
+      assert.equal(await labelOf(page, 'coinsText'), '55');
+      assert.deepEqual(await notices(page), [], 'told once, and no save told as failed');
+      assert.equal(await savedBytes(page), null, 'nothing stored');
+      assert.deepEqual(page.errors, []);
+      await close();
+    });
+  }
+});
+
+// Level 2 as soz-cli saves it once level 1 is solved and Кийинки tapped, with its coins.
+function levelTwo() {
+  return { save: cliSave(7, (board) => [...cliTaps(board, LEVEL_1), 'wait 2.5',
+                                        'tap control NextButton', 'wait 1']),
+           preferences: 'coins=55\n' };
+}
+
+const localItem = (page, name) => page.evaluate((key) => localStorage.getItem(key),
+                                                 store.item(name));
+
+describe('where the files are kept', () => {
+  // The folder's own items go once moved; those every folder shared stay for the others.
+  const earlier = [
+    ['this folder\'s', store.item, 'soz@/#claim', null],
+    ['the whole site\'s, from before names carried the folder', store.legacyItem, 'soz#claim', '3'],
+  ];
+  for (const [whose, item, claim, claimAfter] of earlier) {
+    test(`the files an earlier build kept in localStorage, ${whose}, move to IndexedDB once`,
+         async () => {
+      const { save, preferences } = levelTwo();
+      const context = await run.browser.newContext(phone);
+      // A page of the site that runs no game, where the earlier build's items are laid down.
+      const page = await context.newPage();
+      await page.goto(run.url + 'manifest.webmanifest');
+      await page.evaluate(([items]) => {
+        for (const [key, value] of items) localStorage.setItem(key, value);
+      }, [[[item('player.data'), save.toString('base64')],
+           [item('preferences'), Buffer.from(preferences).toString('base64')], [claim, '3']]]);
+      page.errors = [];
+      page.on('pageerror', (error) => page.errors.push(error.message));
+      await page.goto(run.url);
+      await firstFrame(page);
+      await startGame(page);
+      assert.equal(await labelOf(page, 'levelText'), '2');
+      assert.equal(await labelOf(page, 'coinsText'), '55');
+      assert.deepEqual(await savedBytes(page), save, 'the same bytes, now in IndexedDB');
+      const left = await page.evaluate((key) => localStorage.getItem(key), item('player.data'));
+      assert.equal(left, claimAfter === null ? null : save.toString('base64'));
+      assert.equal(await page.evaluate((key) => localStorage.getItem(key), claim), claimAfter);
+
+      // Read once: an item written there later is not taken over the stored files.
+      await page.evaluate((key) => localStorage.setItem(key, 'AAAA'), item('player.data'));
+      await page.reload();
+      await firstFrame(page);
+      await startGame(page);
+      assert.equal(await labelOf(page, 'levelText'), '2');
+      assert.deepEqual(await savedBytes(page), save);
+      assert.deepEqual(page.errors, []);
+      await context.close();
+    });
+  }
+
+  test('where IndexedDB is refused, localStorage keeps them', async () => {
+    const { save } = levelTwo();
+    const context = await run.browser.newContext(phone);
+    await context.addInitScript(() => {
+      IDBFactory.prototype.open = () => { throw new DOMException('Refused.', 'InvalidStateError'); };
+    });
+    const page = await open(context, run.url + '?seed=7');
     await startGame(page);
     await tapLetters(page, LEVEL_1);
     await tap(page, 'NextButton');
     await waitForLabel(page, 'levelText', '2');
-    await waitForLabel(page, 'coinsText', '55');
-    await tapNoticeControl(page, 'storage');
-    await waitForNoNotice(page, 'storage');
-
-    // The files in memory last as long as the page: the game screen opened again resumes.
-    await tap(page, 'arrowBack');
+    await gameReady(page);
+    await page.waitForFunction((path) => performance.getEntriesByName('soz-saved')
+      .some((mark) => mark.detail.includes(path)), store.path('player.data'));
+    assert.deepEqual(Buffer.from(await localItem(page, 'player.data'), 'base64'), save,
+                     'the bytes soz-cli writes');
+    await page.reload();
+    await firstFrame(page);
     await startGame(page);
     assert.equal(await labelOf(page, 'levelText'), '2');
     assert.equal(await labelOf(page, 'coinsText'), '55');
-    assert.deepEqual(await notices(page), [], 'told once');
+    assert.deepEqual(await notices(page), []);
     assert.deepEqual(page.errors, []);
-    await profile.close();
+    await context.close();
   });
 });
 
-// A phone page whose localStorage refuses every write while window.sozStorageFull is true, as
-// a full quota does.
-async function fullStoragePage(query) {
+// A phone page whose IndexedDB refuses every write while window.sozStorageFull is true, as a
+// full quota does: the transaction aborts with a QuotaExceededError. `full` is where it starts.
+async function fullStoragePage(query, full = false) {
   const context = await run.browser.newContext(phone);
-  await context.addInitScript(() => {
-    const setItem = Storage.prototype.setItem;
-    Storage.prototype.setItem = function (key, value) {
-      if (window.sozStorageFull) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
-      return setItem.call(this, key, value);
+  await context.addInitScript((startFull) => {
+    window.sozStorageFull = startFull;
+    const put = IDBObjectStore.prototype.put;
+    const failing = new WeakSet();
+    IDBObjectStore.prototype.put = function (...args) {
+      const request = put.apply(this, args);
+      const tx = this.transaction;
+      if (window.sozStorageFull && !failing.has(tx)) {
+        failing.add(tx);
+        Object.defineProperty(tx, 'error', {
+          value: new DOMException('The quota has been exceeded.', 'QuotaExceededError') });
+        queueMicrotask(() => tx.abort());
+      }
+      return request;
     };
-  });
+  }, full);
   return { context, page: await open(context, run.url + query) };
 }
 
@@ -231,12 +337,12 @@ describe('two tabs', () => {
     await startGame(page);
     const saved = await savedBytes(page);
     // Another tab's claim that no lock stopped this one for: the same tab cannot hear it.
-    await page.evaluate(() => localStorage.setItem('soz@/#claim', '1000'));
+    await setStoredClaim(page, 1000);
     await tap(page, 'helpButton');
     await tap(page, 'helpYesButton');
     await waitForNotice(page, 'elsewhere');
     assert.deepEqual(await savedBytes(page), saved, 'the stale save was not written');
-    const preferences = await page.evaluate(() => localStorage.getItem('soz@/:/persistent/preferences'));
+    const preferences = (await storedFile(page, 'preferences')).toString();
     assert.doesNotMatch(preferences, /coins=0/, 'nor the coins');
 
     await tapNoticeControl(page, 'elsewhere');

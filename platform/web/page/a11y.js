@@ -4,7 +4,9 @@
 // place between updates, and the game sends an update only when something changed. A click
 // on an element (a screen reader's activation) taps its control through the game's loop;
 // focusing one gives its control the keyboard focus, and the game's focus moves the page's.
-// The live region speaks what the game announces.
+// Where the game holds no focus (a screen reader's activations), a dialog that opens takes the
+// page's focus to its first control, and gives it back to the element that had it when it
+// closes. The live region speaks what the game announces.
 'use strict';
 
 (function () {
@@ -12,7 +14,10 @@
   const layer = document.getElementById('a11y');
   const live = document.getElementById('sozLive');
   const elements = new Map();  // id -> element
+  // Forced colours would paint the transparent layer's text and boxes over the game.
+  layer.style.forcedColorAdjust = 'none';
   let moving = false;  // the page's focus follows the game's: no echo back
+  let returnTo = null;  // the id of the element a dialog took the focus from
 
   function create(node) {
     const element = document.createElement('div');
@@ -29,6 +34,8 @@
     } else if (node.role === 'dialog') {
       element.setAttribute('role', 'dialog');
       element.setAttribute('aria-modal', 'true');
+    } else if (node.role === 'group') {
+      element.setAttribute('role', 'group');
     }
     return element;
   }
@@ -50,7 +57,16 @@
     if (style.height !== values[3]) style.height = values[3];
   }
 
+  // `follow`: the game's focus follows the page's, as when a reader moves it.
+  function focusElement(element, follow) {
+    moving = !follow;
+    element.focus({ preventScroll: true });
+    moving = false;
+  }
+
   function update(tree) {
+    const had = layer.contains(document.activeElement) ? document.activeElement : null;
+    let opened = null;  // a dialog new in this update
     const rect = canvas.getBoundingClientRect();
     const toCss = rect.width / canvas.width;
     const box = tree.nodes.map((n) => [
@@ -68,6 +84,7 @@
       if (!element) {
         element = create(node);
         elements.set(node.id, element);
+        if (node.role === 'dialog') opened = element;
       }
       kept.add(node.id);
       if (node.role === 'text') {
@@ -76,7 +93,7 @@
         set(element, 'aria-label', node.name);
       }
       if (node.role === 'button') set(element, 'aria-disabled', node.enabled ? null : 'true');
-      // A dialog's elements sit inside it, placed relative to it.
+      // A dialog's or a group's elements sit inside it, placed relative to it.
       const parent = node.parent >= 0 ? elements.get(tree.nodes[node.parent].id) : layer;
       const origin = node.parent >= 0 ? box[node.parent] : [rect.left, rect.top];
       const [left, top, width, height] = box[index];
@@ -90,11 +107,20 @@
       element.remove();
       elements.delete(id);
     }
+    if (window.soz.notice) window.soz.notice.place();
     const focused = tree.focused === null ? undefined : elements.get(tree.focused);
-    if (focused && document.activeElement !== focused) {
-      moving = true;
-      focused.focus({ preventScroll: true });
-      moving = false;
+    const dialogOpen = layer.querySelector('[role=dialog]') !== null;
+    if (focused) {
+      if (!dialogOpen) returnTo = null;  // the game's focus leads
+      if (document.activeElement !== focused) focusElement(focused, false);
+    } else if (opened && had && !opened.contains(had)) {
+      returnTo = had ? Number(had.dataset.id) : null;
+      const first = opened.querySelector('[role=button]');
+      if (first) focusElement(first, true);
+    } else if (returnTo !== null && !dialogOpen) {
+      const back = elements.get(returnTo);
+      returnTo = null;
+      if (back) focusElement(back, true);
     }
   }
 

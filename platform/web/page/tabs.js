@@ -6,12 +6,12 @@
 // tab's last save.
 //
 // Where the browser grants no Web Locks (no API, or site data blocked), the newest tab plays:
-// its claim on the stored files reaches the other tabs as a storage event and stops them, and
-// the game refuses to write from a tab whose claim is no longer the stored one.
+// its claim on the stored files reaches the other tabs and stops them (web/storage_files.js),
+// and the game refuses to write from a tab whose claim is no longer the stored one.
 'use strict';
 
 (function () {
-  let game = null;       // from the game: lock, claimKey, openElsewhere, playHere
+  let game = null;       // from the game: lock, openElsewhere, playHere
   let lockable = !!(navigator.locks && navigator.locks.request);
   let playing = false;
   let requests = 0;
@@ -70,17 +70,13 @@
     });
   }
 
-  window.addEventListener('storage', (event) => {
-    if (game && playing && event.key === game.claimKey) elsewhere();
-  });
-
   window.soz.tabs = {
     // The game asks to play in this tab.
     claim(settings) {
       game = settings;
       if (lockable) request({ ifAvailable: true }); else play();
     },
-    // A write of the game found that another tab claimed the stored files.
+    // Another tab claimed the stored files.
     superseded() {
       if (playing) elsewhere();
     },
