@@ -292,6 +292,17 @@ class GameRun {
     return true;
   }
 
+  // Watches a rewarded ad to its reward from the reward offer: the game enters reveal mode
+  // on the next frame. False when a control of the way was not there to tap.
+  bool earnReveal() {
+    if (!tap("rewardedVideoButton")) return false;
+    scriptedAds().latestRewarded()->load();
+    if (!tap("RewardedYYerButton")) return false;
+    scriptedAds().latestRewarded()->earn();
+    scriptedAds().latestRewarded()->close();
+    return true;
+  }
+
   void advance(double seconds) { headless_->advance(seconds); }
   void frame() { headless_->frame(); }
   double now() { return headless_->engine().now(); }

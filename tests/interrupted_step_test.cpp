@@ -155,11 +155,7 @@ TEST(InterruptedStep, NoStepWritesAFileTwice) {
                    }});
   table.push_back({"a reveal", with({}),
                    [](GameRun& run) {
-                     run.tap("rewardedVideoButton");
-                     run.scriptedAds().latestRewarded()->load();
-                     run.tap("RewardedYYerButton");
-                     run.scriptedAds().latestRewarded()->earn();
-                     run.scriptedAds().latestRewarded()->close();
+                     run.earnReveal();
                      run.frame();
                    },
                    [](GameRun& run) { run.tapSlot(1); }});

@@ -105,11 +105,7 @@ TEST(Lesson, ItIsGivenOnceAndNeverToAPlayerWhoPlayedBefore) {
 TEST(Lesson, ThePointerStepsAsideInRevealMode) {
   GameRun run;
   run.advance(1);
-  ASSERT_TRUE(run.tap("rewardedVideoButton"));
-  run.scriptedAds().latestRewarded()->load();
-  ASSERT_TRUE(run.tap("RewardedYYerButton"));
-  run.scriptedAds().latestRewarded()->earn();
-  run.scriptedAds().latestRewarded()->close();
+  ASSERT_TRUE(run.earnReveal());
   run.advance(0.1);
   ASSERT_TRUE(run.game().modes().isHelpStarted);
   EXPECT_FALSE(pointedButton(run));

@@ -139,11 +139,7 @@ TEST(Progress, TheFinishScreenSaysWhatThePlayerDid) {
   ASSERT_TRUE(run.tap("helpYesButton"));
   EXPECT_EQ(run.prefs().getInt("coinHintsUsed", 0), 3);
   run.advance(1);
-  ASSERT_TRUE(run.tap("rewardedVideoButton"));
-  run.scriptedAds().latestRewarded()->load();
-  ASSERT_TRUE(run.tap("RewardedYYerButton"));
-  run.scriptedAds().latestRewarded()->earn();
-  run.scriptedAds().latestRewarded()->close();
+  ASSERT_TRUE(run.earnReveal());
   run.advance(0.1);
   std::size_t open = 0;
   while (run.game().board().slots[open].revealed) ++open;
