@@ -227,10 +227,13 @@ void Painter::fill(const Rect& r, Color color, float radius, bool shaded) {
   noteLayer(r);
   const SDL_FRect dest = pixels(r);
   if (radius <= 0 && !shaded) {
-    // Plain rectangles (backdrops, bars) need no raster.
-    const float a = static_cast<float>(color.a) * std::clamp(transform().alpha, 0.0f, 1.0f);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, static_cast<Uint8>(a));
+    // Plain rectangles (backdrops, bars) need no raster. An opaque one is copied, not
+    // blended: the same pixels, but SDL's software renderer blends pixel by pixel, which for
+    // a rectangle over the whole window was most of a frame.
+    const auto a = static_cast<Uint8>(static_cast<float>(color.a) *
+                                      std::clamp(transform().alpha, 0.0f, 1.0f));
+    SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, a);
     SDL_RenderFillRectF(renderer_, &dest);
     return;
   }
