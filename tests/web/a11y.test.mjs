@@ -51,6 +51,22 @@ async function play(page) {
   await waitForRead(page, 'button 1-орун: бош');
 }
 
+// Presses Tab from the first control until the focus reaches the control named `label`.
+// Steps are told apart by the focused element, not its name: two letter buttons in a row may
+// show one letter.
+async function tabTo(page, label) {
+  await page.keyboard.press('Tab');
+  // The page's focus follows the game's, at the next frame.
+  await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === 'Артка');
+  for (let i = 0; i < 30; ++i) {
+    const focused = await page.evaluate(() => document.activeElement.getAttribute('aria-label'));
+    if (focused === label) return;
+    await page.evaluate(() => { window.focusedBefore = document.activeElement; });
+    await page.keyboard.press('Tab');
+    await page.waitForFunction(() => document.activeElement !== window.focusedBefore);
+  }
+}
+
 function liveText(page) {
   return page.evaluate(() => document.getElementById('sozLive').textContent.trim());
 }
@@ -150,15 +166,7 @@ describe('the page read aloud', () => {
     }, dealt);
     await activate(page, 'К');
     await waitForRead(page, 'button 1-орун: К');
-    await page.keyboard.press('Tab');
-    await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === 'Артка');
-    for (let i = 0; i < 30; ++i) {
-      const label = await page.evaluate(() => document.activeElement.getAttribute('aria-label'));
-      if (label === 'Тазалоо') break;
-      await page.evaluate(() => { window.focusedBefore = document.activeElement; });
-      await page.keyboard.press('Tab');
-      await page.waitForFunction(() => document.activeElement !== window.focusedBefore);
-    }
+    await tabTo(page, 'Тазалоо');
     assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Тазалоо');
     await page.keyboard.press('Enter');
     await waitForRead(page, 'button 1-орун: бош');
@@ -168,17 +176,7 @@ describe('the page read aloud', () => {
   test('Tab moves the focus to a letter and Enter plays it', async () => {
     const { context, page } = await phonePage();
     await play(page);
-    await page.keyboard.press('Tab');
-    // The page's focus follows the game's, at the next frame.
-    await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === 'Артка');
-    for (let i = 0; i < 30; ++i) {
-      const label = await page.evaluate(() => document.activeElement.getAttribute('aria-label'));
-      if (label === 'К') break;
-      // Compared by element, not by name: two letter buttons in a row may show one letter.
-      await page.evaluate(() => { window.focusedBefore = document.activeElement; });
-      await page.keyboard.press('Tab');
-      await page.waitForFunction(() => document.activeElement !== window.focusedBefore);
-    }
+    await tabTo(page, 'К');
     await page.keyboard.press('Enter');
     await waitForRead(page, 'button 1-орун: К');
 
