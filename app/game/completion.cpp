@@ -74,10 +74,10 @@ void Game::NextButton() {
   setTags();
   if (finished()) {
     save();
+    refresh();
   } else {
-    FillBtnsWithText(coins_);
+    FillBtnsWithText(coins_);  // draws the new level
   }
-  refresh();
 }
 
 void Game::startBoardStep(platform::Step step) {
@@ -98,5 +98,4 @@ void Game::clearBoard() {
     group->clear();
   }
   board_.clear();
-  refresh();
 }

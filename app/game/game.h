@@ -129,8 +129,8 @@ class Game {
   platform::Step popIn(double time, Widget* object);  // sets "start" on `object` after `time`
   // Starts a delayed step that acts on the level's widgets: it ends when the board is cleared.
   void startBoardStep(platform::Step step);
-  // Ends the board's delayed steps, destroys the level's widgets and makes every letter
-  // button available.
+  // Ends the board's delayed steps, destroys the level's widgets and empties the board; the
+  // level setup that follows draws it.
   void clearBoard();
   // resume.cpp
   void Play();

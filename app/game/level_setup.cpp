@@ -12,10 +12,7 @@ namespace {
 constexpr std::u16string_view kFillerAlphabet = u"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЭЮЯ";
 }  // namespace
 
-void Game::setTags() {
-  board_.setHomeTags();
-  refresh();
-}
+void Game::setTags() { board_.setHomeTags(); }
 
 void Game::buildSlots() {
   board_.startLevel(Words::answers[static_cast<std::size_t>(progress_.levelIndex)]);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string>
 
+#include "app/game/board.h"
+
 namespace scenes {
 namespace {
 
@@ -13,10 +15,7 @@ using platform::Rect;
 
 constexpr float kSide = 600;  // the width of the right-hand side's controls
 constexpr float kRight = 660;
-constexpr float kLetter = kTrayLetter;
-constexpr float kGap = kTrayGap;
 constexpr int kLettersPerRow = 5;
-constexpr int kLetterButtons = 14;
 
 void placeTopBar(scene_kit::ScreenPlacement& placement) {
   placement.landscape({{"topBar", {0, 0, 1280, 112}},
@@ -34,7 +33,7 @@ void placeTopBar(scene_kit::ScreenPlacement& placement) {
 // Two rows of two clue cards over the answer slots, all above the banner's top edge.
 void placeBoard(scene_kit::ScreenPlacement& placement) {
   placement.landscape(
-      {{"clues", {0, 116, 640, 300}}, {"newTextPanel", {0, 424, 640, 2 * kLetter + kGap}}});
+      {{"clues", {0, 116, 640, 300}}, {"newTextPanel", {0, 424, 640, 2 * kTrayLetter + kTrayGap}}});
   for (int c = 0; c < 4; ++c) {
     const float x = c % 2 == 0 ? 20 : 330;
     const float y = c < 2 ? 0 : 158;
@@ -52,9 +51,9 @@ void placeLetters(scene_kit::ScreenPlacement& placement, platform::SceneObject& 
   // The board tools at the two ends of the letters' short last row, 16 from its letters.
   const Rect tools = trayToolsLine(kSide);
   placement.landscape({{"tools", {kRight + tools.x, 168 + tools.y, tools.w, tools.h}},
-                       {"shuffleButton", {0, 0, kLetter, kLetter}},
-                       {"clearButton", {tools.w - kLetter, 0, kLetter, kLetter}}});
-  for (int k = 0; k < kLetterButtons; ++k) {
+                       {"shuffleButton", {0, 0, kTrayLetter, kTrayLetter}},
+                       {"clearButton", {tools.w - kTrayLetter, 0, kTrayLetter, kTrayLetter}}});
+  for (int k = 0; k < static_cast<int>(kLetterButtons); ++k) {
     placement.landscape({{"btn" + std::to_string(k + 1), trayLetterPlace(k, kSide)}});
   }
   // Three controls side by side, their captions filling them.
@@ -86,17 +85,18 @@ void placeWin(scene_kit::ScreenPlacement& placement, platform::SceneObject& root
 
 Rect trayLetterPlace(int k, float trayWidth) {
   const int row = k / kLettersPerRow;
-  const int inRow = std::min(kLettersPerRow, kLetterButtons - row * kLettersPerRow);
-  const float rowWidth = static_cast<float>(inRow) * (kLetter + kGap) - kGap;
-  const float x =
-      (trayWidth - rowWidth) / 2 + static_cast<float>(k % kLettersPerRow) * (kLetter + kGap);
-  return {x, static_cast<float>(row) * (kLetter + kGap), kLetter, kLetter};
+  const int inRow =
+      std::min(kLettersPerRow, static_cast<int>(kLetterButtons) - row * kLettersPerRow);
+  const float rowWidth = static_cast<float>(inRow) * (kTrayLetter + kTrayGap) - kTrayGap;
+  const float x = (trayWidth - rowWidth) / 2 +
+                  static_cast<float>(k % kLettersPerRow) * (kTrayLetter + kTrayGap);
+  return {x, static_cast<float>(row) * (kTrayLetter + kTrayGap), kTrayLetter, kTrayLetter};
 }
 
 Rect trayToolsLine(float trayWidth) {
   const Rect shortRowStart = trayLetterPlace((kTrayRows - 1) * kLettersPerRow, trayWidth);
-  const float x = shortRowStart.x - kGap - kLetter;
-  return {x, shortRowStart.y, trayWidth - 2 * x, kLetter};
+  const float x = shortRowStart.x - kTrayGap - kTrayLetter;
+  return {x, shortRowStart.y, trayWidth - 2 * x, kTrayLetter};
 }
 
 void placeGameInLandscape(scene_kit::ScreenPlacement& placement, platform::SceneObject& root) {

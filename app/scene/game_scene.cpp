@@ -116,7 +116,7 @@ void buildSlots(SceneObject& root, platform::Scene& scene, Game& game, GameWidge
 
 void buildLetters(SceneObject& root, Game& game, GameWidgets& w) {
   SceneObject& letters = node(root, "letters", {0, kLettersTop, 720, kTrayHeight});
-  for (int k = 0; k < 14; ++k) {
+  for (int k = 0; k < static_cast<int>(kLetterButtons); ++k) {
     SceneObject& letter = image(letters, "btn" + std::to_string(k + 1), trayLetterPlace(k, 720),
                                 pal::kAccent, "Sprites/buttonBackground1", 18);
     letter.button =

@@ -36,7 +36,7 @@ class GameAnnouncer {
     // A win tells the whole answer; otherwise each letter placed or revealed on this level,
     // and a full row that is not the answer.
     if (level == level_ && !won) tellSlots(add);
-    slots_ = game_.board().slots;
+    if (slots_ != game_.board().slots) slots_ = game_.board().slots;
     if (won && !won_)
       add(std::string(ui::kWinTitle) + " " + platform::toUtf8(game_.board().answer));
     won_ = won;

@@ -270,17 +270,19 @@ bool Painter::sprite(const std::string& path, const Rect& r) {
   const int h = roundPx(r.h * box_.scale);
   const Raster& raster =
       svgRaster("svg:" + path + ":" + std::to_string(w) + "x" + std::to_string(h),
-                svg->second.text, w, h);
+                [&] { return svg->second.text; }, w, h);
   if (raster.texture == nullptr) return false;
   noteLayer(r);
   blit(raster, pixels(r));
   return true;
 }
 
-const Painter::Raster& Painter::svgRaster(const std::string& key, const std::string& svg, int w,
+const Painter::Raster& Painter::svgRaster(const std::string& key,
+                                          const std::function<std::string()>& makeSvg, int w,
                                           int h) {
   auto it = rasters_.find(key);
   if (it == rasters_.end()) {
+    const std::string svg = makeSvg();
     const std::string diskKey = spriteKeyPrefix_ + contentHash(svg) + ' ' + std::to_string(w) +
                                 'x' + std::to_string(h);
     remember(key, kept(diskKey, [&] { return argbOf(svgSurface(svg, w, h)); }));
@@ -345,7 +347,7 @@ void Painter::drawBackdrop(const std::string& path, const BackdropSvg& backdrop,
     const int h = std::max(1, static_cast<int>(y1 - y0));
     const Raster& raster = svgRaster("svg:" + path + '#' + std::to_string(i) + ':' +
                                          std::to_string(w) + 'x' + std::to_string(h),
-                                     shapeSvg(backdrop.shapes[i], w, h), w, h);
+                                     [&] { return shapeSvg(backdrop.shapes[i], w, h); }, w, h);
     const Rect at{box_.logicalX(x0), box_.logicalY(y0), static_cast<float>(w) / box_.scale,
                   static_cast<float>(h) / box_.scale};
     blit(raster, untransformed ? SDL_FRect{x0, y0, static_cast<float>(w), static_cast<float>(h)}

@@ -106,9 +106,11 @@ class Painter : public draw::Painter {
   Raster texture(const Raster32& pixels);
   // The raster kept under `diskKey`, or else the one `make` returns, kept at the next present.
   Raster kept(const std::string& diskKey, const std::function<std::optional<Raster32>()>& make);
-  // The raster of `svg` at w x h pixels, made once under `key`.
-  const Raster& svgRaster(const std::string& key, const std::string& svg, int w, int h);
-  // The backdrop over `r`: the gradient as geometry, then each shape's raster.
+  // The raster of the SVG text `svg` returns at w x h pixels, made once under `key`: the text
+  // is asked for only when the raster is not made yet.
+  const Raster& svgRaster(const std::string& key, const std::function<std::string()>& svg, int w,
+                          int h);
+  // The backdrop over `r`: the gradient as bands of rows, then each shape's raster.
   void drawBackdrop(const std::string& path, const BackdropSvg& backdrop, const Rect& r);
   TTF_Font* font(bool bold, int pixelSize);
   void closeFonts();

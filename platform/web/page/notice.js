@@ -26,7 +26,6 @@
       bottom: `calc(env(safe-area-inset-bottom, 0px) + ${margin}px)`,
     });
     document.body.appendChild(stack);
-    place();
     return stack;
   }
 
@@ -41,8 +40,9 @@
     return rects.filter((r) => r.top < first);
   }
 
+  // Nothing to place while no notice shows: the layer's updates call this after each frame.
   function place() {
-    if (!stack) return;
+    if (!stack || shown.size === 0) return;
     const middle = innerWidth / 2;
     const row = topControls();
     let left = 0;
@@ -121,6 +121,7 @@
       }
       area().appendChild(notice);
       shown.set(name, notice);
+      place();
     },
 
     // The controls moved (a11y.js, after each update) or the screen changed size.
