@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "temp_dir.h"
@@ -58,6 +59,48 @@ TEST(RasterCache, ARasterComesBackUnderItsKeyAndNoOther) {
   EXPECT_FALSE(none.load("a"));
 }
 
+// A reader that places the pixels itself (a texture's memory) learns the size and whether every
+// pixel is opaque before a pixel is read; what it was handed holds the raster only when the
+// load says so.
+TEST(RasterCache, AReaderIsToldTheSizeAndOpacityBeforeItGivesThePixelsTheirPlace) {
+  TempDir dir;
+  RasterCache cache(dir.path());
+  Raster32 solid = sample();
+  for (auto& p : solid.pixels) p |= 0xff000000u;
+  cache.store("translucent", sample());
+  cache.store("solid", solid);
+  for (const auto& [key, raster, opaque] :
+       {std::tuple{"translucent", sample(), false}, std::tuple{"solid", solid, true}}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(platform::sdl::opaque(raster), opaque);
+    std::vector<std::uint32_t> place;
+    bool told = false;
+    EXPECT_TRUE(cache.load(key, [&](int w, int h, bool solidPixels) {
+      EXPECT_EQ(w, 3);
+      EXPECT_EQ(h, 2);
+      EXPECT_EQ(solidPixels, opaque);
+      told = true;
+      place.resize(6);
+      return place.data();
+    }));
+    EXPECT_TRUE(told);
+    EXPECT_EQ(place, raster.pixels);
+  }
+  // Declined: nothing read, nothing loaded.
+  EXPECT_FALSE(cache.load("solid", [](int, int, bool) { return nullptr; }));
+  // A pixel damaged after the header: the reader was asked, the load fails all the same.
+  std::string bytes = bytesOf(cache.fileOf("solid"));
+  bytes.back() = static_cast<char>(bytes.back() ^ 0x01);
+  write(cache.fileOf("solid"), bytes);
+  std::vector<std::uint32_t> place(6);
+  bool told = false;
+  EXPECT_FALSE(cache.load("solid", [&](int, int, bool) {
+    told = true;
+    return place.data();
+  }));
+  EXPECT_TRUE(told);
+}
+
 TEST(RasterCache, ADamagedFileIsNotUsedAndTheNextStoreReplacesIt) {
   TempDir dir;
   RasterCache cache(dir.path());
@@ -82,6 +125,7 @@ TEST(RasterCache, ADamagedFileIsNotUsedAndTheNextStoreReplacesIt) {
       {"width", flip(15)},
       {"height", flip(19)},
       {"checksum", flip(23)},
+      {"opacity", flip(31)},
       {"a pixel", flip(good.size() - 1)},
       {"one byte longer", good + '\0'},
   };

@@ -115,6 +115,9 @@ Painter::Painter(SDL_Renderer* renderer, std::string assetsDir, RasterCache& cac
       spriteKeyPrefix_(
           "sprite image " +
           version(SDL_IMAGE_MAJOR_VERSION, SDL_IMAGE_MINOR_VERSION, SDL_IMAGE_PATCHLEVEL) + '\n') {
+  SDL_RendererInfo info{};
+  inMemory_ =
+      SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   // A build tree carries the fonts among its assets; an installed game reads the system's
   // font package, which the .deb depends on.
   for (const std::string& dir : {assetsDir_ + "/fonts", std::string(SOZ_SYSTEM_FONTS_DIR)}) {
@@ -175,18 +178,46 @@ SDL_FRect Painter::pixels(const Rect& r) const {
   return {box_.pixelX(m.x), box_.pixelY(m.y), m.w * box_.scale, m.h * box_.scale};
 }
 
-Painter::Raster Painter::texture(const Raster32& pixels) {
-  const bool opaque = std::all_of(pixels.pixels.begin(), pixels.pixels.end(),
-                                  [](std::uint32_t argb) { return argb >> 24 == 0xff; });
-  Raster raster{nullptr, pixels.w, pixels.h, opaque};
+Painter::Raster Painter::newTexture(int w, int h, bool opaque, int access) {
+  Raster raster{nullptr, w, h, opaque};
   // An opaque raster in the window's own format is copied to it as it is, row by row.
-  raster.texture =
-      SDL_CreateTexture(renderer_, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
-                        SDL_TEXTUREACCESS_STATIC, pixels.w, pixels.h);
+  raster.texture = SDL_CreateTexture(
+      renderer_, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888, access, w, h);
+  if (raster.texture != nullptr) SDL_SetTextureScaleMode(raster.texture, SDL_ScaleModeLinear);
+  return raster;
+}
+
+Painter::Raster Painter::texture(const Raster32& pixels) {
+  const Raster raster = newTexture(pixels.w, pixels.h, opaque(pixels), SDL_TEXTUREACCESS_STATIC);
   if (raster.texture != nullptr) {
     SDL_UpdateTexture(raster.texture, nullptr, pixels.pixels.data(), pixels.w * 4);
-    SDL_SetTextureScaleMode(raster.texture, SDL_ScaleModeLinear);
   }
+  return raster;
+}
+
+std::optional<Painter::Raster> Painter::stored(const std::string& diskKey) {
+  Raster raster;
+  std::vector<std::uint32_t> staged;
+  bool locked = false;
+  // The software renderer keeps a texture's pixels in memory: a streaming texture's lock hands
+  // them out, and the file is read straight into them. Other renderers' textures take a copy.
+  const bool loaded = cache_.load(diskKey, [&](int w, int h, bool opaque) -> std::uint32_t* {
+    raster = newTexture(w, h, opaque,
+                        inMemory_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC);
+    if (raster.texture == nullptr) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    locked = inMemory_ && SDL_LockTexture(raster.texture, nullptr, &pixels, &pitch) == 0;
+    if (locked && pitch == w * 4) return static_cast<std::uint32_t*>(pixels);
+    staged.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    return staged.data();
+  });
+  if (locked) SDL_UnlockTexture(raster.texture);
+  if (!loaded) {
+    if (raster.texture != nullptr) SDL_DestroyTexture(raster.texture);
+    return std::nullopt;
+  }
+  if (!staged.empty()) SDL_UpdateTexture(raster.texture, nullptr, staged.data(), raster.w * 4);
   return raster;
 }
 
@@ -200,7 +231,7 @@ void Painter::remember(const std::string& key, Raster raster) {
 
 Painter::Raster Painter::kept(const std::string& diskKey,
                               const std::function<std::optional<Raster32>()>& make) {
-  if (const std::optional<Raster32> stored = cache_.load(diskKey)) return texture(*stored);
+  if (const std::optional<Raster> raster = stored(diskKey)) return *raster;
   std::optional<Raster32> made = make();
   if (!made) return {};
   const Raster raster = texture(*made);

@@ -103,7 +103,11 @@ class Painter : public draw::Painter {
   SDL_FRect pixels(const Rect& r) const;
   // Counts a fill or sprite over `r` that covers the whole screen as a new layer.
   void noteLayer(const Rect& r);
+  // A texture of w x h, in the window's format when opaque; `access` is SDL's.
+  Raster newTexture(int w, int h, bool opaque, int access);
   Raster texture(const Raster32& pixels);
+  // The raster kept on disk under `diskKey` as a texture, if there is one.
+  std::optional<Raster> stored(const std::string& diskKey);
   // The raster kept under `diskKey`, or else the one `make` returns, kept at the next present.
   Raster kept(const std::string& diskKey, const std::function<std::optional<Raster32>()>& make);
   // The raster of the SVG text `svg` returns at w x h pixels, made once under `key`: the text
@@ -120,6 +124,7 @@ class Painter : public draw::Painter {
   void remember(const std::string& key, Raster raster);
 
   SDL_Renderer* renderer_;
+  bool inMemory_ = false;  // the renderer's textures are pixels in memory (software)
   std::string assetsDir_;
   std::string fontFiles_[2];
   RasterCache& cache_;

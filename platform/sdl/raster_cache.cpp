@@ -1,4 +1,4 @@
-// The raster files: a header (magic, key, size, format, checksum), then the pixels.
+// The raster files: a header (magic, key, size, checksum, opacity), then the pixels.
 #include "platform/sdl/raster_cache.h"
 
 #include <fcntl.h>
@@ -16,11 +16,12 @@
 namespace platform::sdl {
 namespace {
 
-constexpr char kMagic[8] = {'R', 'A', 'S', 'T', 'E', 'R', '3', '2'};
+constexpr char kMagic[8] = {'R', 'A', 'S', 'T', '3', '2', 'v', '2'};
 constexpr std::uint32_t kMaxKey = 64 * 1024;
 constexpr std::uint32_t kMaxSide = 16384;
 constexpr std::uint64_t kMaxPixelBytes = 64ull << 20;
-constexpr std::uint64_t kHeadBytes = 12 + 16;  // magic and key size; width, height, checksum
+// magic and key size; width, height, checksum, opacity
+constexpr std::uint64_t kHeadBytes = 12 + 20;
 // No raster file is longer: a longer file is not a raster, and is not read.
 constexpr std::uint64_t kMaxFileBytes = kHeadBytes + kMaxKey + kMaxPixelBytes;
 constexpr const char* kExtension = ".raster";
@@ -46,13 +47,13 @@ std::uint64_t getLe(const unsigned char* p, int bytes) {
   return v;
 }
 
-// The checksum covers the size as well as the pixels.
-std::uint64_t checksum(const Raster32& raster) {
+// The checksum covers the size and the opacity as well as the pixels.
+std::uint64_t checksum(const std::uint32_t* pixels, std::uint32_t w, std::uint32_t h, bool opaque) {
   std::string shape;
-  putU32(shape, static_cast<std::uint32_t>(raster.w));
-  putU32(shape, static_cast<std::uint32_t>(raster.h));
-  return RasterCache::hash(raster.pixels.data(), raster.pixels.size() * 4) * kPrime1 ^
-         RasterCache::hash(shape);
+  putU32(shape, w);
+  putU32(shape, h);
+  putU32(shape, opaque ? 1 : 0);
+  return RasterCache::hash(pixels, std::size_t{w} * h * 4) * kPrime1 ^ RasterCache::hash(shape);
 }
 
 // A raster file open for reading, when it is a regular file of at most kMaxFileBytes: the open
@@ -126,19 +127,41 @@ int createTemp(const std::filesystem::path& file, std::filesystem::path& temp) {
 
 }  // namespace
 
+bool opaque(const std::uint32_t* pixels, std::size_t count) {
+  // Without an early exit, so that the compiler checks many pixels at once.
+  std::uint32_t all = 0xffffffffu;
+  for (std::size_t i = 0; i < count; ++i) all &= pixels[i];
+  return all >> 24 == 0xff;
+}
+
 RasterCache::RasterCache(std::filesystem::path dir, Bound bound)
     : dir_(std::move(dir)), bound_(bound) {}
 
 std::uint64_t RasterCache::hash(const void* data, std::size_t size) {
   const auto* bytes = static_cast<const unsigned char*>(data);
-  std::uint64_t h = kPrime2 ^ (size * kPrime1);
+  const auto word = [bytes](std::size_t at) {
+    std::uint64_t w;
+    std::memcpy(&w, bytes + at, 8);
+    return w;
+  };
+  const auto mix = [](std::uint64_t h, std::uint64_t w) {
+    h ^= rotl(w * kPrime2, 31) * kPrime1;
+    return rotl(h, 27) * kPrime1 + kPrime2;
+  };
+  // Four lanes over blocks of 32 bytes: no lane waits for another's multiplications, so a
+  // raster's checksum keeps up with reading it.
+  std::uint64_t lanes[4] = {kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1};
   std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + i, 8);
-    h ^= rotl(word * kPrime2, 31) * kPrime1;
-    h = rotl(h, 27) * kPrime1 + kPrime2;
+  for (; i + 32 <= size; i += 32) {
+    for (std::size_t k = 0; k < 4; ++k) {
+      lanes[k] = rotl(lanes[k] + word(i + 8 * k) * kPrime2, 31) * kPrime1;
+    }
   }
+  std::uint64_t h = kPrime2 ^ (size * kPrime1);
+  if (size >= 32) {
+    for (const std::uint64_t lane : lanes) h = mix(h, lane);
+  }
+  for (; i + 8 <= size; i += 8) h = mix(h, word(i));
   for (; i < size; ++i) h = rotl(h ^ (bytes[i] * kPrime1), 11) * kPrime2;
   h ^= h >> 33;
   h *= kPrime2;
@@ -152,31 +175,41 @@ std::filesystem::path RasterCache::fileOf(std::string_view key) const {
   return dir_ / (std::string(name) + kExtension);
 }
 
-std::optional<Raster32> RasterCache::load(std::string_view key) const {
-  if (dir_.empty()) return std::nullopt;
+bool RasterCache::load(std::string_view key, const Destination& into) const {
+  if (dir_.empty()) return false;
   RasterFile file(fileOf(key));
-  if (!file.regular() || file.size() < kHeadBytes + key.size()) return std::nullopt;
+  if (!file.regular() || file.size() < kHeadBytes + key.size()) return false;
   std::string head(kHeadBytes + key.size(), '\0');
-  if (!file.read(head.data(), head.size())) return std::nullopt;
+  if (!file.read(head.data(), head.size())) return false;
   const auto* bytes = reinterpret_cast<const unsigned char*>(head.data());
   if (std::memcmp(bytes, kMagic, sizeof kMagic) != 0 || getLe(bytes + 8, 4) != key.size() ||
       head.compare(12, key.size(), key) != 0) {
-    return std::nullopt;
+    return false;
   }
   const unsigned char* shape = bytes + 12 + key.size();
   const std::uint64_t w = getLe(shape, 4);
   const std::uint64_t h = getLe(shape + 4, 4);
-  // The size the header claims is checked against the file before the pixels are allocated.
+  const std::uint64_t opacity = getLe(shape + 16, 4);
+  // The size the header claims is checked against the file before the pixels are given room.
   if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || w * h * 4 > kMaxPixelBytes ||
-      file.size() != head.size() + w * h * 4) {
-    return std::nullopt;
+      opacity > 1 || file.size() != head.size() + w * h * 4) {
+    return false;
   }
+  const auto width = static_cast<std::uint32_t>(w), height = static_cast<std::uint32_t>(h);
+  std::uint32_t* pixels = into(static_cast<int>(w), static_cast<int>(h), opacity == 1);
+  return pixels != nullptr && file.read(pixels, w * h * 4) &&
+         checksum(pixels, width, height, opacity == 1) == getLe(shape + 8, 8);
+}
+
+std::optional<Raster32> RasterCache::load(std::string_view key) const {
   Raster32 raster;
-  raster.w = static_cast<int>(w);
-  raster.h = static_cast<int>(h);
-  raster.pixels.resize(w * h);
-  if (!file.read(raster.pixels.data(), w * h * 4)) return std::nullopt;
-  if (checksum(raster) != getLe(shape + 8, 8)) return std::nullopt;
+  const bool loaded = load(key, [&raster](int w, int h, bool) {
+    raster = {
+        w, h,
+        std::vector<std::uint32_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h))};
+    return raster.pixels.data();
+  });
+  if (!loaded) return std::nullopt;
   return raster;
 }
 
@@ -199,12 +232,15 @@ void RasterCache::write(std::string_view key, const Raster32& raster) {
           static_cast<std::size_t>(raster.w) * static_cast<std::size_t>(raster.h)) {
     return;
   }
+  const auto w = static_cast<std::uint32_t>(raster.w), h = static_cast<std::uint32_t>(raster.h);
+  const bool solid = opaque(raster);
   std::string head(kMagic, sizeof kMagic);
   putU32(head, static_cast<std::uint32_t>(key.size()));
   head.append(key);
-  putU32(head, static_cast<std::uint32_t>(raster.w));
-  putU32(head, static_cast<std::uint32_t>(raster.h));
-  putU64(head, checksum(raster));
+  putU32(head, w);
+  putU32(head, h);
+  putU64(head, checksum(raster.pixels.data(), w, h, solid));
+  putU32(head, solid ? 1 : 0);
   const std::filesystem::path file = fileOf(key);
   std::filesystem::path temp;
   const int fd = createTemp(file, temp);
