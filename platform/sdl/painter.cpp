@@ -239,9 +239,14 @@ Painter::Raster Painter::kept(const std::string& diskKey,
   return raster;
 }
 
+bool Painter::unseen() const {
+  const Transform& t = transform();
+  return t.alpha <= 0.004f || t.k <= 0;
+}
+
 void Painter::blit(const Raster& raster, const SDL_FRect& dest) {
   const float alpha = transform().alpha;
-  if (raster.texture == nullptr || alpha <= 0.004f) return;
+  if (raster.texture == nullptr || unseen()) return;
   const auto alphaMod = static_cast<Uint8>(std::clamp(alpha, 0.0f, 1.0f) * 255);
   SDL_SetTextureBlendMode(
       raster.texture, raster.opaque && alphaMod == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -268,6 +273,7 @@ void Painter::fill(const Rect& r, Color color, float radius, bool shaded) {
     SDL_RenderFillRectF(renderer_, &dest);
     return;
   }
+  if (unseen()) return;
   const int w = roundPx(r.w * box_.scale);
   const int h = roundPx(r.h * box_.scale);
   const float radiusPx = radius * box_.scale;
@@ -297,6 +303,10 @@ bool Painter::sprite(const std::string& path, const Rect& r) {
     drawBackdrop(path, *svg->second.backdrop, r);
     return true;
   }
+  if (unseen()) {
+    noteLayer(r);
+    return true;
+  }
   const int w = roundPx(r.w * box_.scale);
   const int h = roundPx(r.h * box_.scale);
   const Raster& raster =
@@ -324,7 +334,7 @@ const Painter::Raster& Painter::svgRaster(const std::string& key,
 
 void Painter::drawBackdrop(const std::string& path, const BackdropSvg& backdrop, const Rect& r) {
   const float alpha = std::clamp(transform().alpha, 0.0f, 1.0f);
-  if (alpha <= 0.004f) return;
+  if (unseen()) return;
   // The gradient over whole pixel rows (a row only part covered would let the bars' colour
   // through at the edge), each row the colour at its middle, rows of one colour filled as one
   // rectangle. SDL_RenderGeometry with the stop colours on its vertices draws the same, but
@@ -429,7 +439,7 @@ SDL_Surface* Painter::layoutText(const std::string& text, int boxW, int boxH,
 }
 
 void Painter::text(std::string_view utf8, const Rect& r, const draw::TextStyle& style) {
-  if (utf8.empty()) return;
+  if (utf8.empty() || unseen()) return;
   const int boxW = roundPx(r.w * box_.scale);
   const int boxH = roundPx(r.h * box_.scale);
   std::ostringstream key;

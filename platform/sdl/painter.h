@@ -53,14 +53,16 @@ class Painter : public draw::Painter {
   void pushGroup(float cx, float cy, float scale, float alpha) override;
   void popGroup() override;
   void fill(const Rect& r, Color color, float radius, bool shaded) override;
-  // False also when the sprite's file cannot be read or rasterised.
+  // False also when the sprite's file cannot be read or rasterised; one not seen (faded out or
+  // scaled to nothing) is not rasterised yet.
   bool sprite(const std::string& path, const Rect& r) override;
   void text(std::string_view utf8, const Rect& r, const draw::TextStyle& style) override;
   // A text drawn in the current frame: where its pixels went (renderer pixels), the font's
   // pixel size it fitted at (0 when its raster came from the disk), its weight, its colour
   // with the opacity of its groups, and its layer: how many fills and sprites covering the
   // whole screen (a background, a dialog's backdrop, an advert) were drawn before it. A text
-  // of a lower layer than the frame's top one lies under a full-screen cover.
+  // of a lower layer than the frame's top one lies under a full-screen cover. A text not seen
+  // (faded out or scaled to nothing) is not drawn.
   struct DrawnText {
     std::string text;
     Rect pixels;
@@ -99,6 +101,9 @@ class Painter : public draw::Painter {
     std::optional<BackdropSvg> backdrop;
   };
   const Transform& transform() const { return groups_.back(); }
+  // Whether what is drawn now cannot be seen: faded out or scaled to nothing. Its raster is
+  // not made (nor read from the disk) until it shows.
+  bool unseen() const;
   void blit(const Raster& raster, const SDL_FRect& dest);
   SDL_FRect pixels(const Rect& r) const;
   // Counts a fill or sprite over `r` that covers the whole screen as a new layer.
