@@ -719,8 +719,10 @@ TEST(DesktopRasters, TheBackdropInPartsShowsWhatItsSvgShowsWhole) {
       platform::sdl::Painter painter(renderer, SOZ_ASSETS_DIR, none);
       // The whole window, as the backdrop covers the screen of its shape.
       const auto box = platform::draw::Letterbox::fit(w, h);
-      painter.begin(box);
+      // A clear colour far from the backdrop's: a pixel the bands left would show it.
+      painter.begin(box, {255, 0, 255, 255});
       ASSERT_TRUE(painter.sprite("Sprites/background", {0, 0, box.screen.w, box.screen.h}));
+      painter.end();
       SDL_RenderPresent(renderer);
     }
     // The whole SVG stretched over the window as the backdrop is.

@@ -149,15 +149,33 @@ void Painter::closeFonts() {
   fonts_.clear();
 }
 
-void Painter::begin(const draw::Letterbox& box) {
+void Painter::begin(const draw::Letterbox& box, Color background) {
   groups_.resize(1);
   textsDrawn_.clear();
   layers_ = 0;
+  held_.assign(1, {{}, background, true});
   if (box == box_) return;
   box_ = box;
   for (auto& [key, raster] : rasters_) SDL_DestroyTexture(raster.texture);
   rasters_.clear();
   closeFonts();
+}
+
+void Painter::end() { release(); }
+
+void Painter::release() {
+  for (const HeldFill& held : held_) {
+    const Color c = held.color;
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    if (held.whole) {
+      SDL_RenderClear(renderer_);
+    } else {
+      const SDL_FRect rect{held.rect.x, held.rect.y, held.rect.w, held.rect.h};
+      SDL_RenderFillRectF(renderer_, &rect);
+    }
+  }
+  held_.clear();
 }
 
 void Painter::frameShown() {
@@ -251,6 +269,7 @@ void Painter::blit(const Raster& raster, const SDL_FRect& dest) {
   SDL_SetTextureBlendMode(
       raster.texture, raster.opaque && alphaMod == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureAlphaMod(raster.texture, alphaMod);
+  release();
   SDL_RenderCopyF(renderer_, raster.texture, nullptr, &dest);
 }
 
@@ -263,14 +282,14 @@ void Painter::fill(const Rect& r, Color color, float radius, bool shaded) {
   noteLayer(r);
   const SDL_FRect dest = pixels(r);
   if (radius <= 0 && !shaded) {
-    // Plain rectangles (backdrops, bars) need no raster. An opaque one is copied, not
-    // blended: the same pixels, but SDL's software renderer blends pixel by pixel, which for
-    // a rectangle over the whole window was most of a frame.
-    const auto a = static_cast<Uint8>(static_cast<float>(color.a) *
-                                      std::clamp(transform().alpha, 0.0f, 1.0f));
-    SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, a);
-    SDL_RenderFillRectF(renderer_, &dest);
+    // Plain rectangles (backdrops, bars) need no raster; they are held until something else
+    // is drawn (held_). An opaque one is then copied, not blended: the same pixels, but SDL's
+    // software renderer blends pixel by pixel, which for a rectangle over the whole window was
+    // most of a frame.
+    Color shown = color;
+    shown.a =
+        static_cast<Uint8>(static_cast<float>(color.a) * std::clamp(transform().alpha, 0.0f, 1.0f));
+    held_.push_back({{dest.x, dest.y, dest.w, dest.h}, shown, false});
     return;
   }
   if (unseen()) return;
@@ -357,6 +376,15 @@ void Painter::drawBackdrop(const std::string& path, const BackdropSvg& backdrop,
     return mix(a.color.r, b.color.r) << 16 | mix(a.color.g, b.color.g) << 8 |
            mix(a.color.b, b.color.b);
   };
+  // Opaque bands over every pixel of the drawing paint over whatever plain fill came before.
+  const auto drawW = std::lround(box_.offsetX * 2 + box_.screen.w * box_.scale);
+  const auto drawH = std::lround(box_.offsetY * 2 + box_.screen.h * box_.scale);
+  if (alpha >= 1 && left <= 0 && top <= 0 && right >= static_cast<float>(drawW) &&
+      bottom >= drawH) {
+    held_.clear();
+  } else {
+    release();
+  }
   SDL_SetRenderDrawBlendMode(renderer_, alpha < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   for (int y = top; y < bottom;) {
     const std::uint32_t rgb = rowColour(y);

@@ -43,9 +43,11 @@ class Painter : public draw::Painter {
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
-  // Called at the start of every frame, with no group open: a new window size drops the
-  // rasters made for the old.
-  void begin(const draw::Letterbox& box);
+  // Called at the start of every frame, with no group open: the window is cleared to
+  // `background`, and a new window size drops the rasters made for the old.
+  void begin(const draw::Letterbox& box, Color background);
+  // Called when the frame is drawn, before it is presented or read back.
+  void end();
   // Called after a present, while the loop would wait for the next frame: the rasters made
   // for it are kept on disk.
   void frameShown();
@@ -127,6 +129,8 @@ class Painter : public draw::Painter {
   SDL_Surface* layoutText(const std::string& text, int boxW, int boxH, const draw::TextStyle& style,
                           int& fitted);
   void remember(const std::string& key, Raster raster);
+  // Draws the held fills, in the order they came.
+  void release();
 
   SDL_Renderer* renderer_;
   bool inMemory_ = false;  // the renderer's textures are pixels in memory (software)
@@ -143,6 +147,16 @@ class Painter : public draw::Painter {
   std::map<std::pair<bool, int>, TTF_Font*> fonts_;
   std::unordered_map<std::string, Svg> svgs_;  // by sprite path
   std::unordered_map<std::string, Raster> rasters_;
+  // Plain fills, the frame's clear first, wait here until something else is drawn: opaque
+  // bands of a backdrop over the whole drawing would paint over them all, and then they are
+  // never drawn. SDL's software renderer fills pixel by pixel, and the window twice over was
+  // a good part of a frame.
+  struct HeldFill {
+    Rect rect;           // renderer pixels, unless `whole`
+    Color color;         // with its groups' opacity
+    bool whole = false;  // the whole window: a clear
+  };
+  std::vector<HeldFill> held_;
   bool recordTexts_ = false;
   std::vector<DrawnText> textsDrawn_;
   int layers_ = 0;

@@ -339,15 +339,13 @@ void SdlApp::fitWindow() {
 }
 
 void SdlApp::render() {
-  painter_->begin(box_);
+  painter_->begin(box_, kBars);
   if (stack_.engine->hasScene() && &stack_.engine->scene() != drawnScene_) {
     drawnScene_ = &stack_.engine->scene();
     tree_->reset();
   }
 
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, 255);
-  SDL_RenderClear(renderer_);
   // The backdrops cover the bars (draw/backdrop.h); the rest lies on the screen.
   Engine& engine = *stack_.engine;
   if (engine.hasScene()) {
@@ -355,6 +353,7 @@ void SdlApp::render() {
   }
   draw::drawAds(*painter_, *stack_.ads, box_, loop_->adCloseFocused());
   draw::drawNotices(*painter_, notices_, options_.notices, box_.screen);
+  painter_->end();
 }
 
 SDL_Surface* SdlApp::capture() {
