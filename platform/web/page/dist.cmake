@@ -8,7 +8,8 @@
 # -DFONTS=<dir of the WOFF2 fonts>
 # -DSPRITES=assets/Sprites -DICON=assets/icon.svg -DSOUNDS=<dir of NAME.wav and NAME.opus, or
 # empty> -DVERSION=<the project's version> -DHEADERS=<the _headers file to write>
-# -DFIRST_SCREEN=<the title screen's characters, browser/first_screen_characters.txt>.
+# -DFIRST_SCREEN=<the title screen's characters, browser/first_screen_characters.txt>
+# -DNODE=<node>.
 cmake_minimum_required(VERSION 3.25)  # this script's policies, as the project's
 foreach(file manifest.webmanifest icon-maskable.svg)
   configure_file(${SOURCE}/${file} ${DIST}/${file} COPYONLY)
@@ -52,14 +53,18 @@ endif()
 # The page's one script, soz.js: the asset list, which also makes window.soz, the one object
 # through which the page's scripts and the game reach each other; the page's scripts, each in a
 # function of its own (so that its 'use strict' holds for it alone); then the game's glue, which
-# finds soz.wasm beside itself. One request instead of six, before the first frame.
+# finds soz.wasm beside itself and takes the page's settings, window.Module (page.js), as its
+# Module. One request instead of six, before the first frame, minified (minify.mjs).
 set(script "window.soz = { assets: {\"sprites\":{${sprites}},\"sounds\":{${sounds}}} };\n")
 foreach(file notice.js tabs.js page.js a11y.js)
   file(READ ${SOURCE}/${file} text)
   string(APPEND script "(function () {\n${text}})();\n")
 endforeach()
 file(READ ${GAME}/soz.js glue)
-file(WRITE ${DIST}/soz.js "${script}${glue}")
+file(WRITE ${DIST}/soz.js "${script}var Module = window.Module;\n${glue}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+                  ${NODE} ${SOURCE}/minify.mjs ${DIST}/soz.js
+                COMMAND_ERROR_IS_FATAL ANY)
 file(REMOVE ${DIST}/page.js ${DIST}/a11y.js ${DIST}/notice.js ${DIST}/tabs.js ${DIST}/assets.js)
 
 # The base64 of the bytes that the hexadecimal digits HEX spell, as a policy's hash names them.
@@ -96,6 +101,9 @@ endfunction()
 # the policy in a meta element, so that it holds on any host; only frame-ancestors, which a meta
 # element cannot carry, needs the host's header.
 file(READ ${SOURCE}/index.html.in page)
+# Its comments are the source's: the page goes without them (its style's hash is taken after).
+string(REGEX REPLACE "<!--([^-]|-[^-])*-->\n?" "" page "${page}")
+string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/\n?" "" page "${page}")
 # The first fonts' unicode-range: the ranges of FIRST_SCREEN, without its comments.
 file(STRINGS ${FIRST_SCREEN} lines REGEX "^U\\+")
 list(TRANSFORM lines REPLACE "[ \t]*#.*" "")
