@@ -8,6 +8,8 @@
 //   own mark; Solo's first drawing on its canvas; 2048's first tile drawn in its web font);
 // - before it: the bytes that arrived, headers included, in the responses complete by then;
 // and, for the game alone:
+// - first frame with all its sprites: the first frame the game drew with every sprite it asked
+//   for loaded (an earlier frame goes without those still loading);
 // - splash: the page's first contentful paint (the title splash), from navigation start and
 //   from the page's last byte;
 // - blocking: the main thread's tasks over 50 ms until the page is quiet, the part of each
@@ -71,6 +73,20 @@ function markFirstDrawing() {
     requestAnimationFrame(drawn);
   });
   tiles.observe(document, { childList: true, subtree: true });
+  // The game's first frame whose sprites had all loaded when it was drawn: the game counts
+  // each frame it has drawn in window.sozStats.frames, and its canvas keeps the images it
+  // asked for (window.soz.canvas.images, null for a name it does not know).
+  window.sozComplete = null;
+  let frames = 0;
+  window.sozStats = { totalMs: 0, maxMs: 0,
+    get frames() { return frames; },
+    set frames(count) {
+      frames = count;
+      const images = Object.values((window.soz && window.soz.canvas && window.soz.canvas.images) || {});
+      if (window.sozComplete === null && images.every((image) => !image || image.ready)) {
+        window.sozComplete = performance.now();
+      }
+    } };
   window.sozLongTasks = [];
   new PerformanceObserver((list) => {
     for (const entry of list.getEntries()) window.sozLongTasks.push(entry.duration);
@@ -130,7 +146,7 @@ async function visit(target) {
     return { splash: paint ? paint.startTime : NaN, afterHtml: paint ? paint.startTime - html.responseEnd : NaN,
              first, firstWall: performance.timeOrigin + first,
              blocking: window.sozLongTasks.reduce((sum, d) => sum + Math.max(0, d - 50), 0),
-             longest: Math.max(0, ...window.sozLongTasks) };
+             longest: Math.max(0, ...window.sozLongTasks), complete: window.sozComplete };
   }, target.game);
   await context.close();
   const before = finished.filter(([at]) => at <= figures.firstWall).reduce((sum, [, n]) => sum + n, 0);
@@ -155,6 +171,9 @@ try {
                 `${(ours / median(first)).toFixed(2)}`);
   }
   const line = (key) => `median ${range(values(pages[0], key))} ms`;
+  for (const target of pages.filter((t) => t.game)) {
+    console.log(`  ${target.name}: first frame with all its sprites ${range(values(target, 'complete'))} ms`);
+  }
   console.log('the game:');
   console.log(`  splash painted        ${line('splash')} after navigation, ` +
               `${line('afterHtml')} after the page's last byte`);
