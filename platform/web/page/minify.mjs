@@ -1,4 +1,4 @@
-// Minifies the page's one script (soz.js) in place with Debian's terser: comments and spaces
+// Minifies the page's one script in place with Debian's terser: comments and spaces
 // go, and every name that is not a property is shortened. The script is wrapped in one
 // function first, so that the glue's top-level names are local to it and shortened too.
 // Needs NODE_PATH=/usr/share/nodejs, where Debian's node packages live.
