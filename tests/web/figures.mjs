@@ -9,7 +9,7 @@
 // - screenshots of the title, level 1 and the win panel at two phone sizes, in landscape, and
 //   with a notch's safe-area insets.
 //
-//   node tests/web/figures.mjs [SHOTDIR]   (after ./web --test, on build-web/dist-test; SHOTDIR:
+//   node tests/web/figures.mjs [SHOTDIR]   (after ./web --test, on build-web/test/dist; SHOTDIR:
 //                                          build-web/figures)
 import { mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import { extname, join } from 'node:path';
