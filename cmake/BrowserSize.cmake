@@ -4,9 +4,11 @@
 # options ride on an INTERFACE target that soz_options carries to every target; they come
 # after the build type's -O3 on each command line, and the last -O wins. LTO is the full one:
 # the toolchain's library cache holds no ThinLTO builds of its system libraries.
+# The C library's sine, cosine and rounding are the browser's own (JS_MATH): the compiled
+# ones bring 6 KB of argument reduction, tables included, for a few animations' curves.
 add_library(soz_browser_size INTERFACE)
 if(EMSCRIPTEN)
   target_compile_options(soz_browser_size INTERFACE "$<$<NOT:$<CONFIG:Debug>>:-Os;-flto>" -fno-rtti)
-  target_link_options(soz_browser_size INTERFACE "$<$<NOT:$<CONFIG:Debug>>:-Os;-flto>")
+  target_link_options(soz_browser_size INTERFACE "$<$<NOT:$<CONFIG:Debug>>:-Os;-flto>" -sJS_MATH)
 endif()
 target_link_libraries(soz_options INTERFACE soz_browser_size)
