@@ -6,9 +6,11 @@
 # the toolchain's library cache holds no ThinLTO builds of its system libraries.
 # The C library's sine, cosine and rounding are the browser's own (JS_MATH): the compiled
 # ones bring 6 KB of argument reduction, tables included, for a few animations' curves.
+# Without exceptions the wasm and its glue carry no throwing and unwinding machinery; a scene
+# built wrong, which the tests catch as an exception, stops the page (app/scene/scene_fault.h).
 add_library(soz_browser_size INTERFACE)
 if(EMSCRIPTEN)
-  target_compile_options(soz_browser_size INTERFACE "$<$<NOT:$<CONFIG:Debug>>:-Os;-flto>" -fno-rtti)
+  target_compile_options(soz_browser_size INTERFACE "$<$<NOT:$<CONFIG:Debug>>:-Os;-flto>" -fno-rtti -fno-exceptions)
   target_link_options(soz_browser_size INTERFACE "$<$<NOT:$<CONFIG:Debug>>:-Os;-flto>" -sJS_MATH)
 endif()
 target_link_libraries(soz_options INTERFACE soz_browser_size)

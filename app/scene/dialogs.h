@@ -42,7 +42,7 @@ struct Dialog {
 const std::vector<Dialog>& gameDialogs();
 
 // The hidden, modal panel of `dialog` under `parent`: its card, its content and its closer,
-// bound to the row's close handler. Throws std::logic_error for a row without a way out: no
+// bound to the row's close handler. A scene fault (scene_fault.h) for a row without a way out: no
 // closer or close handler, or content that puts no closer on the card.
 platform::SceneObject& buildDialog(platform::SceneObject& parent, Game& game, GameWidgets& widgets,
                                    const Dialog& dialog);

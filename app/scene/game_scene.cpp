@@ -8,7 +8,6 @@
 // and the finish panel lie above everything and are modal. Every control is at least 88
 // units square with 16 between neighbours: a fingertip's 44 x 44 and 8 pixels apart on a
 // phone 360 pixels wide. Wide screens move the same widgets (app/scene/game_layout.h).
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "app/scene/dialogs.h"
 #include "app/scene/game_layout.h"
 #include "app/scene/keys.h"
+#include "app/scene/scene_fault.h"
 #include "app/scene/scene_kit.h"
 #include "app/scene/scenes.h"
 #include "app/scene/screen_reader.h"
@@ -167,7 +167,7 @@ void bindOpeners(SceneObject& root, Game& game) {
     if (d.opener == nullptr) continue;
     SceneObject* opener = root.find(d.opener);
     if (opener == nullptr || !opener->button) {
-      throw std::logic_error(std::string("no opener ") + d.opener + " for " + d.panel);
+      scenes::sceneFault(std::string("no opener ") + d.opener + " for " + d.panel);
     }
     opener->button->onTap = [&game, open = d.open](SceneObject&) { (game.*open)(); };
   }

@@ -2,8 +2,9 @@
 #include "app/scene/screen_placement.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
+
+#include "app/scene/scene_fault.h"
 
 namespace scene_kit {
 
@@ -45,7 +46,7 @@ void ScreenPlacement::landscape(SceneObject& object, Rect rect) {
 void ScreenPlacement::landscape(std::initializer_list<Named> places) {
   for (const Named& place : places) {
     SceneObject* object = root_.find(place.name);
-    if (object == nullptr) throw std::logic_error("no widget named " + std::string(place.name));
+    if (object == nullptr) scenes::sceneFault("no widget named " + std::string(place.name));
     landscape(*object, place.rect);
   }
 }
