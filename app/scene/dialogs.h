@@ -3,10 +3,10 @@
 // binds and registers every dialog from its row; the driver and the tests enumerate the rows.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "app/game/game_widgets.h"
+#include "platform/callback.h"
 #include "platform/widget.h"
 
 class Game;
@@ -19,7 +19,7 @@ struct DialogCard {
   platform::SceneObject& card;
   Game& game;
   GameWidgets& widgets;
-  std::function<platform::SceneObject&(platform::Rect rect, platform::Color fill, float textSize)>
+  platform::Callback<platform::SceneObject&(platform::Rect rect, platform::Color fill, float textSize)>
       closer;
 };
 

@@ -26,7 +26,7 @@ SceneObject& label(SceneObject& parent, std::string name, Rect rect, const char*
 }
 
 SceneObject& button(SceneObject& parent, std::string name, Rect rect, const char* caption,
-                    Color fill, std::function<void()> onTap, float textSize, Color textColor) {
+                    Color fill, platform::Callback<void()> onTap, float textSize, Color textColor) {
   SceneObject& object = image(parent, std::move(name), rect, fill, {}, 18);
   object.button = platform::ButtonPart{true, [tap = std::move(onTap)](SceneObject&) { tap(); }};
   label(object, "Text", {0, 0, rect.w, rect.h}, caption, textSize, textColor, true);

@@ -2,9 +2,9 @@
 // coordinates, with the palette the scenes share.
 #pragma once
 
-#include <functional>
 #include <string>
 
+#include "platform/callback.h"
 #include "platform/widget.h"
 
 namespace scene_kit {
@@ -40,7 +40,7 @@ SceneObject& label(SceneObject& parent, std::string name, Rect rect, const char*
                    Color color = palette::kInk, bool bold = false);
 // A button with its own image and a centred label child named "Text".
 SceneObject& button(SceneObject& parent, std::string name, Rect rect, const char* caption,
-                    Color fill, std::function<void()> onTap, float textSize = 34,
+                    Color fill, platform::Callback<void()> onTap, float textSize = 34,
                     Color textColor = palette::kInkOnDark);
 // A hidden, modal, full-screen panel with a dim backdrop and a centred card; `card` receives
 // the card object. The panel carries an animator for its closing animation.
@@ -51,7 +51,7 @@ struct DialogButton {
   const char* name;
   const char* caption;
   Color fill;
-  std::function<void()> onTap;
+  platform::Callback<void()> onTap;
 };
 // A question dialog's card and where its two buttons go, side by side: the answer on the left
 // and the way out on the right.
