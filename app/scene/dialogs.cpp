@@ -38,7 +38,7 @@ void offerContent(DialogCard& d) {
   SceneObject& watch = *d.card.find("RewardedYYerButton");
   GameWidgets& w = d.widgets;
   w.watchLoading =
-      &image(watch, "loading", {0, 0, watch.rect.w, watch.rect.h}, pal::kLoadingCover, {}, 18);
+      &image(watch, "loading", {0, 0, watch.rect.w, watch.rect.h}, pal::kLoadingCover, "", 18);
   label(*w.watchLoading, "Text", {0, 0, watch.rect.w, watch.rect.h}, ui::kLoading, 24, pal::kInk,
         true);
   w.watchLoading->active = false;

@@ -31,20 +31,20 @@ inline constexpr Color kNotice{176, 60, 30, 255};          // a short word of wa
 }  // namespace palette
 
 // A plain object with a rectangle.
-SceneObject& node(SceneObject& parent, std::string name, Rect rect);
+SceneObject& node(SceneObject& parent, const char* name, Rect rect);
 // A flat fill or a sprite.
-SceneObject& image(SceneObject& parent, std::string name, Rect rect, Color tint,
-                   std::string sprite = {}, float radius = 0);
+SceneObject& image(SceneObject& parent, const char* name, Rect rect, Color tint,
+                   const char* sprite = "", float radius = 0);
 // A text label filling `rect`, centred.
-SceneObject& label(SceneObject& parent, std::string name, Rect rect, const char* text, float size,
+SceneObject& label(SceneObject& parent, const char* name, Rect rect, const char* text, float size,
                    Color color = palette::kInk, bool bold = false);
 // A button with its own image and a centred label child named "Text".
-SceneObject& button(SceneObject& parent, std::string name, Rect rect, const char* caption,
+SceneObject& button(SceneObject& parent, const char* name, Rect rect, const char* caption,
                     Color fill, platform::Callback<void()> onTap, float textSize = 34,
                     Color textColor = palette::kInkOnDark);
 // A hidden, modal, full-screen panel with a dim backdrop and a centred card; `card` receives
 // the card object. The panel carries an animator for its closing animation.
-SceneObject& dialog(SceneObject& parent, std::string name, Rect cardRect, SceneObject** card);
+SceneObject& dialog(SceneObject& parent, const char* name, Rect cardRect, SceneObject** card);
 
 // One of the two buttons of a question dialog: its name, caption, colour and tap.
 struct DialogButton {
@@ -63,7 +63,7 @@ inline constexpr float kQuestionButtonText = 32;
 void questionCard(SceneObject& card, const char* title, const char* body, DialogButton yes);
 // A dialog with a title, a short body text and two buttons side by side, the answer on the
 // left and the way out on the right.
-SceneObject& questionDialog(SceneObject& parent, std::string name, const char* title,
+SceneObject& questionDialog(SceneObject& parent, const char* name, const char* title,
                             const char* body, DialogButton yes, DialogButton no);
 
 }  // namespace scene_kit
