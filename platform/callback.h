@@ -22,8 +22,8 @@ struct Shared {
   int holders = 1;
   void (*destroy)(Shared*) = nullptr;
 };
-void hold(Shared* target);    // one more holder; nothing for no target
-void letGo(Shared* target);   // one holder fewer: the last one destroys the target
+void hold(Shared* target);   // one more holder; nothing for no target
+void letGo(Shared* target);  // one holder fewer: the last one destroys the target
 
 }  // namespace callback_detail
 

@@ -49,9 +49,7 @@ class DiskFiles : public Files {
   // For tests: asked with the path before each write or move changes anything on disk. False
   // makes it fail as a full disk would; a test can also end the process there, between two
   // writes of one step.
-  void setFaultHook(Callback<bool(const std::string& path)> hook) {
-    faultHook_ = std::move(hook);
-  }
+  void setFaultHook(Callback<bool(const std::string& path)> hook) { faultHook_ = std::move(hook); }
 
   std::string persistentDataPath() const override { return directory_; }
   char separator() const override { return '/'; }

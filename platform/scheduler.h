@@ -26,7 +26,7 @@ class Step {
     long frame = 0;               // the frame the step is running on
     double wakeAt = 0;            // pending wait: resume at or after this time...
     long afterFrame = 0;          // ...on a frame later than this one
-    Callback<bool()> until;  // pending WaitUntil
+    Callback<bool()> until;       // pending WaitUntil
     bool started = false;
 
     Step get_return_object() { return Step(Handle::from_promise(*this)); }

@@ -19,7 +19,8 @@ struct DialogCard {
   platform::SceneObject& card;
   Game& game;
   GameWidgets& widgets;
-  platform::Callback<platform::SceneObject&(platform::Rect rect, platform::Color fill, float textSize)>
+  platform::Callback<platform::SceneObject&(platform::Rect rect, platform::Color fill,
+                                            float textSize)>
       closer;
 };
 
