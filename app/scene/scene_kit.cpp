@@ -5,35 +5,37 @@
 
 namespace scene_kit {
 
-SceneObject& node(SceneObject& parent, const char* name, Rect rect) {
+SceneObject& node(SceneObject& parent, const char* name, const Rect& rect) {
   SceneObject& object = parent.addChild(name);
   object.rect = rect;
   return object;
 }
 
-SceneObject& image(SceneObject& parent, const char* name, Rect rect, Color tint, const char* sprite,
-                   float radius) {
+SceneObject& image(SceneObject& parent, const char* name, const Rect& rect, const Color& tint,
+                   const char* sprite, float radius) {
   SceneObject& object = node(parent, name, rect);
   object.image = platform::ImagePart{{sprite}, tint, radius};
   return object;
 }
 
-SceneObject& label(SceneObject& parent, const char* name, Rect rect, const char* text, float size,
-                   Color color, bool bold) {
+SceneObject& label(SceneObject& parent, const char* name, const Rect& rect, const char* text,
+                   float size, const Color& color, bool bold) {
   SceneObject& object = node(parent, name, rect);
   object.text = platform::TextPart{platform::u16(text), {}, size, color, bold};
   return object;
 }
 
-SceneObject& button(SceneObject& parent, const char* name, Rect rect, const char* caption,
-                    Color fill, platform::Callback<void()> onTap, float textSize, Color textColor) {
+SceneObject& button(SceneObject& parent, const char* name, const Rect& rect, const char* caption,
+                    const Color& fill, platform::Callback<void()> onTap, float textSize,
+                    const Color& textColor) {
   SceneObject& object = image(parent, name, rect, fill, "", 18);
   object.button = platform::ButtonPart{true, [tap = std::move(onTap)](SceneObject&) { tap(); }};
   label(object, "Text", {0, 0, rect.w, rect.h}, caption, textSize, textColor, true);
   return object;
 }
 
-SceneObject& dialog(SceneObject& parent, const char* name, Rect cardRect, SceneObject** card) {
+SceneObject& dialog(SceneObject& parent, const char* name, const Rect& cardRect,
+                    SceneObject** card) {
   SceneObject& panel =
       image(parent, name, {0, 0, platform::kLogicalWidth, platform::kLogicalHeight}, palette::kDim);
   panel.active = false;

@@ -30,21 +30,25 @@ inline constexpr Color kLoadingCover{205, 228, 225, 255};  // a teal control not
 inline constexpr Color kNotice{176, 60, 30, 255};          // a short word of warning on a card
 }  // namespace palette
 
+// The helpers take rectangles and colours by reference: the scenes' hundred-odd calls pass
+// constants, which then reach the widget without a copy at every call (in the browser's wasm a
+// small struct passed by value goes through memory as a copy).
 // A plain object with a rectangle.
-SceneObject& node(SceneObject& parent, const char* name, Rect rect);
+SceneObject& node(SceneObject& parent, const char* name, const Rect& rect);
 // A flat fill or a sprite.
-SceneObject& image(SceneObject& parent, const char* name, Rect rect, Color tint,
+SceneObject& image(SceneObject& parent, const char* name, const Rect& rect, const Color& tint,
                    const char* sprite = "", float radius = 0);
 // A text label filling `rect`, centred.
-SceneObject& label(SceneObject& parent, const char* name, Rect rect, const char* text, float size,
-                   Color color = palette::kInk, bool bold = false);
+SceneObject& label(SceneObject& parent, const char* name, const Rect& rect, const char* text,
+                   float size, const Color& color = palette::kInk, bool bold = false);
 // A button with its own image and a centred label child named "Text".
-SceneObject& button(SceneObject& parent, const char* name, Rect rect, const char* caption,
-                    Color fill, platform::Callback<void()> onTap, float textSize = 34,
-                    Color textColor = palette::kInkOnDark);
+SceneObject& button(SceneObject& parent, const char* name, const Rect& rect, const char* caption,
+                    const Color& fill, platform::Callback<void()> onTap, float textSize = 34,
+                    const Color& textColor = palette::kInkOnDark);
 // A hidden, modal, full-screen panel with a dim backdrop and a centred card; `card` receives
 // the card object. The panel carries an animator for its closing animation.
-SceneObject& dialog(SceneObject& parent, const char* name, Rect cardRect, SceneObject** card);
+SceneObject& dialog(SceneObject& parent, const char* name, const Rect& cardRect,
+                    SceneObject** card);
 
 // One of the two buttons of a question dialog: its name, caption, colour and tap.
 struct DialogButton {
