@@ -77,7 +77,7 @@ void startOverContent(DialogCard& d) {
 
 SceneObject& buildDialog(SceneObject& parent, Game& game, GameWidgets& widgets, const Dialog& d) {
   if (d.closer == nullptr || d.close == nullptr) {
-    sceneFault(std::string("a dialog without a way out: ") + d.panel);
+    sceneFault("a dialog without a way out", d.panel);
   }
   SceneObject* card = nullptr;
   SceneObject& panel = dialog(parent, d.panel, d.card, &card);
@@ -89,7 +89,7 @@ SceneObject& buildDialog(SceneObject& parent, Game& game, GameWidgets& widgets, 
                          [&game, close = d.close] { (game.*close)(); }, size);
                    }};
   d.content(parts);
-  if (!closerPut) sceneFault(std::string("a dialog without its closer: ") + d.panel);
+  if (!closerPut) sceneFault("a dialog without its closer", d.panel);
   return panel;
 }
 

@@ -168,7 +168,7 @@ void bindOpeners(SceneObject& root, Game& game) {
     if (d.opener == nullptr) continue;
     SceneObject* opener = root.find(d.opener);
     if (opener == nullptr || !opener->button) {
-      scenes::sceneFault(std::string("no opener ") + d.opener + " for " + d.panel);
+      scenes::sceneFault("no button for the opener of a dialog", d.opener);
     }
     opener->button->onTap = [&game, open = d.open](SceneObject&) { (game.*open)(); };
   }

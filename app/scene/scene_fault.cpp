@@ -3,14 +3,16 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 namespace scenes {
 
-void sceneFault(const std::string& what) {
+void sceneFault(const char* what, std::string_view name) {
 #if defined(__cpp_exceptions)
-  throw std::logic_error(what);
+  throw std::logic_error(std::string(what) + ": " + std::string(name));
 #else
   (void)what;
+  (void)name;
   std::abort();
 #endif
 }

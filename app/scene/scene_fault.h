@@ -2,12 +2,12 @@
 // no widget. A programming error, found by the tests, which build every scene.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 namespace scenes {
 
-// Throws std::logic_error saying `what`. A build without exceptions (the browser's, compiled
-// for size) stops the program instead.
-[[noreturn]] void sceneFault(const std::string& what);
+// Throws std::logic_error saying "what: name". A build without exceptions (the browser's,
+// compiled for size) stops the program instead.
+[[noreturn]] void sceneFault(const char* what, std::string_view name);
 
 }  // namespace scenes

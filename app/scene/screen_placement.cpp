@@ -2,7 +2,6 @@
 #include "app/scene/screen_placement.h"
 
 #include <algorithm>
-#include <string>
 
 #include "app/scene/scene_fault.h"
 
@@ -33,7 +32,7 @@ ScreenPlacement::ScreenPlacement(SceneObject& root) : root_(root) {
   }
 }
 
-void ScreenPlacement::landscape(SceneObject& object, Rect rect) {
+void ScreenPlacement::landscape(SceneObject& object, const Rect& rect) {
   auto known = std::find_if(places_.begin(), places_.end(),
                             [&object](const Place& place) { return place.object == &object; });
   if (known != places_.end()) {
@@ -46,7 +45,7 @@ void ScreenPlacement::landscape(SceneObject& object, Rect rect) {
 void ScreenPlacement::landscape(std::initializer_list<Named> places) {
   for (const Named& place : places) {
     SceneObject* object = root_.find(place.name);
-    if (object == nullptr) scenes::sceneFault("no widget named " + std::string(place.name));
+    if (object == nullptr) scenes::sceneFault("no widget named", place.name);
     landscape(*object, place.rect);
   }
 }
