@@ -395,24 +395,27 @@ void sort_by_id(std::vector<TextRecord>& records) {
             [](const TextRecord& a, const TextRecord& b) { return a.at.id < b.at.id; });
 }
 
+// Whether two neighbours of a list sorted by id have the same id.
+bool has_repeated_id(const std::vector<TextRecord>& sorted) {
+  for (std::size_t i = 1; i < sorted.size(); ++i) {
+    if (sorted[i - 1].at.id == sorted[i].at.id) return true;
+  }
+  return false;
+}
+
 // Checks ids and cross-record links of a scanned stream and builds the record.
 std::optional<Data> resolve(Parser& parser) {
   Stream& s = parser.stream();
   if (!s.haveRoot) return std::nullopt;  // no object with the root id, or not a class
 
-  std::vector<std::int32_t> objectIds;
-  objectIds.reserve(s.strings.size() + s.classes.size());
-  for (const TextRecord& r : s.strings) objectIds.push_back(r.at.id);
-  for (const Placed& c : s.classes) objectIds.push_back(c.id);
-  std::sort(objectIds.begin(), objectIds.end());
-  if (std::adjacent_find(objectIds.begin(), objectIds.end()) != objectIds.end()) {
-    return std::nullopt;
-  }
-
+  // No two objects, string records and classes alike, share an id; nor do two libraries.
+  std::vector<TextRecord> objects;
+  objects.reserve(s.strings.size() + s.classes.size());
+  objects.insert(objects.end(), s.strings.begin(), s.strings.end());
+  for (const Placed& c : s.classes) objects.push_back({c, {}});
+  sort_by_id(objects);
   sort_by_id(s.libraries);
-  for (std::size_t i = 1; i < s.libraries.size(); ++i) {
-    if (s.libraries[i - 1].at.id == s.libraries[i].at.id) return std::nullopt;
-  }
+  if (has_repeated_id(objects) || has_repeated_id(s.libraries)) return std::nullopt;
   // Every class names a library that came before it.
   for (const Placed& use : s.classLibraries) {
     const TextRecord* library = find_by_id(s.libraries, use.id);
