@@ -101,15 +101,19 @@ TEST(Lesson, ItIsGivenOnceAndNeverToAPlayerWhoPlayedBefore) {
   }
 }
 
-// Reveal mode locks the letters: the pointer waits until it ends.
-TEST(Lesson, ThePointerStepsAsideInRevealMode) {
+// Reveal mode locks the letters and shows its prompt: the pointer and the line wait until it
+// ends.
+TEST(Lesson, ThePointerAndTheLineStepAsideInRevealMode) {
   GameRun run;
   run.advance(1);
   ASSERT_TRUE(run.earnReveal());
   run.advance(0.1);
   ASSERT_TRUE(run.game().modes().isHelpStarted);
+  EXPECT_TRUE(shown(run, "askImage"));
+  EXPECT_FALSE(shown(run, "lesson"));
   EXPECT_FALSE(pointedButton(run));
   ASSERT_TRUE(run.tap(run.slot(3)));  // Н revealed
+  EXPECT_TRUE(shown(run, "lesson"));
   ASSERT_TRUE(pointedButton(run));
   EXPECT_EQ(letterOf(run, *pointedButton(run)), "К");
 }

@@ -1,8 +1,8 @@
-// The scenes' geometry on a phone held upright (360 x 740 CSS pixels) and on its side
-// (844 x 390): every control a player can reach on each screen and dialog is a fingertip's
-// 44 x 44 pixels at least, 8 pixels from its neighbours and from the screen's edges, and clear
-// of the banner; the advert's close control too. Turning the screen moves the widgets and nothing
-// else.
+// The scenes' geometry on phones held upright and on their side, a tall one with bars beside the
+// game and one of the game's own shape, where the game fills the screen: every control a player
+// can reach on each screen and dialog is a fingertip's 44 x 44 pixels at least, 8 pixels from its
+// neighbours, from the screen's edges and from the banner; the advert's close control too. The
+// first game's lesson covers nothing. Turning the screen moves the widgets and nothing else.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,7 +30,10 @@ struct Phone {
   const char* name;
   int width, height;
 };
-constexpr Phone kPhones[] = {{"upright 360 x 740", 360, 740}, {"on its side 844 x 390", 844, 390}};
+constexpr Phone kPhones[] = {{"upright 360 x 740", 360, 740},
+                             {"on its side 844 x 390", 844, 390},
+                             {"upright 360 x 640", 360, 640},
+                             {"on its side 640 x 360", 640, 360}};
 
 // The level with the longest answer: its slots are the widest row.
 int longestAnswerLevel() {
@@ -143,12 +146,34 @@ TEST(ScreenLayout, EveryReachableControlIsAFingertipWideAndApartFromItsNeighbour
                             height - box.pixelY(r.y + r.h)}),
                   kApart)
             << "too near an edge of the screen";
-        EXPECT_FALSE(overlaps(r, banner)) << "under the banner";
+        EXPECT_GE(apart(r, banner) * scale, kApart) << "under or too close to the banner";
         for (std::size_t j = i + 1; j < controls.size(); ++j) {
           EXPECT_GE(apart(r, controls[j]->worldRect()) * scale, kApart)
               << "too close to " << describe(*controls[j]);
         }
       }
+    }
+  }
+}
+
+// The first game's lesson line has room of its own: it covers no clue card, no answer slot and
+// no control, and lies on the screen.
+TEST(ScreenLayout, TheFirstGamesLessonCoversNothing) {
+  for (const Phone& phone : kPhones) {
+    SCOPED_TRACE(phone.name);
+    GameRun run;  // a first game: level 1 with its lesson
+    run.headless().resize(phone.width, phone.height);
+    run.advance(0.5);
+    ASSERT_TRUE(play::shown(run, "lesson"));
+    const Rect lesson = run.widget("lesson").worldRect();
+    const platform::ScreenSize logical = run.headless().letterbox().screen;
+    EXPECT_TRUE(lesson.x >= 0 && lesson.y >= 0 && lesson.x + lesson.w <= logical.w &&
+                lesson.y + lesson.h <= logical.h)
+        << "off the screen";
+    std::vector<SceneObject*> covered = reachable(run);
+    for (int c = 1; c <= 4; ++c) covered.push_back(&run.widget("clue" + std::to_string(c)));
+    for (SceneObject* other : covered) {
+      EXPECT_FALSE(overlaps(lesson, other->worldRect())) << "over " << describe(*other);
     }
   }
 }

@@ -16,6 +16,7 @@ using platform::Rect;
 constexpr float kSide = 600;  // the width of the right-hand side's controls
 constexpr float kRight = 660;
 constexpr int kLettersPerRow = 5;
+constexpr float kControlsHeight = 88;  // the help, advert and Instagram row
 
 void placeTopBar(scene_kit::ScreenPlacement& placement) {
   placement.landscape({{"topBar", {0, 0, 1280, 112}},
@@ -30,24 +31,25 @@ void placeTopBar(scene_kit::ScreenPlacement& placement) {
                        {"lesson", {440, 14, 560, 84}}});
 }
 
-// Two rows of two clue cards over the answer slots, all above the banner's top edge.
+// Two rows of two clue cards over the answer slots, whose second row ends 16 above the banner's
+// top edge.
 void placeBoard(scene_kit::ScreenPlacement& placement) {
   placement.landscape(
-      {{"clues", {0, 116, 640, 300}}, {"newTextPanel", {0, 424, 640, 2 * kTrayLetter + kTrayGap}}});
+      {{"clues", {0, 116, 640, 288}}, {"newTextPanel", {0, 412, 640, 2 * kTrayLetter + kTrayGap}}});
   for (int c = 0; c < 4; ++c) {
     const float x = c % 2 == 0 ? 20 : 330;
-    const float y = c < 2 ? 0 : 158;
+    const float y = c < 2 ? 0 : 152;
     const std::string n = std::to_string(c + 1);
-    placement.landscape({{"clue" + n, {x, y, 290, 142}}, {"t" + n, {14, 8, 262, 126}}});
+    placement.landscape({{"clue" + n, {x, y, 290, 136}}, {"t" + n, {14, 8, 262, 120}}});
   }
 }
 
 // The reveal prompt, the fourteen letters in rows of five with the board tools, and the help,
-// advert and Instagram controls under them.
+// advert and Instagram controls under them, 16 above the banner's top edge.
 void placeLetters(scene_kit::ScreenPlacement& placement, platform::SceneObject& root) {
   placement.landscape({{"askImage", {kRight, 112, kSide, 48}},
                        {"letters", {kRight, 168, kSide, kTrayHeight}},
-                       {"controls", {kRight, 516, kSide, 90}}});
+                       {"controls", {kRight, 516, kSide, kControlsHeight}}});
   // The board tools at the two ends of the letters' short last row, 16 from its letters.
   const Rect tools = trayToolsLine(kSide);
   placement.landscape({{"tools", {kRight + tools.x, 168 + tools.y, tools.w, tools.h}},
@@ -61,8 +63,8 @@ void placeLetters(scene_kit::ScreenPlacement& placement, platform::SceneObject& 
   float x = 0;
   for (const char* name : {"helpButton", "rewardedVideoButton", "Insta"}) {
     platform::SceneObject& control = *root.find(name);
-    placement.landscape(control, {x, 0, width, 90});
-    placement.landscape(*control.find("Text"), {0, 0, width, 90});
+    placement.landscape(control, {x, 0, width, kControlsHeight});
+    placement.landscape(*control.find("Text"), {0, 0, width, kControlsHeight});
     x += width + 24;
   }
 }

@@ -6,8 +6,8 @@
 // tools at the two ends of the short last row; the help, advert
 // and Instagram controls; room for the banner at the bottom edge. The dialogs, the win panel
 // and the finish panel lie above everything and are modal. Every control is at least 88
-// units square with 16 between neighbours: a fingertip's 44 x 44 and 8 pixels apart on a
-// phone 360 pixels wide. Wide screens move the same widgets (app/scene/game_layout.h).
+// units square with 16 between neighbours and between it and the banner: a fingertip's
+// 44 x 44 and 8 pixels apart on a phone 360 pixels wide. Wide screens move the same widgets (app/scene/game_layout.h).
 #include <string>
 #include <vector>
 
@@ -34,8 +34,10 @@ using scenes::kTrayLetter;
 using scenes::trayLetterPlace;
 using scenes::trayToolsLine;
 
-constexpr float kLettersTop = 774;
+constexpr float kLettersTop = 764;
 constexpr float kControlsTop = kLettersTop + kTrayHeight + kTrayGap;
+// The help, advert and Instagram row, which ends 16 above the banner's strip (100 high).
+constexpr float kControlsHeight = 88;
 // A long answer's slots wrap into two rows.
 constexpr float kSlotWidth = 88;
 constexpr float kSlotHeight = 88;
@@ -45,27 +47,28 @@ constexpr float kCorrectLetterHeight = 76;
 
 // Returns the pause control, which Escape taps.
 SceneObject& buildTopBar(SceneObject& root, Game& game, GameWidgets& w) {
-  SceneObject& bar = node(root, "topBar", {0, 0, 720, 124});
+  SceneObject& bar = node(root, "topBar", {0, 0, 720, 116});
   button(
-      bar, "arrowBack", {20, 24, 88, 88}, "‹", pal::kTeal, [&game] { game.arrowBack(); }, 56);
-  label(bar, "levelCaption", {250, 22, 220, 36}, ui::kLevel, 26, pal::kMuted);
+      bar, "arrowBack", {20, 16, 88, 88}, "‹", pal::kTeal, [&game] { game.arrowBack(); }, 56);
+  label(bar, "levelCaption", {250, 14, 220, 36}, ui::kLevel, 26, pal::kMuted);
   // The level number, and beside it how many levels there are.
-  w.levelText = &label(bar, "levelText", {250, 54, 120, 56}, "1", 46, pal::kInk, true);
-  w.levelTotal = &label(bar, "levelTotal", {352, 62, 120, 44}, "", 30, pal::kMuted, true);
-  image(bar, "coinIcon", {470, 48, 40, 40}, pal::kGold, "Sprites/coin", 20);
-  w.coinsText = &label(bar, "coinsText", {512, 40, 100, 56}, "0", 36, pal::kInk, true);
-  w.coinsChange = &label(bar, "coinsChange", {470, 94, 142, 30}, "", 26, pal::kAccentDark, true);
+  w.levelText = &label(bar, "levelText", {250, 46, 120, 56}, "1", 46, pal::kInk, true);
+  w.levelTotal = &label(bar, "levelTotal", {352, 54, 120, 44}, "", 30, pal::kMuted, true);
+  image(bar, "coinIcon", {470, 40, 40, 40}, pal::kGold, "Sprites/coin", 20);
+  w.coinsText = &label(bar, "coinsText", {512, 32, 100, 56}, "0", 36, pal::kInk, true);
+  w.coinsChange = &label(bar, "coinsChange", {470, 86, 142, 30}, "", 26, pal::kAccentDark, true);
   w.coinsChange->active = false;
   w.coinsChange->animator.emplace();
   // It opens the pause dialog, whose row gives its tap.
-  return button(bar, "openPauseCanvas", {612, 24, 88, 88}, "II", pal::kTeal, {}, 34);
+  return button(bar, "openPauseCanvas", {612, 16, 88, 88}, "II", pal::kTeal, {}, 34);
 }
 
-// The first game's lesson: a line over the clue cards, and on each letter button a pointer the
-// lesson shows on the button of the answer's next letter.
-// The line lies above the cards, and is read after their words.
+// The first game's lesson: a line, and on each letter button a pointer the lesson shows on the
+// button of the answer's next letter. The line lies over the letters, under level 1's one row
+// of answer slots, where reveal mode's prompt shows (the line steps aside for it); on a wide
+// screen it lies in the top bar. It is read after the clues' words.
 void buildLessonLine(SceneObject& root, GameWidgets& w) {
-  w.lesson = &label(root, "lesson", {16, 122, 688, 84}, ui::lesson().c_str(), 24, pal::kInk);
+  w.lesson = &label(root, "lesson", {16, 668, 688, 84}, ui::lesson().c_str(), 24, pal::kInk);
   w.lesson->image = platform::ImagePart{{}, pal::kGold, 20};
   w.lesson->active = false;
 }
@@ -80,7 +83,7 @@ void buildLessonPointers(GameWidgets& w) {
 }
 
 void buildClues(SceneObject& root, GameWidgets& w) {
-  SceneObject& clues = node(root, "clues", {0, 136, 720, 376});
+  SceneObject& clues = node(root, "clues", {0, 128, 720, 376});
   for (int c = 0; c < 4; ++c) {
     const float x = c % 2 == 0 ? 30 : 370;
     const float y = c < 2 ? 0 : 196;
@@ -92,7 +95,7 @@ void buildClues(SceneObject& root, GameWidgets& w) {
 }
 
 void buildSlots(SceneObject& root, platform::Scene& scene, Game& game, GameWidgets& w) {
-  w.newTextPanel = &node(root, "newTextPanel", {0, 524, 720, 2 * kSlotHeight + kSlotGap});
+  w.newTextPanel = &node(root, "newTextPanel", {0, 516, 720, 2 * kSlotHeight + kSlotGap});
   w.newTextPanel->layout = platform::Layout::Row;
   w.newTextPanel->spacing = kSlotGap;
   w.newTextPanel->animator.emplace().hiddenUntilAppear = false;  // it shakes at a wrong row
@@ -107,7 +110,7 @@ void buildSlots(SceneObject& root, platform::Scene& scene, Game& game, GameWidge
   text.text->tag = game_widgets::kEmptySlotTag;
   w.newTextPrefab = &slot;
 
-  w.askImage = &label(root, "askImage", {60, 720, 600, 48}, ui::kRevealPrompt, 28, pal::kInk, true);
+  w.askImage = &label(root, "askImage", {60, 712, 600, 48}, ui::kRevealPrompt, 28, pal::kInk, true);
   w.askImage->active = false;
   // A highlighted strip that pops in and breathes a few times when reveal mode begins.
   w.askImage->image = platform::ImagePart{{}, pal::kGold, 25};
@@ -147,12 +150,13 @@ void buildTools(SceneObject& root, Game& game, GameWidgets& w) {
 }
 
 void buildControls(SceneObject& root, GameWidgets& w) {
-  SceneObject& controls = node(root, "controls", {0, kControlsTop, 720, 90});
+  SceneObject& controls = node(root, "controls", {0, kControlsTop, 720, kControlsHeight});
   // These three open dialogs: their taps come from the dialog table.
-  w.helpB = &button(controls, "helpButton", {40, 0, 200, 90}, ui::kHelp, pal::kTeal, {}, 30);
-  w.adB = &button(controls, "rewardedVideoButton", {260, 0, 200, 90}, ui::kFreeHint, pal::kGold, {},
-                  30, pal::kInk);
-  button(controls, "Insta", {480, 0, 200, 90}, ui::kInstagram, pal::kAccentDark, {}, 28);
+  const auto place = [](float x) { return platform::Rect{x, 0, 200, kControlsHeight}; };
+  w.helpB = &button(controls, "helpButton", place(40), ui::kHelp, pal::kTeal, {}, 30);
+  w.adB = &button(controls, "rewardedVideoButton", place(260), ui::kFreeHint, pal::kGold, {}, 30,
+                  pal::kInk);
+  button(controls, "Insta", place(480), ui::kInstagram, pal::kAccentDark, {}, 28);
 }
 
 // The dialogs of one layer, each from its row.

@@ -13,7 +13,6 @@
 #include <stdexcept>
 
 #include "platform/draw/ad_overlay.h"
-#include "platform/draw/notice_overlay.h"
 #include "platform/sdl/first_frame_mark.h"
 #include "platform/sdl/window_title.h"
 #include "platform/text.h"
@@ -220,7 +219,7 @@ void SdlApp::iterate(double dt, const std::vector<SDL_Event>& events) {
   fitWindow();
   std::vector<Input> inputs;
   for (const SDL_Event& event : events) translate(event, inputs);
-  draw::routeToNotices(notices_, box_.screen, inputs);
+  noticeOverlay_.route(*stack_.engine, stack_.ads->covering(), inputs);
   loop_->pass(dt, inputs);
   draw();
   stack_.audio->update(stack_.engine->now());
@@ -354,7 +353,7 @@ void SdlApp::render() {
     tree_->draw(engine.scene().root(), engine.now(), loop_->pressed(), engine.focused());
   }
   draw::drawAds(*painter_, *stack_.ads, box_, loop_->adCloseFocused());
-  draw::drawNotices(*painter_, notices_, options_.notices, box_.screen);
+  noticeOverlay_.draw(*painter_, engine);
 }
 
 SDL_Surface* SdlApp::capture() {

@@ -22,6 +22,7 @@
 
 #include "platform/disk_files.h"
 #include "platform/draw/letterbox.h"
+#include "platform/draw/notice_overlay.h"
 #include "platform/draw/tree_renderer.h"
 #include "platform/engine.h"
 #include "platform/frame_loop.h"
@@ -105,8 +106,9 @@ class SdlApp {
   const std::string& dataDir() const { return dataDir_; }
   // Another game holds the data folder: this window shows so and writes nothing.
   bool folderInUse() const { return stack_.files->inUseElsewhere(); }
-  // The notices about the files on screen.
+  // The notices about the files on screen, and where and how they show.
   const NoticeBoard& notices() const { return notices_; }
+  const draw::NoticeOverlay& noticeOverlay() const { return noticeOverlay_; }
   // Frames drawn so far.
   long framesDrawn() const { return framesDrawn_; }
 
@@ -143,6 +145,7 @@ class SdlApp {
   draw::Letterbox box_;
   int drawScale_ = 1;
   NoticeBoard notices_;  // before the stack: its files tell it what becomes of them
+  draw::NoticeOverlay noticeOverlay_{notices_, options_.notices};
 
   ServiceStack<DiskFiles, DesktopSystem, SdlAudio, SeededRandom, HouseAds, SimulatedAndroid,
                DesktopShare>
