@@ -14,7 +14,7 @@ SceneObject& node(SceneObject& parent, const char* name, const Rect& rect) {
 SceneObject& image(SceneObject& parent, const char* name, const Rect& rect, const Color& tint,
                    const char* sprite, float radius) {
   SceneObject& object = node(parent, name, rect);
-  object.image = platform::ImagePart{{sprite}, tint, radius};
+  object.image = platform::ImagePart{{sprite != nullptr ? sprite : ""}, tint, radius};
   return object;
 }
 

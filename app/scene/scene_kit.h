@@ -35,7 +35,7 @@ inline constexpr Color kNotice{176, 60, 30, 255};          // a short word of wa
 // small struct passed by value goes through memory as a copy).
 // A plain object with a rectangle.
 SceneObject& node(SceneObject& parent, const char* name, const Rect& rect);
-// A flat fill or a sprite.
+// A flat fill (no sprite: empty or null) or a sprite.
 SceneObject& image(SceneObject& parent, const char* name, const Rect& rect, const Color& tint,
                    const char* sprite = "", float radius = 0);
 // A text label filling `rect`, centred.
