@@ -1,4 +1,4 @@
-// The tests' build of the page appends this to soz.js: window.sozWidgets() gives the widgets on
+// The tests' build of the game appends this to its glue: window.sozWidgets() gives the widgets on
 // screen (test_widgets.cpp) in CSS pixels of the page.
 window.sozWidgets = function () {
   const canvas = Module.canvas;

@@ -3,10 +3,11 @@
 // ad that outlives its scene reaches no dead controller.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/callback.h"
 
 namespace platform {
 
@@ -29,7 +30,7 @@ struct AdSize {
 template <class Args>
 class AdEvent {
  public:
-  using Handler = std::function<void(const void* sender, const Args& args)>;
+  using Handler = Callback<void(const void* sender, const Args& args)>;
   void subscribe(std::weak_ptr<void> owner, Handler handler) {
     handlers_.push_back({std::move(owner), std::move(handler)});
   }
@@ -77,7 +78,7 @@ class RewardedAd {
 class Ads {
  public:
   virtual ~Ads() = default;
-  virtual void initialize(std::function<void(const InitializationStatus&)> onComplete) = 0;
+  virtual void initialize(Callback<void(const InitializationStatus&)> onComplete) = 0;
   virtual std::shared_ptr<BannerView> createBanner(const std::string& adUnitId, AdSize size,
                                                    AdPosition position) = 0;
   virtual std::shared_ptr<InterstitialAd> createInterstitial(const std::string& adUnitId) = 0;

@@ -7,11 +7,11 @@
 // a directory removed while the game runs is made again before the next write.
 #pragma once
 
-#include <functional>
 #include <random>
 #include <set>
 #include <string>
 
+#include "platform/callback.h"
 #include "platform/services.h"
 
 namespace platform {
@@ -20,9 +20,9 @@ class DiskFiles : public Files {
  public:
   // What becomes of the files, for the backend to tell the player.
   struct Events {
-    std::function<void(bool)> written;  // a write succeeded (true) or failed
-    std::function<void()> unreadable;   // a file is there but could not be read
-    std::function<void()> copyKept;     // a file the game cannot use was set aside
+    Callback<void(bool)> written;  // a write succeeded (true) or failed
+    Callback<void()> unreadable;   // a file is there but could not be read
+    Callback<void()> copyKept;     // a file the game cannot use was set aside
   };
 
   enum class Lock {
@@ -49,9 +49,7 @@ class DiskFiles : public Files {
   // For tests: asked with the path before each write or move changes anything on disk. False
   // makes it fail as a full disk would; a test can also end the process there, between two
   // writes of one step.
-  void setFaultHook(std::function<bool(const std::string& path)> hook) {
-    faultHook_ = std::move(hook);
-  }
+  void setFaultHook(Callback<bool(const std::string& path)> hook) { faultHook_ = std::move(hook); }
 
   std::string persistentDataPath() const override { return directory_; }
   char separator() const override { return '/'; }
@@ -72,7 +70,7 @@ class DiskFiles : public Files {
 
   std::string directory_;
   Events events_;
-  std::function<bool(const std::string&)> faultHook_;
+  Callback<bool(const std::string&)> faultHook_;
   int lockFd_ = -1;
   bool locked_ = false;
   bool lockedOut_ = false;

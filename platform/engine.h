@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "platform/ads.h"
 #include "platform/android.h"
+#include "platform/callback.h"
 #include "platform/keyboard_focus.h"
 #include "platform/scheduler.h"
 #include "platform/services.h"
@@ -88,16 +88,16 @@ class Scene {
     return nullptr;
   }
 
-  void onStart(std::function<void()> hook) { startHooks_.push_back(std::move(hook)); }
-  void onFrame(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
-  void onFocus(std::function<void(bool)> hook) { focusHooks_.push_back(std::move(hook)); }
+  void onStart(Callback<void()> hook) { startHooks_.push_back(std::move(hook)); }
+  void onFrame(Callback<void()> hook) { frameHooks_.push_back(std::move(hook)); }
+  void onFocus(Callback<void(bool)> hook) { focusHooks_.push_back(std::move(hook)); }
   // A key hook names the control a key press stands for (nullptr: none); the engine taps it.
-  using KeyHook = std::function<SceneObject*(const KeyPress&)>;
+  using KeyHook = Callback<SceneObject*(const KeyPress&)>;
   void onKey(KeyHook hook) { keyHooks_.push_back(std::move(hook)); }
   // A layout hook places the widgets for the logical screen's shape; it runs before the
   // scene starts and whenever the shape changes. The widgets stay the same, only their
   // rectangles move.
-  void onLayout(std::function<void(ScreenSize)> hook) { layoutHooks_.push_back(std::move(hook)); }
+  void onLayout(Callback<void(ScreenSize)> hook) { layoutHooks_.push_back(std::move(hook)); }
 
   void start();
   // Makes the root the logical screen `screen` and runs the layout hooks when it changed.
@@ -114,11 +114,11 @@ class Scene {
   int buildIndex_;
   std::unique_ptr<SceneObject> root_;
   std::vector<std::unique_ptr<SceneObject>> prefabs_;
-  std::vector<std::function<void()>> startHooks_;
-  std::vector<std::function<void()>> frameHooks_;
-  std::vector<std::function<void(bool)>> focusHooks_;
+  std::vector<Callback<void()>> startHooks_;
+  std::vector<Callback<void()>> frameHooks_;
+  std::vector<Callback<void(bool)>> focusHooks_;
   std::vector<KeyHook> keyHooks_;
-  std::vector<std::function<void(ScreenSize)>> layoutHooks_;
+  std::vector<Callback<void(ScreenSize)>> layoutHooks_;
   // One address per controller type, which needs no run-time type information (the browser
   // build goes without it).
   template <class T>
@@ -131,10 +131,10 @@ class Scene {
   Scheduler scheduler_;
 };
 
-using SceneFactory = std::function<std::unique_ptr<Scene>(int buildIndex, double now)>;
+using SceneFactory = Callback<std::unique_ptr<Scene>(int buildIndex, double now)>;
 // What the app gives a backend: builds the scene with a build index on the given services.
 using SceneBuilder =
-    std::function<std::unique_ptr<Scene>(int buildIndex, double now, Services& services)>;
+    Callback<std::unique_ptr<Scene>(int buildIndex, double now, Services& services)>;
 
 class Engine : public SceneLoader {
  public:
@@ -189,7 +189,7 @@ class Engine : public SceneLoader {
   bool setFocus(SceneObject& control);
   void clearFocus() { focused_ = returnTo_ = nullptr; }
   // While `blocked` answers true (a full-screen ad is up), taps reach nothing.
-  void setInputBlocker(std::function<bool()> blocked) { inputBlocked_ = std::move(blocked); }
+  void setInputBlocker(Callback<bool()> blocked) { inputBlocked_ = std::move(blocked); }
 
   // One frame: advance the clock, resume due steps, run per-frame hooks, advance
   // animations, then carry out a pending scene load.
@@ -214,7 +214,7 @@ class Engine : public SceneLoader {
   // Only compared with live controls, never used: the control may be gone since.
   const SceneObject* focused_ = nullptr;
   const SceneObject* returnTo_ = nullptr;  // a covered control the focus left for a dialog
-  std::function<bool()> inputBlocked_;
+  Callback<bool()> inputBlocked_;
   std::uint64_t screenGeneration_ = 0;
   std::vector<const SceneObject*> shownModals_;  // as the last screenGeneration() call saw them
   std::vector<const SceneObject*> modalsNow_;    // storage for the call's own look

@@ -39,9 +39,9 @@ class HouseBanner : public BannerView {
 template <class Format, Format* HouseAds::Ad::*self>
 class HouseFullScreen : public Format {
  public:
-  using Show = std::function<void(std::shared_ptr<HouseAds::Ad>)>;
+  using Show = Callback<void(std::shared_ptr<HouseAds::Ad>)>;
   HouseFullScreen(std::shared_ptr<HouseAds::Ad> state, const double& now, Show show,
-                  std::function<bool()> due)
+                  Callback<bool()> due)
       : state_(std::move(state)), now_(now), show_(std::move(show)), due_(std::move(due)) {
     (*state_).*self = this;
   }
@@ -58,7 +58,7 @@ class HouseFullScreen : public Format {
  private:
   const double& now_;
   Show show_;
-  std::function<bool()> due_;
+  Callback<bool()> due_;
 };
 
 class HouseInterstitial : public HouseFullScreen<InterstitialAd, &HouseAds::Ad::interstitial> {
@@ -72,7 +72,7 @@ using HouseRewarded = HouseFullScreen<RewardedAd, &HouseAds::Ad::rewarded>;
 
 }  // namespace
 
-void HouseAds::initialize(std::function<void(const InitializationStatus&)> onComplete) {
+void HouseAds::initialize(Callback<void(const InitializationStatus&)> onComplete) {
   deliver([done = std::move(onComplete)] {
     if (done) done(InitializationStatus{});
   });

@@ -12,7 +12,6 @@
 // state.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +19,7 @@
 
 #include "platform/ad_screen.h"
 #include "platform/ads.h"
+#include "platform/callback.h"
 
 namespace platform {
 
@@ -50,7 +50,7 @@ class HouseAds : public Ads, public AdScreen {
 
   explicit HouseAds(HouseAdSettings settings) : settings_(settings) {}
 
-  void initialize(std::function<void(const InitializationStatus&)> onComplete) override;
+  void initialize(Callback<void(const InitializationStatus&)> onComplete) override;
   std::shared_ptr<BannerView> createBanner(const std::string& adUnitId, AdSize size,
                                            AdPosition position) override;
   std::shared_ptr<InterstitialAd> createInterstitial(const std::string& adUnitId) override;
@@ -89,7 +89,7 @@ class HouseAds : public Ads, public AdScreen {
   struct Ad;  // the state every format shares
 
  private:
-  void deliver(std::function<void()> event) { queue_.push_back(std::move(event)); }
+  void deliver(Callback<void()> event) { queue_.push_back(std::move(event)); }
   // A full-screen ad the app shows covers the screen, unless one already does.
   void showOverlay(std::shared_ptr<Ad> ad, Overlay overlay);
 
@@ -107,7 +107,7 @@ class HouseAds : public Ads, public AdScreen {
   bool rewardEarned_ = false;
   std::vector<std::weak_ptr<Ad>> ads_;
   std::shared_ptr<Ad> onScreen_;
-  std::vector<std::function<void()>> queue_;
+  std::vector<Callback<void()>> queue_;
 };
 
 }  // namespace platform

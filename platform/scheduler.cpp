@@ -32,7 +32,7 @@ Step::~Step() {
   if (handle_) handle_.destroy();
 }
 
-Step delayedCall(double seconds, std::function<void()> callback) {
+Step delayedCall(double seconds, Callback<void()> callback) {
   co_await WaitSeconds{seconds};
   callback();
 }
@@ -80,7 +80,7 @@ StepHandle Scheduler::start(Step step) { return StepHandle(add(std::move(step)))
 
 void Scheduler::spawn(Step step) { add(std::move(step)); }
 
-void Scheduler::invoke(double seconds, std::function<void()> callback) {
+void Scheduler::invoke(double seconds, Callback<void()> callback) {
   spawn(delayedCall(seconds, std::move(callback)));
 }
 

@@ -9,11 +9,11 @@
 // Destroying the scheduler kills every pending step.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/callback.h"
 #include "platform/coroutine.h"
 
 namespace platform {
@@ -26,7 +26,7 @@ class Step {
     long frame = 0;               // the frame the step is running on
     double wakeAt = 0;            // pending wait: resume at or after this time...
     long afterFrame = 0;          // ...on a frame later than this one
-    std::function<bool()> until;  // pending WaitUntil
+    Callback<bool()> until;       // pending WaitUntil
     bool started = false;
 
     Step get_return_object() { return Step(Handle::from_promise(*this)); }
@@ -76,15 +76,15 @@ struct NextFrame {
 struct WaitUntil {
   // A constructor, not aggregate initialisation: GCC 12 destroys an aggregate temporary in a
   // co_await expression twice, which frees the condition's captures twice.
-  WaitUntil(std::function<bool()> test) : condition(std::move(test)) {}
-  std::function<bool()> condition;
+  WaitUntil(Callback<bool()> test) : condition(std::move(test)) {}
+  Callback<bool()> condition;
   bool await_ready() const { return condition(); }
   void await_suspend(Step::Handle h) { h.promise().until = condition; }
   void await_resume() const noexcept {}
 };
 
 // A delayed call as a step: `callback` runs once, `seconds` after the step starts.
-Step delayedCall(double seconds, std::function<void()> callback);
+Step delayedCall(double seconds, Callback<void()> callback);
 
 class Scheduler;
 
@@ -124,7 +124,7 @@ class Scheduler {
   // Takes a step and runs it from the next frame on, to its end or the scheduler's.
   void spawn(Step step);
   // A delayed call that runs to its end: `callback` runs once, `seconds` after now.
-  void invoke(double seconds, std::function<void()> callback);
+  void invoke(double seconds, Callback<void()> callback);
 
   // Called by the main loop once per frame with the frame's time: resumes every step whose
   // wait is over. Steps started during this call first run on the next frame.

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/callback.h"
 #include "platform/services.h"
 
 namespace platform {
@@ -54,7 +54,7 @@ class SceneObject;
 struct ButtonPart {
   bool interactable = true;
   // Called with the tapped object, so that one handler serves every copy of a template.
-  std::function<void(SceneObject&)> onTap;
+  Callback<void(SceneObject&)> onTap;
   // A button that takes no taps is drawn faded, as locked; false for one whose lock is its
   // settled state rather than a wait (a letter given for good).
   bool fadedWhenLocked = true;

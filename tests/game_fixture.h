@@ -154,7 +154,8 @@ class RecordingAds : public platform::Ads {
  public:
   void attach(platform::Ads& inner) { inner_ = &inner; }
 
-  void initialize(std::function<void(const platform::InitializationStatus&)> onComplete) override {
+  void initialize(
+      platform::Callback<void(const platform::InitializationStatus&)> onComplete) override {
     calls.push_back("initialize");
     inner_->initialize(std::move(onComplete));
   }

@@ -2,7 +2,7 @@
 #include "app/game/board.h"
 
 #include <algorithm>
-#include <map>
+#include <string>
 
 #include "platform/text.h"
 
@@ -169,14 +169,16 @@ Board boardFromRecord(const Data& record, std::u16string_view answer) {
 }
 
 bool recordSpells(const Data& record, std::u16string_view answer) {
-  std::map<char16_t, int> available;
+  std::u16string available;  // fourteen letters at most: a search beats a map
   for (const auto& letter : record.b) {
     if (!letter) continue;
     auto text = platform::fromUtf8(*letter);
-    if (text && text->size() == 1) ++available[(*text)[0]];
+    if (text && text->size() == 1) available += (*text)[0];
   }
   for (char16_t needed : answer) {
-    if (--available[needed] < 0) return false;
+    const std::size_t at = available.find(needed);
+    if (at == std::u16string::npos) return false;
+    available.erase(at, 1);
   }
   return true;
 }

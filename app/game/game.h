@@ -12,7 +12,6 @@
 // and reward_offer.cpp (app/services).
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -140,6 +139,11 @@ class Game {
   void closeWithAnimation(Widget* canvas);
   // Shows a dialog panel. One still closing stays open: its pending hide is dropped.
   void showPanel(Widget* canvas);
+  // Ends the panel's pending hide, if it has one.
+  void dropHide(Widget* canvas);
+  struct PendingHide;
+  // The entry of `canvas` in pendingHides_, or its end.
+  std::vector<PendingHide>::iterator pendingHideOf(Widget* canvas);
   // ads.cpp
   void RequestBanner();
   void RequestInter();
@@ -192,8 +196,13 @@ class Game {
   // the win row's and the stars' pop-ins, the stars and the next button of a win. Clearing the
   // board, or ending the scene, cancels them before they reach widgets that are gone or redone.
   std::vector<platform::StepHandle> boardSteps_;
-  // The pending hide of each dialog panel that is playing its closing animation.
-  std::map<Widget*, platform::StepHandle> pendingHides_;
+  // The pending hide of each dialog panel that is playing its closing animation (a handful of
+  // panels: a list rather than a map).
+  struct PendingHide {
+    Widget* panel;
+    platform::StepHandle hide;
+  };
+  std::vector<PendingHide> pendingHides_;
   // The coin counter's count to a new total and the hide of the change beside it.
   platform::StepHandle coinCount_;
   platform::StepHandle coinChangeHide_;

@@ -1,5 +1,6 @@
 // The level catalogue: for each of the 107 levels, in play order, the answer and its four
-// clue words. Built at compile time, never changed.
+// clue words. Written at compile time into one text, whose views are made as the program starts
+// (before main, so they are there for any code that runs from it); never changed.
 #pragma once
 
 #include <array>

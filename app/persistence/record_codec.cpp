@@ -202,14 +202,10 @@ struct Placed {
   std::uint32_t position = 0;
 };
 
-struct StringRecord {
+// A record that carries a text: a string record's value, or a library's name.
+struct TextRecord {
   Placed at;
   Text text;
-};
-
-struct Library {
-  Placed at;
-  Text name;
 };
 
 // A string member's value as read: none, its own string record, or a reference by id.
@@ -222,8 +218,8 @@ struct StringValue {
 // What the scan found; nothing here is trusted until `resolve` has checked it.
 struct Stream {
   std::int32_t rootId = 0;
-  std::vector<StringRecord> strings;
-  std::vector<Library> libraries;
+  std::vector<TextRecord> strings;
+  std::vector<TextRecord> libraries;
   std::vector<Placed> classes;         // class records: id and position
   std::vector<Placed> classLibraries;  // the library id each class names, and its position
   std::vector<Placed> references;      // reference records: target id and position
@@ -387,18 +383,24 @@ class Parser {
 };
 
 // The record with `id` in a list sorted by id, or null.
-template <typename Record>
-const Record* find_by_id(const std::vector<Record>& sorted, std::int32_t id) {
+const TextRecord* find_by_id(const std::vector<TextRecord>& sorted, std::int32_t id) {
   const auto it =
       std::lower_bound(sorted.begin(), sorted.end(), id,
-                       [](const Record& r, std::int32_t wanted) { return r.at.id < wanted; });
+                       [](const TextRecord& r, std::int32_t wanted) { return r.at.id < wanted; });
   return it != sorted.end() && it->at.id == id ? &*it : nullptr;
 }
 
-template <typename Record>
-void sort_by_id(std::vector<Record>& records) {
+void sort_by_id(std::vector<TextRecord>& records) {
   std::sort(records.begin(), records.end(),
-            [](const Record& a, const Record& b) { return a.at.id < b.at.id; });
+            [](const TextRecord& a, const TextRecord& b) { return a.at.id < b.at.id; });
+}
+
+// Whether two neighbours of a list sorted by id have the same id.
+bool has_repeated_id(const std::vector<TextRecord>& sorted) {
+  for (std::size_t i = 1; i < sorted.size(); ++i) {
+    if (sorted[i - 1].at.id == sorted[i].at.id) return true;
+  }
+  return false;
 }
 
 // Checks ids and cross-record links of a scanned stream and builds the record.
@@ -406,32 +408,27 @@ std::optional<Data> resolve(Parser& parser) {
   Stream& s = parser.stream();
   if (!s.haveRoot) return std::nullopt;  // no object with the root id, or not a class
 
-  std::vector<std::int32_t> objectIds;
-  objectIds.reserve(s.strings.size() + s.classes.size());
-  for (const StringRecord& r : s.strings) objectIds.push_back(r.at.id);
-  for (const Placed& c : s.classes) objectIds.push_back(c.id);
-  std::sort(objectIds.begin(), objectIds.end());
-  if (std::adjacent_find(objectIds.begin(), objectIds.end()) != objectIds.end()) {
-    return std::nullopt;
-  }
-
+  // No two objects, string records and classes alike, share an id; nor do two libraries.
+  std::vector<TextRecord> objects;
+  objects.reserve(s.strings.size() + s.classes.size());
+  objects.insert(objects.end(), s.strings.begin(), s.strings.end());
+  for (const Placed& c : s.classes) objects.push_back({c, {}});
+  sort_by_id(objects);
   sort_by_id(s.libraries);
-  for (std::size_t i = 1; i < s.libraries.size(); ++i) {
-    if (s.libraries[i - 1].at.id == s.libraries[i].at.id) return std::nullopt;
-  }
+  if (has_repeated_id(objects) || has_repeated_id(s.libraries)) return std::nullopt;
   // Every class names a library that came before it.
   for (const Placed& use : s.classLibraries) {
-    const Library* library = find_by_id(s.libraries, use.id);
+    const TextRecord* library = find_by_id(s.libraries, use.id);
     if (!library || library->at.position > use.position) return std::nullopt;
   }
-  const Library* rootLibrary = find_by_id(s.libraries, s.rootLibrary);
-  const std::string_view libraryName = parser.view(rootLibrary->name);
+  const TextRecord* rootLibrary = find_by_id(s.libraries, s.rootLibrary);
+  const std::string_view libraryName = parser.view(rootLibrary->text);
   if (libraryName.substr(0, libraryName.find(',')) != kAssemblyName) return std::nullopt;
 
   // Every reference names a string record earlier in the stream.
   sort_by_id(s.strings);
   for (const Placed& ref : s.references) {
-    const StringRecord* target = find_by_id(s.strings, ref.id);
+    const TextRecord* target = find_by_id(s.strings, ref.id);
     if (!target || target->at.position > ref.position) return std::nullopt;
   }
 

@@ -1,11 +1,11 @@
 // The table of the game scene's dialogs and the contents of their cards.
 #include "app/scene/dialogs.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "app/game/game.h"
 #include "app/game/widgets.h"
+#include "app/scene/scene_fault.h"
 #include "app/scene/scene_kit.h"
 #include "app/scene/ui_strings.h"
 
@@ -38,7 +38,7 @@ void offerContent(DialogCard& d) {
   SceneObject& watch = *d.card.find("RewardedYYerButton");
   GameWidgets& w = d.widgets;
   w.watchLoading =
-      &image(watch, "loading", {0, 0, watch.rect.w, watch.rect.h}, pal::kLoadingCover, {}, 18);
+      &image(watch, "loading", {0, 0, watch.rect.w, watch.rect.h}, pal::kLoadingCover, "", 18);
   label(*w.watchLoading, "Text", {0, 0, watch.rect.w, watch.rect.h}, ui::kLoading, 24, pal::kInk,
         true);
   w.watchLoading->active = false;
@@ -77,7 +77,7 @@ void startOverContent(DialogCard& d) {
 
 SceneObject& buildDialog(SceneObject& parent, Game& game, GameWidgets& widgets, const Dialog& d) {
   if (d.closer == nullptr || d.close == nullptr) {
-    throw std::logic_error(std::string("a dialog without a way out: ") + d.panel);
+    sceneFault("a dialog without a way out", d.panel);
   }
   SceneObject* card = nullptr;
   SceneObject& panel = dialog(parent, d.panel, d.card, &card);
@@ -89,7 +89,7 @@ SceneObject& buildDialog(SceneObject& parent, Game& game, GameWidgets& widgets, 
                          [&game, close = d.close] { (game.*close)(); }, size);
                    }};
   d.content(parts);
-  if (!closerPut) throw std::logic_error(std::string("a dialog without its closer: ") + d.panel);
+  if (!closerPut) sceneFault("a dialog without its closer", d.panel);
   return panel;
 }
 

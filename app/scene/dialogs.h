@@ -3,10 +3,10 @@
 // binds and registers every dialog from its row; the driver and the tests enumerate the rows.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "app/game/game_widgets.h"
+#include "platform/callback.h"
 #include "platform/widget.h"
 
 class Game;
@@ -19,7 +19,8 @@ struct DialogCard {
   platform::SceneObject& card;
   Game& game;
   GameWidgets& widgets;
-  std::function<platform::SceneObject&(platform::Rect rect, platform::Color fill, float textSize)>
+  platform::Callback<platform::SceneObject&(platform::Rect rect, platform::Color fill,
+                                            float textSize)>
       closer;
 };
 
@@ -42,7 +43,7 @@ struct Dialog {
 const std::vector<Dialog>& gameDialogs();
 
 // The hidden, modal panel of `dialog` under `parent`: its card, its content and its closer,
-// bound to the row's close handler. Throws std::logic_error for a row without a way out: no
+// bound to the row's close handler. A scene fault (scene_fault.h) for a row without a way out: no
 // closer or close handler, or content that puts no closer on the card.
 platform::SceneObject& buildDialog(platform::SceneObject& parent, Game& game, GameWidgets& widgets,
                                    const Dialog& dialog);

@@ -8,7 +8,6 @@
 // and the finish panel lie above everything and are modal. Every control is at least 88
 // units square with 16 between neighbours and between it and the banner: a fingertip's
 // 44 x 44 and 8 pixels apart on a phone 360 pixels wide. Wide screens move the same widgets (app/scene/game_layout.h).
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "app/scene/dialogs.h"
 #include "app/scene/game_layout.h"
 #include "app/scene/keys.h"
+#include "app/scene/scene_fault.h"
 #include "app/scene/scene_kit.h"
 #include "app/scene/scenes.h"
 #include "app/scene/screen_reader.h"
@@ -75,7 +75,7 @@ void buildLessonLine(SceneObject& root, GameWidgets& w) {
 
 void buildLessonPointers(GameWidgets& w) {
   for (std::size_t k = 0; k < kLetterButtons; ++k) {
-    SceneObject& pointer = image(*w.btn[k], "pointer", {52, 52, 44, 44}, pal::kGold, {}, 22);
+    SceneObject& pointer = image(*w.btn[k], "pointer", {52, 52, 44, 44}, pal::kGold, "", 22);
     label(pointer, "Text", {0, 0, 44, 44}, ui::kLessonPointer, 30, pal::kInk, true);
     pointer.active = false;
     w.pointer[k] = &pointer;
@@ -87,10 +87,10 @@ void buildClues(SceneObject& root, GameWidgets& w) {
   for (int c = 0; c < 4; ++c) {
     const float x = c % 2 == 0 ? 30 : 370;
     const float y = c < 2 ? 0 : 196;
-    SceneObject& card = image(clues, "clue" + std::to_string(c + 1), {x, y, 320, 180}, pal::kCard,
-                              "Sprites/clueCard", 24);
-    w.t[static_cast<std::size_t>(c)] =
-        &label(card, "t" + std::to_string(c + 1), {22, 10, 276, 160}, "", 38, pal::kInk, true);
+    SceneObject& card = image(clues, ("clue" + std::to_string(c + 1)).c_str(), {x, y, 320, 180},
+                              pal::kCard, "Sprites/clueCard", 24);
+    w.t[static_cast<std::size_t>(c)] = &label(card, ("t" + std::to_string(c + 1)).c_str(),
+                                              {22, 10, 276, 160}, "", 38, pal::kInk, true);
   }
 }
 
@@ -120,8 +120,9 @@ void buildSlots(SceneObject& root, platform::Scene& scene, Game& game, GameWidge
 void buildLetters(SceneObject& root, Game& game, GameWidgets& w) {
   SceneObject& letters = node(root, "letters", {0, kLettersTop, 720, kTrayHeight});
   for (int k = 0; k < static_cast<int>(kLetterButtons); ++k) {
-    SceneObject& letter = image(letters, "btn" + std::to_string(k + 1), trayLetterPlace(k, 720),
-                                pal::kAccent, "Sprites/buttonBackground1", 18);
+    SceneObject& letter =
+        image(letters, ("btn" + std::to_string(k + 1)).c_str(), trayLetterPlace(k, 720),
+              pal::kAccent, "Sprites/buttonBackground1", 18);
     letter.button =
         platform::ButtonPart{true, [&game](SceneObject& tapped) { game.buttonClick(tapped); }};
     letter.animator.emplace();
@@ -171,7 +172,7 @@ void bindOpeners(SceneObject& root, Game& game) {
     if (d.opener == nullptr) continue;
     SceneObject* opener = root.find(d.opener);
     if (opener == nullptr || !opener->button) {
-      throw std::logic_error(std::string("no opener ") + d.opener + " for " + d.panel);
+      scenes::sceneFault("no button for the opener of a dialog", d.opener);
     }
     opener->button->onTap = [&game, open = d.open](SceneObject&) { (game.*open)(); };
   }
@@ -184,7 +185,7 @@ void buildWin(SceneObject& root, platform::Scene& scene, Game& game, GameWidgets
   w.winCanvas = &image(root, "winCanvas", {0, 0, 720, 1280}, pal::kDim);
   w.winCanvas->active = false;
   w.winCanvas->modal = true;
-  SceneObject& card = image(*w.winCanvas, "card", {30, 350, 660, 580}, pal::kCard, {}, 28);
+  SceneObject& card = image(*w.winCanvas, "card", {30, 350, 660, 580}, pal::kCard, "", 28);
   label(card, "title", {0, 34, 660, 84}, ui::kWinTitle, 60, pal::kAccentDark, true);
   w.correctWordPanelPrefab = &node(card, "correctWordPanel", {0, 140, 660, 90});
   w.correctWordPanelPrefab->layout = platform::Layout::Row;
@@ -228,7 +229,7 @@ void buildFinish(SceneObject& root, Game& game, GameWidgets& w) {
   image(*w.finishCanvas, "starLeft", {190, 300, 100, 100}, pal::kGold, "Sprites/star");
   image(*w.finishCanvas, "starMiddle", {290, 250, 140, 140}, pal::kGold, "Sprites/star");
   image(*w.finishCanvas, "starRight", {430, 300, 100, 100}, pal::kGold, "Sprites/star");
-  SceneObject& card = image(*w.finishCanvas, "card", {60, 440, 600, 540}, pal::kCard, {}, 28);
+  SceneObject& card = image(*w.finishCanvas, "card", {60, 440, 600, 540}, pal::kCard, "", 28);
   label(card, "title", {20, 50, 560, 80}, ui::kFinishTitle, 50, pal::kAccentDark, true);
   label(card, "body", {40, 126, 520, 90}, ui::kFinishBody, 34, pal::kInk);
   w.finishSolved = &label(card, "finishSolved", {40, 214, 520, 32}, "", 26, pal::kInk);

@@ -2,9 +2,9 @@
 // coordinates, with the palette the scenes share.
 #pragma once
 
-#include <functional>
 #include <string>
 
+#include "platform/callback.h"
 #include "platform/widget.h"
 
 namespace scene_kit {
@@ -30,28 +30,32 @@ inline constexpr Color kLoadingCover{205, 228, 225, 255};  // a teal control not
 inline constexpr Color kNotice{176, 60, 30, 255};          // a short word of warning on a card
 }  // namespace palette
 
+// The helpers take rectangles and colours by reference: the scenes' hundred-odd calls pass
+// constants, which then reach the widget without a copy at every call (in the browser's wasm a
+// small struct passed by value goes through memory as a copy).
 // A plain object with a rectangle.
-SceneObject& node(SceneObject& parent, std::string name, Rect rect);
-// A flat fill or a sprite.
-SceneObject& image(SceneObject& parent, std::string name, Rect rect, Color tint,
-                   std::string sprite = {}, float radius = 0);
+SceneObject& node(SceneObject& parent, const char* name, const Rect& rect);
+// A flat fill (no sprite: empty or null) or a sprite.
+SceneObject& image(SceneObject& parent, const char* name, const Rect& rect, const Color& tint,
+                   const char* sprite = "", float radius = 0);
 // A text label filling `rect`, centred.
-SceneObject& label(SceneObject& parent, std::string name, Rect rect, const char* text, float size,
-                   Color color = palette::kInk, bool bold = false);
+SceneObject& label(SceneObject& parent, const char* name, const Rect& rect, const char* text,
+                   float size, const Color& color = palette::kInk, bool bold = false);
 // A button with its own image and a centred label child named "Text".
-SceneObject& button(SceneObject& parent, std::string name, Rect rect, const char* caption,
-                    Color fill, std::function<void()> onTap, float textSize = 34,
-                    Color textColor = palette::kInkOnDark);
+SceneObject& button(SceneObject& parent, const char* name, const Rect& rect, const char* caption,
+                    const Color& fill, platform::Callback<void()> onTap, float textSize = 34,
+                    const Color& textColor = palette::kInkOnDark);
 // A hidden, modal, full-screen panel with a dim backdrop and a centred card; `card` receives
 // the card object. The panel carries an animator for its closing animation.
-SceneObject& dialog(SceneObject& parent, std::string name, Rect cardRect, SceneObject** card);
+SceneObject& dialog(SceneObject& parent, const char* name, const Rect& cardRect,
+                    SceneObject** card);
 
 // One of the two buttons of a question dialog: its name, caption, colour and tap.
 struct DialogButton {
   const char* name;
   const char* caption;
   Color fill;
-  std::function<void()> onTap;
+  platform::Callback<void()> onTap;
 };
 // A question dialog's card and where its two buttons go, side by side: the answer on the left
 // and the way out on the right.
@@ -63,7 +67,7 @@ inline constexpr float kQuestionButtonText = 32;
 void questionCard(SceneObject& card, const char* title, const char* body, DialogButton yes);
 // A dialog with a title, a short body text and two buttons side by side, the answer on the
 // left and the way out on the right.
-SceneObject& questionDialog(SceneObject& parent, std::string name, const char* title,
+SceneObject& questionDialog(SceneObject& parent, const char* name, const char* title,
                             const char* body, DialogButton yes, DialogButton no);
 
 }  // namespace scene_kit

@@ -2,8 +2,8 @@
 #include "app/scene/screen_placement.h"
 
 #include <algorithm>
-#include <stdexcept>
-#include <string>
+
+#include "app/scene/scene_fault.h"
 
 namespace scene_kit {
 
@@ -32,7 +32,7 @@ ScreenPlacement::ScreenPlacement(SceneObject& root) : root_(root) {
   }
 }
 
-void ScreenPlacement::landscape(SceneObject& object, Rect rect) {
+void ScreenPlacement::landscape(SceneObject& object, const Rect& rect) {
   auto known = std::find_if(places_.begin(), places_.end(),
                             [&object](const Place& place) { return place.object == &object; });
   if (known != places_.end()) {
@@ -45,7 +45,7 @@ void ScreenPlacement::landscape(SceneObject& object, Rect rect) {
 void ScreenPlacement::landscape(std::initializer_list<Named> places) {
   for (const Named& place : places) {
     SceneObject* object = root_.find(place.name);
-    if (object == nullptr) throw std::logic_error("no widget named " + std::string(place.name));
+    if (object == nullptr) scenes::sceneFault("no widget named", place.name);
     landscape(*object, place.rect);
   }
 }

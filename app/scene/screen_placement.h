@@ -20,7 +20,7 @@ class ScreenPlacement {
   explicit ScreenPlacement(platform::SceneObject& root);
 
   // Where `object` sits, relative to its parent, on the landscape screen.
-  void landscape(platform::SceneObject& object, platform::Rect rect);
+  void landscape(platform::SceneObject& object, const platform::Rect& rect);
   // The same for the first object of each name in the tree.
   struct Named {
     std::string_view name;

@@ -1,6 +1,9 @@
 // Shell controls around the puzzle: the sound switch and its per-frame hook, the pause, rate
 // and Instagram panels, the back control, the progress reset, and the closing animation.
 #include "app/game/game.h"
+
+#include <algorithm>
+
 #include "app/game/rules.h"
 #include "app/game/saturating.h"
 #include "build_settings.h"
@@ -75,7 +78,7 @@ void Game::closeApp() {
   // The board follows the reset progress: level 1 is dealt afresh on screen, so what the
   // player sees always agrees with the save file. An earned reveal is kept: reveal mode lasts
   // until its slot tap, on whichever level.
-  pendingHides_.erase(w_.startOverCanvas);
+  dropHide(w_.startOverCanvas);
   w_.startOverCanvas->active = false;
   if (w_.pauseCanvas->active) closeWithAnimation(w_.pauseCanvas);
   // Level setup stores the reset level, then the coins.
@@ -84,17 +87,34 @@ void Game::closeApp() {
   FillBtnsWithText(rules::kStartingCoins);
 }
 
+std::vector<Game::PendingHide>::iterator Game::pendingHideOf(Widget* canvas) {
+  return std::find_if(pendingHides_.begin(), pendingHides_.end(),
+                      [canvas](const PendingHide& p) { return p.panel == canvas; });
+}
+
+void Game::dropHide(Widget* canvas) {
+  const auto pending = pendingHideOf(canvas);
+  if (pending != pendingHides_.end()) pendingHides_.erase(pending);
+}
+
 void Game::showPanel(Widget* canvas) {
-  pendingHides_.erase(canvas);
+  dropHide(canvas);
   canvas->animator->setBool(platform::animation::kClose, false);
   canvas->active = true;
 }
 
 void Game::closeWithAnimation(Widget* canvas) {
-  platform::StepHandle& hide = pendingHides_[canvas];
-  if (hide.pending()) return;  // a second close: the first one's hide stands
+  const auto pending = pendingHideOf(canvas);
+  if (pending != pendingHides_.end() && pending->hide.pending()) {
+    return;  // a second close: the first one's hide stands
+  }
   canvas->animator->setBool(platform::animation::kClose, true);
-  hide = scheduler_.start(deactiveSettingCanvas(canvas));
+  platform::StepHandle hide = scheduler_.start(deactiveSettingCanvas(canvas));
+  if (pending != pendingHides_.end()) {
+    pending->hide = std::move(hide);
+  } else {
+    pendingHides_.push_back({canvas, std::move(hide)});
+  }
 }
 
 platform::Step Game::deactiveSettingCanvas(Widget* canvas) {

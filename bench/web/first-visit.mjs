@@ -5,9 +5,11 @@
 // server of its own that compresses as the game's does. Each visit is a fresh profile (nothing
 // cached, no service worker); the pages take turns, RUNS runs each (5), medians printed:
 // - first game frame: from navigation start until the game's first frame is drawn (the game's
-//   own mark; Solo's first drawing on its canvas; 2048's first tile, once its fonts are in);
+//   own mark; Solo's first drawing on its canvas; 2048's first tile drawn in its web font);
 // - before it: the bytes that arrived, headers included, in the responses complete by then;
 // and, for the game alone:
+// - first frame with all its sprites: the first frame the game drew with every sprite it asked
+//   for loaded (an earlier frame goes without those still loading);
 // - splash: the page's first contentful paint (the title splash), from navigation start and
 //   from the page's last byte;
 // - blocking: the main thread's tasks over 50 ms until the page is quiet, the part of each
@@ -15,6 +17,7 @@
 // - first visit: the bytes the server sent until the game's first frame and the service
 //   worker's offline copy are both in.
 //
+// TRACE=1 also lists, for each page's median run, each file as it arrived.
 // SOZ_WEB_DIST names the game's build (build-web/dist); SOZ_WEB_BEFORE, when set, another
 // build of it (served with the _headers beside it) measured in the same turns, as "before".
 //
@@ -52,14 +55,38 @@ function markFirstDrawing() {
       return original.apply(this, args);
     };
   }
-  // 2048's tiles show their numbers once its web fonts are in: the frame after the first tile,
-  // when the fonts it asked for are loaded.
+  // 2048's tiles show their numbers once its web font is in (until then chromium draws them
+  // invisible): the first frame after the first tile in which every face of its text is loaded.
+  // document.fonts.ready does not tell that: it is already resolved while no font has been
+  // asked for yet, as at the tile's first frame.
   const tiles = new MutationObserver((records) => {
-    if (!records.some((r) => [...r.addedNodes].some((n) => n.classList && n.classList.contains('tile')))) return;
+    const tile = records.flatMap((r) => [...r.addedNodes])
+      .find((n) => n.classList && n.classList.contains('tile'));
+    if (!tile) return;
     tiles.disconnect();
-    requestAnimationFrame(() => document.fonts.ready.then(mark));
+    const text = tile.querySelector('.tile-inner') || tile;
+    const drawn = () => {
+      const style = getComputedStyle(text);
+      if (document.fonts.check(`${style.fontWeight} ${style.fontSize} ${style.fontFamily}`, text.textContent)) mark();
+      else requestAnimationFrame(drawn);
+    };
+    requestAnimationFrame(drawn);
   });
   tiles.observe(document, { childList: true, subtree: true });
+  // The game's first frame whose sprites had all loaded when it was drawn: the game counts
+  // each frame it has drawn in window.sozStats.frames, and its canvas keeps the images it
+  // asked for (window.soz.canvas.images, null for a name it does not know).
+  window.sozComplete = null;
+  let frames = 0;
+  window.sozStats = { totalMs: 0, maxMs: 0,
+    get frames() { return frames; },
+    set frames(count) {
+      frames = count;
+      const images = Object.values((window.soz && window.soz.canvas && window.soz.canvas.images) || {});
+      if (window.sozComplete === null && images.every((image) => !image || image.ready)) {
+        window.sozComplete = performance.now();
+      }
+    } };
   window.sozLongTasks = [];
   new PerformanceObserver((list) => {
     for (const entry of list.getEntries()) window.sozLongTasks.push(entry.duration);
@@ -91,11 +118,13 @@ async function visit(target) {
   const context = await run.browser.newContext(phone);
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
-  const requests = new Map();  // id -> monotonic-to-wall-clock offset, in seconds
-  const finished = [];         // [wall-clock ms, bytes]
-  cdp.on('Network.requestWillBeSent', (e) => requests.set(e.requestId, e.wallTime - e.timestamp));
+  const requests = new Map();  // id -> [monotonic-to-wall-clock offset in seconds, address]
+  const finished = [];         // [wall-clock ms, bytes, address]
+  cdp.on('Network.requestWillBeSent', (e) => requests.set(e.requestId, [e.wallTime - e.timestamp, e.request.url]));
   cdp.on('Network.loadingFinished', (e) => {
-    if (requests.has(e.requestId)) finished.push([(e.timestamp + requests.get(e.requestId)) * 1000, e.encodedDataLength]);
+    if (!requests.has(e.requestId)) return;
+    const [offset, url] = requests.get(e.requestId);
+    finished.push([(e.timestamp + offset) * 1000, e.encodedDataLength, url]);
   });
   await cdp.send('Network.enable');
   await cdp.send('Network.emulateNetworkConditions', network);
@@ -117,11 +146,13 @@ async function visit(target) {
     return { splash: paint ? paint.startTime : NaN, afterHtml: paint ? paint.startTime - html.responseEnd : NaN,
              first, firstWall: performance.timeOrigin + first,
              blocking: window.sozLongTasks.reduce((sum, d) => sum + Math.max(0, d - 50), 0),
-             longest: Math.max(0, ...window.sozLongTasks) };
+             longest: Math.max(0, ...window.sozLongTasks), complete: window.sozComplete };
   }, target.game);
   await context.close();
   const before = finished.filter(([at]) => at <= figures.firstWall).reduce((sum, [, n]) => sum + n, 0);
-  return { ...figures, before, bytes: target.counter.bytes };
+  const origin = figures.firstWall - figures.first;
+  const arrivals = finished.map(([at, bytes, url]) => ({ at: at - origin, bytes, file: new URL(url).pathname }));
+  return { ...figures, before, bytes: target.counter.bytes, arrivals };
 }
 
 try {
@@ -140,10 +171,27 @@ try {
                 `${(ours / median(first)).toFixed(2)}`);
   }
   const line = (key) => `median ${range(values(pages[0], key))} ms`;
+  for (const target of pages.filter((t) => t.game)) {
+    console.log(`  ${target.name}: first frame with all its sprites ${range(values(target, 'complete'))} ms`);
+  }
   console.log('the game:');
   console.log(`  splash painted        ${line('splash')} after navigation, ` +
               `${line('afterHtml')} after the page's last byte`);
   console.log(`  blocking time         ${line('blocking')}; longest task ${line('longest')}`);
+  if (process.env.TRACE) {
+    // The run of each page whose first frame is its median: each response, when its last byte
+    // was in (from navigation start) and its bytes with headers, up to a second after the frame.
+    for (const target of pages) {
+      const at = median(values(target, 'first'));
+      const run = target.results.find((r) => r.first === at);
+      console.log(`${target.name}: what arrived, first frame at ${at.toFixed(0)} ms`);
+      for (const a of run.arrivals.sort((x, y) => x.at - y.at)) {
+        if (a.at > at + 1000) continue;
+        console.log(`  ${a.at.toFixed(0).padStart(6)} ms ${(a.bytes / 1000).toFixed(1).padStart(6)} KB  ` +
+                    `${a.at <= at ? 'before' : 'after '}  ${a.file}`);
+      }
+    }
+  }
   const kib = values(pages[0], 'bytes').map((b) => b / 1024);
   console.log(`  first visit           median ${median(kib).toFixed(1)} KiB of bodies sent ` +
               `(with the service worker's offline copy)`);

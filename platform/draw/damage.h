@@ -52,7 +52,8 @@ std::vector<PixelRect> changedRegions(const std::vector<Command>& before,
   }
   const std::size_t n = before.size() - head - tail;
   const std::size_t m = after.size() - head - tail;
-  std::vector<bool> keptBefore(n, false), keptAfter(m, false);
+  // A byte per command, kept or not: the bit-packed vector<bool> costs more code than it saves.
+  std::vector<std::uint8_t> keptBefore(n, 0), keptAfter(m, 0);
 
   // The table costs n x m; past a few hundred commands on each side everything between the
   // common start and end is counted as changed.
@@ -70,8 +71,8 @@ std::vector<PixelRect> changedRegions(const std::vector<Command>& before,
     }
     for (std::size_t i = 0, j = 0; i < n && j < m;) {
       if (before[head + i] == after[head + j]) {
-        keptBefore[i++] = true;
-        keptAfter[j++] = true;
+        keptBefore[i++] = 1;
+        keptAfter[j++] = 1;
       } else if (lcs[at(i + 1, j)] >= lcs[at(i, j + 1)]) {
         ++i;
       } else {

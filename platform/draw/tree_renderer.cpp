@@ -72,24 +72,18 @@ void TreeRenderer::draw(const SceneObject& root, double now, const SceneObject* 
   now_ = now;
   pressed_ = pressed;
   animating_ = false;
-  for (auto& [panel, seen] : seen_) seen = false;
+  for (ShownPanel& shown : shown_) shown.drawn = false;
   drawNode(root);
   if (focused != nullptr && focused->activeInHierarchy()) drawFocusRing(painter_, focused->worldRect());
-  // Panels not drawn this time are hidden: they grow in again when they next appear.
-  for (auto it = seen_.begin(); it != seen_.end();) {
-    if (!it->second) {
-      shownAt_.erase(it->first);
-      it = seen_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  std::erase_if(shown_, [](const ShownPanel& shown) { return !shown.drawn; });
 }
 
 void TreeRenderer::panelMotion(const SceneObject& node, float& scale, float& alpha) {
-  seen_[&node] = true;
-  const auto it = shownAt_.try_emplace(&node, now_).first;
-  const double openAge = now_ - it->second;
+  auto shown = std::find_if(shown_.begin(), shown_.end(),
+                            [&node](const ShownPanel& s) { return s.panel == &node; });
+  if (shown == shown_.end()) shown = shown_.insert(shown_.end(), {&node, now_, false});
+  shown->drawn = true;
+  const double openAge = now_ - shown->since;
   if (openAge < kPanelOpenSeconds) {
     const float p = clamp01(openAge / kPanelOpenSeconds);
     if (!reducedMotion_) scale = 0.8f + 0.2f * easeOutBack(p);

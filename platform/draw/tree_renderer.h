@@ -10,7 +10,7 @@
 #pragma once
 
 #include <optional>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/draw/letterbox.h"
 #include "platform/draw/painter.h"
@@ -31,7 +31,7 @@ class TreeRenderer {
   // still playing.
   bool animating() const { return animating_; }
   // A new scene: panels seen before are forgotten.
-  void reset() { shownAt_.clear(); }
+  void reset() { shown_.clear(); }
   // Takes effect from the next draw.
   void setReducedMotion(bool reduced) { reducedMotion_ = reduced; }
   // The window the tree is drawn in: backdrops cover all of it (draw/backdrop.h). Until it is
@@ -57,9 +57,14 @@ class TreeRenderer {
   // (0..1) its texts have turned to the warning colour.
   float shiftX_ = 0;
   float warning_ = 0;
-  // When each modal panel last appeared; an entry is removed while its panel is hidden.
-  std::unordered_map<const SceneObject*, double> shownAt_;
-  std::unordered_map<const SceneObject*, bool> seen_;
+  // The modal panels on show and when each appeared (a handful: a list beats a hash). A
+  // panel not drawn in a pass drops out, and grows in again when it next appears.
+  struct ShownPanel {
+    const SceneObject* panel;
+    double since;
+    bool drawn;  // in the pass under way
+  };
+  std::vector<ShownPanel> shown_;
 };
 
 }  // namespace platform::draw

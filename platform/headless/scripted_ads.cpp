@@ -34,7 +34,7 @@ void ScriptedRewarded::close() {
   onAdClosed.raise(this, EventArgs{});
 }
 
-void ScriptedAds::initialize(std::function<void(const InitializationStatus&)> onComplete) {
+void ScriptedAds::initialize(Callback<void(const InitializationStatus&)> onComplete) {
   ++initializations;
   onComplete_ = std::move(onComplete);
 }

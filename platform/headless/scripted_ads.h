@@ -2,13 +2,13 @@
 // when it is closed and when its reward is earned; every call the app makes is recorded.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ad_screen.h"
 #include "platform/ads.h"
+#include "platform/callback.h"
 
 namespace platform::headless {
 
@@ -39,7 +39,7 @@ class ScriptedInterstitial : public InterstitialAd {
   bool loaded = false;
   bool showing = false;
   bool destroyed = false;
-  std::function<void()> onShow;  // scripting: runs when the app shows it
+  Callback<void()> onShow;  // scripting: runs when the app shows it
 };
 
 class ScriptedRewarded : public RewardedAd {
@@ -63,7 +63,7 @@ class ScriptedRewarded : public RewardedAd {
 
 class ScriptedAds : public Ads, public AdScreen {
  public:
-  void initialize(std::function<void(const InitializationStatus&)> onComplete) override;
+  void initialize(Callback<void(const InitializationStatus&)> onComplete) override;
   std::shared_ptr<BannerView> createBanner(const std::string& adUnitId, AdSize size,
                                            AdPosition position) override;
   std::shared_ptr<InterstitialAd> createInterstitial(const std::string& adUnitId) override;
@@ -92,7 +92,7 @@ class ScriptedAds : public Ads, public AdScreen {
   std::vector<std::shared_ptr<ScriptedRewarded>> rewardeds;
 
  private:
-  std::function<void(const InitializationStatus&)> onComplete_;
+  Callback<void(const InitializationStatus&)> onComplete_;
 };
 
 }  // namespace platform::headless

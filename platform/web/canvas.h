@@ -15,9 +15,9 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/draw/damage.h"
@@ -80,7 +80,7 @@ class Canvas : public draw::Painter {
   std::vector<Command> shown_;  // on the canvas
   // Sprites known to be loaded, by path and size at rest ("Sprites/star@96x96"): a loaded
   // image stays loaded, so the page is asked only until it says yes.
-  std::unordered_set<std::string> loaded_;
+  std::set<std::string> loaded_;
 };
 
 }  // namespace platform::web

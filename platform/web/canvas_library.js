@@ -155,29 +155,46 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // An image that finishes loading rasterises itself at the sizes asked for so far and asks
-  // the loop for a frame; a size asked for later is rasterised when first asked for.
-  soz_canvas_sprite_ready__deps: ['$sozCanvas', '$sozRaster'],
-  soz_canvas_sprite_ready: function (path, restW, restH) {
+  // The image of the sprite `name`, loading from its first call on (null for a sprite the page
+  // does not know). Once loaded it rasterises itself at the sizes asked for until then and, when
+  // any were, asks the loop for a frame; a size asked for later is rasterised when first asked for.
+  $sozImage__deps: ['$sozCanvas', '$sozRaster'],
+  $sozImage: function (name) {
     const images = sozCanvas().images;
-    const name = UTF8ToString(path);
-    let image = images[name];
-    if (image === undefined) {
-      const url = window.soz.assets && window.soz.assets.sprites[name];
-      image = images[name] = url ? new Image() : null;
-      if (image) {
-        image.rasters = new Map();
-        image.wanted = new Map();
-        image.onload = () => {
-          image.ready = true;
-          image.wanted.forEach((size, key) => sozRaster(
-            image.rasters, key, size.w, size.h, (ctx) => ctx.drawImage(image, 0, 0, size.w, size.h)));
-          image.wanted = null;
-          Module._soz_wake();
-        };
-        image.src = url;
+    if (images[name] !== undefined) return images[name];
+    const url = window.soz.assets && window.soz.assets.sprites[name];
+    const image = images[name] = url ? new Image() : null;
+    if (!image) return null;
+    image.rasters = new Map();
+    image.wanted = new Map();
+    image.onload = () => {
+      image.ready = true;
+      const asked = image.wanted.size > 0;
+      image.wanted.forEach((size, key) => sozRaster(
+        image.rasters, key, size.w, size.h, (ctx) => ctx.drawImage(image, 0, 0, size.w, size.h)));
+      image.wanted = null;
+      if (asked) Module._soz_wake();
+    };
+    image.src = url;
+    return image;
+  },
+  // The sprites the page preloads for the first frame (index.html) are taken in as the script
+  // runs, while the game's wasm is still on its way, so that the first frame finds them loaded
+  // and draws them rather than a frame later.
+  $sozTakePreloaded__deps: ['$sozImage'],
+  $sozTakePreloaded__postset: 'sozTakePreloaded();',
+  $sozTakePreloaded: function () {
+    const sprites = (window.soz.assets && window.soz.assets.sprites) || {};
+    for (const link of document.querySelectorAll('link[rel=preload][as=image]')) {
+      for (const name of Object.keys(sprites)) {
+        if (sprites[name] === link.getAttribute('href')) sozImage(name);
       }
     }
+  },
+
+  soz_canvas_sprite_ready__deps: ['$sozImage', '$sozTakePreloaded', '$sozRaster'],
+  soz_canvas_sprite_ready: function (path, restW, restH) {
+    const image = sozImage(UTF8ToString(path));
     if (!image) return 0;
     const key = restW + 'x' + restH;
     if (!image.ready) {

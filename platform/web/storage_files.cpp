@@ -36,7 +36,7 @@ StorageFiles::~StorageFiles() {
   if (current == this) current = nullptr;
 }
 
-void StorageFiles::claim(std::function<void()> claimed) {
+void StorageFiles::claim(Callback<void()> claimed) {
   claimed_ = std::move(claimed);
   soz_store_claim(++claims_);
 }

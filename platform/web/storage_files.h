@@ -15,9 +15,9 @@
 // claims them, before it starts.
 #pragma once
 
-#include <functional>
 #include <string>
 
+#include "platform/callback.h"
 #include "platform/services.h"
 
 namespace platform::web {
@@ -26,9 +26,9 @@ class StorageFiles : public Files {
  public:
   // What becomes of the files, for the page to tell the player.
   struct Events {
-    std::function<void(bool)> written;  // a write was committed (true) or refused
-    std::function<void()> memoryOnly;   // from now on the files live in memory only
-    std::function<void()> superseded;   // another tab claimed the files: nothing was written
+    Callback<void(bool)> written;  // a write was committed (true) or refused
+    Callback<void()> memoryOnly;   // from now on the files live in memory only
+    Callback<void()> superseded;   // another tab claimed the files: nothing was written
   };
 
   // `name` keeps the game's files apart from what else the site stores, and from the game's
@@ -41,7 +41,7 @@ class StorageFiles : public Files {
 
   // Reads the files afresh and makes this tab the one that writes them, then calls `claimed`
   // from a later task of the page. A claim made before it was done is forgotten.
-  void claim(std::function<void()> claimed);
+  void claim(Callback<void()> claimed);
   // Forgets the claim in progress: its `claimed` is not called.
   void abandonClaim() { claimed_ = nullptr; }
 
@@ -65,7 +65,7 @@ class StorageFiles : public Files {
   bool owned(int accepted);
 
   Events events_;
-  std::function<void()> claimed_;
+  Callback<void()> claimed_;
   int claims_ = 0;  // the claims asked for; the last one is the one that counts
 };
 

@@ -9,7 +9,7 @@
 // - screenshots of the title, level 1 and the win panel at two phone sizes, in landscape, and
 //   with a notch's safe-area insets.
 //
-//   node tests/web/figures.mjs [SHOTDIR]   (after ./web --test, on build-web/dist-test; SHOTDIR:
+//   node tests/web/figures.mjs [SHOTDIR]   (after ./web --test, on build-web/test/dist; SHOTDIR:
 //                                          build-web/figures)
 import { mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import { extname, join } from 'node:path';
@@ -109,7 +109,7 @@ async function firstFrames() {
       const entry = (name) => performance.getEntriesByName(new URL(name, location.href).href)[0];
       return { first: window.sozStats.firstFrameAt,
                html: performance.getEntriesByType('navigation')[0].responseEnd,
-               js: entry('soz.js').responseEnd, wasm: entry('soz.wasm').responseEnd,
+               wasm: entry('soz.wasm').responseEnd,
                font: Math.max(entry('fonts/DejaVuSans.woff2').responseEnd,
                               entry('fonts/DejaVuSans-Bold.woff2').responseEnd) };
     });
@@ -125,7 +125,7 @@ async function firstFrames() {
   const line = (values) => `median ${median(values).toFixed(0)} ms ` +
     `(${Math.min(...values).toFixed(0)}..${Math.max(...values).toFixed(0)} in ${values.length} runs)`;
   console.log(`first frame after navigation, cold: ${line(cold)}`);
-  console.log(`  last cold run: page ${parts.html.toFixed(0)} ms, soz.js ${parts.js.toFixed(0)} ms, ` +
+  console.log(`  last cold run: page (with its script) ${parts.html.toFixed(0)} ms, ` +
               `soz.wasm ${parts.wasm.toFixed(0)} ms, both fonts ${parts.font.toFixed(0)} ms received; ` +
               `first frame ${parts.first.toFixed(0)} ms`);
   console.log(`first frame after navigation, warm (service worker): ${line(warm)}`);

@@ -1,4 +1,4 @@
-// The fixture of the browser tests: the tests' build of the site (build-web/dist-test/, whose
+// The fixture of the browser tests: the tests' build of the site (build-web/test/dist/, whose
 // game also describes its widgets: window.sozWidgets()) served on localhost with the headers
 // the build writes for hosts, Debian's chromium driven by
 // playwright-core at a phone's portrait viewport with touch, and taps on widgets by name as a
@@ -14,7 +14,7 @@ import { startServer } from '../../platform/web/page/serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const root = resolve(here, '../..');
-export const dist = process.env.SOZ_WEB_DIST || join(root, 'build-web/dist-test');
+export const dist = process.env.SOZ_WEB_DIST || join(root, 'build-web/test/dist');
 // The headers a host should send, which the build writes beside the site.
 export const siteHeaders = (site) => join(dirname(site), '_headers');
 export const cli = process.env.SOZ_CLI || join(root, 'build/bin/soz-cli');

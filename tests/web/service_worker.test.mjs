@@ -32,8 +32,8 @@ function withSection(wasm, name, text) {
   return Buffer.concat([wasm, Buffer.from([0, payload.length]), payload]);
 }
 
-// A copy of dist/ as a rebuild with a change would leave it, in `dir`: its script sets
-// window.sozBuildMark to `mark`, its wasm carries the mark too, and its service worker names
+// A copy of dist/ as a rebuild with a change would leave it, in `dir`: its page carries `mark`
+// (data-build on its root element), its wasm carries the mark too, and its service worker names
 // another build and the new files' hashes.
 function build(dir, mark) {
   cpSync(dist, dir, { recursive: true });
@@ -44,7 +44,9 @@ function build(dir, mark) {
     assert.ok(worker.includes(before), `the service worker has the hash of ${file}`);
     worker = worker.replace(before, integrity(bytes));
   };
-  change('soz.js', readFileSync(join(dir, 'soz.js'), 'utf8') + `\nwindow.sozBuildMark = '${mark}';\n`);
+  const page = readFileSync(join(dir, 'index.html'), 'utf8');
+  assert.ok(page.includes('<html lang="ky">'));
+  change('index.html', page.replace('<html lang="ky">', `<html lang="ky" data-build="${mark}">`));
   change('soz.wasm', withSection(readFileSync(join(dir, 'soz.wasm')), 'soz-build', mark));
   const renamed = worker.replace(/(const CACHE = PREFIX \+ ')([^']+)'/, `$1$2-${mark}'`);
   assert.notEqual(renamed, worker, 'the service worker names its build');
@@ -52,7 +54,7 @@ function build(dir, mark) {
   return dir;
 }
 
-const mark = (page) => page.evaluate(() => window.sozBuildMark);
+const mark = (page) => page.evaluate(() => document.documentElement.dataset.build);
 
 // Until an activated service worker controls the page, and, when `replacing`, one other than
 // the worker that controlled it when this was called.

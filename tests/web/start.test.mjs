@@ -147,11 +147,11 @@ describe('the content security policy', () => {
        async () => {
     const policyOf = (text) => {
       assert.match(text, /default-src 'none'/);
-      assert.match(text, /script-src 'self' 'wasm-unsafe-eval';/);
+      assert.match(text, /script-src 'sha256-[A-Za-z0-9+/]+=*' 'wasm-unsafe-eval';/);
       assert.doesNotMatch(text, /unsafe-inline|'unsafe-eval'|\*/);
       return text;
     };
-    for (const path of ['', 'index.html', 'sw.js', 'soz.js', 'soz.wasm', 'sounds/click.opus']) {
+    for (const path of ['', 'index.html', 'sw.js', 'soz.wasm', 'sounds/click.opus']) {
       const response = await fetch(run.url + path);
       assert.equal(response.status, 200, path);
       assert.equal(response.headers.get('x-content-type-options'), 'nosniff', path);

@@ -1,14 +1,15 @@
 # Lays out dist/ around the built soz.js and soz.wasm: copies the page's files, the fonts, the
-# sprites and the sounds, writes the page's script (its asset list, its scripts and the game's
-# glue in one file), the page with its content security
-# policy, the headers a host should send with the site (HEADERS, outside the site), and the
-# service worker with the list of files to keep offline, each with its integrity hash, and a
-# cache name of the version that changes with any of them. precompress.mjs runs after it.
+# sprites and the sounds, writes the page with its one script (its asset list, its scripts and
+# the game's glue) inline and its content security policy, the headers a host should send with
+# the site (HEADERS, outside the site), and the service worker with the list of files to keep
+# offline, each with its integrity hash, and a cache name of the version that changes with any
+# of them. precompress.mjs runs after it.
 # Run with -DSOURCE=platform/web/page -DDIST=dist/ -DGAME=<dir of the linked soz.js and soz.wasm>
 # -DFONTS=<dir of the WOFF2 fonts>
 # -DSPRITES=assets/Sprites -DICON=assets/icon.svg -DSOUNDS=<dir of NAME.wav and NAME.opus, or
 # empty> -DVERSION=<the project's version> -DHEADERS=<the _headers file to write>
-# -DFIRST_SCREEN=<the title screen's characters, browser/first_screen_characters.txt>.
+# -DFIRST_SCREEN=<the title screen's characters, browser/first_screen_characters.txt>
+# -DNODE=<node>.
 cmake_minimum_required(VERSION 3.25)  # this script's policies, as the project's
 foreach(file manifest.webmanifest icon-maskable.svg)
   configure_file(${SOURCE}/${file} ${DIST}/${file} COPYONLY)
@@ -49,17 +50,28 @@ if(SOUNDS)
   endforeach()
   list(JOIN sounds "," sounds)
 endif()
-# The page's one script, soz.js: the asset list, which also makes window.soz, the one object
-# through which the page's scripts and the game reach each other; the page's scripts, each in a
-# function of its own (so that its 'use strict' holds for it alone); then the game's glue, which
-# finds soz.wasm beside itself. One request instead of six, before the first frame.
+# The page's one script: the asset list, which also makes window.soz, the one object through
+# which the page's scripts and the game reach each other; the page's scripts, each in a function
+# of its own (so that its 'use strict' holds for it alone); then the game's glue, which takes the
+# page's settings, window.Module (page.js), as its Module and finds soz.wasm beside the page.
+# Minified (minify.mjs), and written into the page below: it comes with the page's own bytes,
+# while the requests for the page's other files are on their way.
 set(script "window.soz = { assets: {\"sprites\":{${sprites}},\"sounds\":{${sounds}}} };\n")
 foreach(file notice.js tabs.js page.js a11y.js)
   file(READ ${SOURCE}/${file} text)
   string(APPEND script "(function () {\n${text}})();\n")
 endforeach()
 file(READ ${GAME}/soz.js glue)
-file(WRITE ${DIST}/soz.js "${script}${glue}")
+file(WRITE ${DIST}/soz.js "${script}var Module = window.Module;\n${glue}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+                  ${NODE} ${SOURCE}/minify.mjs ${DIST}/soz.js
+                COMMAND_ERROR_IS_FATAL ANY)
+file(READ ${DIST}/soz.js script)
+file(REMOVE ${DIST}/soz.js)
+string(FIND "${script}" "</script" closing)
+if(NOT closing EQUAL -1)
+  message(FATAL_ERROR "the page's script holds \"</script\", which would end it in the page")
+endif()
 file(REMOVE ${DIST}/page.js ${DIST}/a11y.js ${DIST}/notice.js ${DIST}/tabs.js ${DIST}/assets.js)
 
 # The base64 of the bytes that the hexadecimal digits HEX spell, as a policy's hash names them.
@@ -91,11 +103,14 @@ function(hex_to_base64 hex out)
   set(${out} "${result}" PARENT_SCOPE)
 endfunction()
 
-# The page's one inline style is allowed by its hash; its scripts are files of the site, the
-# wasm compiles under 'wasm-unsafe-eval', and nothing else loads or frames it. The page carries
+# The page's one inline style and its one inline script are allowed by their hashes, the wasm
+# compiles under 'wasm-unsafe-eval', and nothing else loads or frames it. The page carries
 # the policy in a meta element, so that it holds on any host; only frame-ancestors, which a meta
 # element cannot carry, needs the host's header.
 file(READ ${SOURCE}/index.html.in page)
+# Its comments are the source's: the page goes without them (its style's hash is taken after).
+string(REGEX REPLACE "<!--([^-]|-[^-])*-->\n?" "" page "${page}")
+string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/\n?" "" page "${page}")
 # The first fonts' unicode-range: the ranges of FIRST_SCREEN, without its comments.
 file(STRINGS ${FIRST_SCREEN} lines REGEX "^U\\+")
 list(TRANSFORM lines REPLACE "[ \t]*#.*" "")
@@ -108,8 +123,11 @@ math(EXPR style_length "${style_end} - ${style_begin}")
 string(SUBSTRING "${page}" ${style_begin} ${style_length} style)
 string(SHA256 style_digest "${style}")
 hex_to_base64(${style_digest} style_hash)
-set(SOZ_POLICY "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'sha256-${style_hash}'; img-src 'self'; font-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; base-uri 'none'; form-action 'none'")
+string(SHA256 script_digest "${script}")
+hex_to_base64(${script_digest} script_hash)
+set(SOZ_POLICY "default-src 'none'; script-src 'sha256-${script_hash}' 'wasm-unsafe-eval'; style-src 'self' 'sha256-${style_hash}'; img-src 'self'; font-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; base-uri 'none'; form-action 'none'")
 string(REPLACE "@SOZ_POLICY@" "${SOZ_POLICY}" page "${page}")
+string(REPLACE "@SOZ_SCRIPT@" "${script}" page "${page}")
 file(WRITE ${DIST}/index.html "${page}")
 # Each header only on the responses it acts on: the policy and the others on the page (at the
 # site's root, as "/" and "/index.html") and the policy on the service worker; nosniff on every

@@ -8,7 +8,7 @@ import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { extname, join } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
-export const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.svg', '.wav', '.webmanifest',
+export const compressible = new Set(['.html', '.css', '.js', '.mjs', '.wasm', '.svg', '.wav', '.webmanifest',
                                      '.json']);
 
 export function brotli(bytes) {

@@ -18,11 +18,15 @@ import { brotli, compressible, gzip } from './precompress.mjs';
 
 const types = {
   '.html': 'text/html; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
   '.mjs': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
   '.svg': 'image/svg+xml',
   '.woff2': 'font/woff2',
+  '.woff': 'font/woff',
+  '.png': 'image/png',
+  '.ico': 'image/x-icon',
   '.wav': 'audio/wav',
   '.opus': 'audio/ogg',
   '.webmanifest': 'application/manifest+json',
