@@ -61,11 +61,7 @@ class Window {
     run(kFrame);
   }
   void press(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.keysym.sym = key;
-    event.key.keysym.mod = mod;
-    SDL_PushEvent(&event);
+    offscreen_desktop::pushKey(key, mod);
     run(kFrame);
   }
   void clickOn(const std::string& name) {

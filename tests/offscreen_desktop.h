@@ -4,6 +4,8 @@
 // given size.
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -31,6 +33,15 @@ inline platform::sdl::SdlApp::Options options(const std::string& dataDir, int fi
   options.width = width;
   options.height = height;
   return options;
+}
+
+// Queues a key press as SDL delivers one, for the next step of the game to take.
+inline void pushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = key;
+  event.key.keysym.mod = mod;
+  SDL_PushEvent(&event);
 }
 
 }  // namespace offscreen_desktop

@@ -128,11 +128,7 @@ class Desktop {
     app->step(kFrame);
   }
   void key(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.keysym.sym = code;
-    event.key.keysym.mod = mod;
-    SDL_PushEvent(&event);
+    offscreen_desktop::pushKey(code, mod);
     app->step(kFrame);
   }
 
