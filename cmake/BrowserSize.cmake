@@ -14,7 +14,8 @@
 # of brotli fewer than -Os alone (more inlining, or -finline-functions at compile time, grows it).
 add_library(soz_browser_size INTERFACE)
 if(EMSCRIPTEN)
-  target_compile_options(soz_browser_size INTERFACE "$<$<NOT:$<CONFIG:Debug>>:-Os;-flto>" -fno-rtti -fno-exceptions)
+  target_compile_options(soz_browser_size INTERFACE "$<$<NOT:$<CONFIG:Debug>>:-Os;-flto>" -fno-rtti
+    -fno-exceptions)
   target_link_options(soz_browser_size INTERFACE
     "$<$<NOT:$<CONFIG:Debug>>:-Oz;-flto;-sBINARYEN_EXTRA_PASSES=--always-inline-max-function-size=5,--converge>"
     -sJS_MATH)

@@ -1,8 +1,8 @@
 // The first game's lesson: on level 1 of a first run, a line says what to find and what the
 // two hints do, and a pointer marks the button of the answer's next letter until a right
 // letter is placed. Both step aside while reveal mode's prompt shows: the line lies where the
-// prompt does on an upright screen, and the letters are locked. It is given once: a player who leaves, or who played before the
-// lesson existed, never sees it again.
+// prompt does on an upright screen, and the letters are locked. It is given once: a player
+// who leaves, or who played before the lesson existed, never sees it again.
 #include "app/game/game.h"
 
 namespace {

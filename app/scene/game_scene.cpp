@@ -3,11 +3,11 @@
 //
 // Top to bottom: the top bar (back, level, coins, pause); the four clue cards; the answer
 // slot row; the reveal prompt; fourteen letter buttons in rows of five, the shuffle and clear
-// tools at the two ends of the short last row; the help, advert
-// and Instagram controls; room for the banner at the bottom edge. The dialogs, the win panel
-// and the finish panel lie above everything and are modal. Every control is at least 88
-// units square with 16 between neighbours and between it and the banner: a fingertip's
-// 44 x 44 and 8 pixels apart on a phone 360 pixels wide. Wide screens move the same widgets (app/scene/game_layout.h).
+// tools at the two ends of the short last row; the help, advert and Instagram controls; room
+// for the banner at the bottom edge. The dialogs, the win panel and the finish panel lie above
+// everything and are modal. Every control is at least 88 units square with 16 between
+// neighbours and between it and the banner: a fingertip's 44 x 44 and 8 pixels apart on a
+// phone 360 pixels wide. Wide screens move the same widgets (app/scene/game_layout.h).
 #include <string>
 #include <vector>
 
